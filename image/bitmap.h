@@ -1,0 +1,57 @@
+#pragma once
+
+#include "image/color_value.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace image {
+
+// A picture of 32-bit pixels, each stored as the little-endian word R | G << 8 | B << 16 |
+// 0xFF << 24 (bytes R, G, B, X in memory), so a pixel's ColorValue is its low 24 bits and the
+// pixels can be shown as RGBX8888 without conversion. Copies share their pixels until one of them
+// is changed. Reading outside the picture gives 0; writing outside it does nothing.
+class Bitmap {
+public:
+    static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
+
+    Bitmap() = default;
+    // A width x height picture, all black. Throws std::bad_alloc when memory runs out.
+    Bitmap(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isEmpty() const { return m_width == 0 || m_height == 0; }
+
+    ColorValue pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+            return 0;
+        }
+        return static_cast<ColorValue>(row(y)[x] & 0xFFFFFFu);
+    }
+    void setPixel(int x, int y, ColorValue color);
+
+    // Row y, width() words; y must lie inside the picture.
+    const std::uint32_t* row(int y) const {
+        return m_pixels->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
+    }
+    // Row y for writing; unshares the pixels first. Words written must keep OpaqueBits set.
+    std::uint32_t* mutableRow(int y);
+
+    const std::uint32_t* constBits() const { return m_pixels ? m_pixels->data() : nullptr; }
+
+    // True when both share one pixel store (for tests of copy on write).
+    bool sharesPixelsWith(const Bitmap& other) const { return m_pixels == other.m_pixels; }
+
+    friend bool operator==(const Bitmap& a, const Bitmap& b);
+
+private:
+    void detach();
+
+    int m_width = 0;
+    int m_height = 0;
+    std::shared_ptr<std::vector<std::uint32_t>> m_pixels;
+};
+
+} // namespace image

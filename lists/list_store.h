@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lists/default_pairs.h"
+#include "lists/list_file.h"
+
+#include <string>
+
+namespace lists {
+
+inline constexpr const char* ItemListFileName = "listId.txt";
+inline constexpr const char* ColorListFileName = "ListColor.txt";
+
+// The two lists that pair up by position: item numbers and colour values.
+struct ListPair {
+    Lines items;
+    Lines colors;
+};
+
+// Paths of the two list files in `dir`, which ends in '/'.
+std::string ItemListPath(const std::string& dir);
+std::string ColorListPath(const std::string& dir);
+
+// A list from its file when the file exists (even empty), else the given column of the defaults.
+Lines LoadList(const std::string& path, Column defaults);
+
+// Both lists from `dir`, items first. A failure on the item file throws before the colour file is
+// touched; `into` then holds what was loaded so far.
+void LoadLists(const std::string& dir, ListPair& into);
+
+// Writes both lists to `dir`, items first; a failure on the item file skips the colour file.
+void SaveLists(const std::string& dir, const ListPair& lists);
+
+} // namespace lists

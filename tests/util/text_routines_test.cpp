@@ -1,0 +1,56 @@
+#include "util/app_dir.h"
+#include "util/text_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LineBreaks, RepeatsCrLfPairs) {
+    EXPECT_EQ(util::LineBreaks(1), "\r\n");
+    EXPECT_EQ(util::LineBreaks(3), "\r\n\r\n\r\n");
+    EXPECT_EQ(util::LineBreaks(0), "");
+    EXPECT_EQ(util::LineBreaks(-5), "");
+}
+
+struct DigitsCase {
+    const char* text;
+    const char* digits;
+};
+
+void PrintTo(const DigitsCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class DigitsOnlyTest : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(DigitsOnlyTest, KeepsOnlyAsciiDigitsInOrder) {
+    EXPECT_EQ(util::DigitsOnly(GetParam().text), GetParam().digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DigitsOnlyTest,
+                         ::testing::Values(DigitsCase{"a1 b-2c3", "123"}, DigitsCase{"-42", "42"},
+                                           DigitsCase{"0012", "0012"}, DigitsCase{"abc", ""},
+                                           DigitsCase{"", ""},
+                                           // superscript two and three in the ANSI code page
+                                           DigitsCase{"\xB2\xB3"
+                                                      "7",
+                                                      "7"}));
+
+TEST(IncludeBackslash, OnlyABackslashCountsAsAnEnd) {
+    EXPECT_EQ(util::IncludeBackslash(""), "\\");
+    EXPECT_EQ(util::IncludeBackslash("C:\\dir\\"), "C:\\dir\\");
+    EXPECT_EQ(util::IncludeBackslash("C:\\dir"), "C:\\dir\\");
+    EXPECT_EQ(util::IncludeBackslash("/usr/local/"), "/usr/local/\\");
+}
+
+TEST(AppDir, IsTheFolderOfTheRunningProgramWithOneSlash) {
+    EXPECT_EQ(util::DirectoryOf("/opt/tilvrane/tilvrane"), "/opt/tilvrane/");
+    EXPECT_EQ(util::DirectoryOf("tilvrane"), "./");
+    const std::string dir = util::AppDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_NE(dir.substr(0, dir.size() - 1).back(), '/');
+    EXPECT_EQ(dir, std::string(TILVRANE_BINARY_DIR) + "/bin/");
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// Writes a file so that readers only ever see the old content or the complete new one: the bytes
+// go to a temporary file in the same folder, which replaces the target on commit(). A target that
+// exists and is not a regular file (a device, a pipe) is written in place. Without commit() the
+// temporary file is removed and the target stays as it was.
+//
+// Failures throw std::runtime_error: "Cannot create file "<full path>". <reason>" when the file
+// cannot be created or put in place, "Stream write error" when writing fails part-way.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    void discard() noexcept;
+
+    std::string m_target;
+    std::string m_temporary; // empty when writing in place
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+// The whole of `bytes` as the new content of `path`, through an AtomicFileWriter.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+} // namespace util
