@@ -36,3 +36,13 @@ function(tilvrane_check_cores_free_of_qt)
         endforeach()
     endforeach()
 endfunction()
+
+# The Qt side of a subsystem: widgets and handlers' helpers on top of its core library.
+set_property(GLOBAL PROPERTY TILVRANE_UI_LIBRARIES "")
+
+function(tilvrane_ui_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+    set_property(GLOBAL APPEND PROPERTY TILVRANE_UI_LIBRARIES ${name})
+endfunction()
