@@ -1,0 +1,85 @@
+#include "mapgen/color_item_table.h"
+
+#include "mapgen/integer_text.h"
+
+#include <stdexcept>
+
+namespace mapgen {
+
+namespace {
+
+void CheckIndex(int index) {
+    if (index < 0 || index >= ColorItemTable::Capacity) {
+        throw std::out_of_range("Colour-item table index out of range (" + std::to_string(index) +
+                                ")");
+    }
+}
+
+std::int32_t LineValue(const std::string& line) {
+    return StrToInt(Trim(line));
+}
+
+} // namespace
+
+std::int32_t ColorItemTable::item(int index) const {
+    CheckIndex(index);
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+std::int32_t ColorItemTable::color(int index) const {
+    CheckIndex(index);
+    return m_colors[static_cast<std::size_t>(index)];
+}
+
+void ColorItemTable::setPairCount(int count) {
+    if (count < 0 || count > Capacity) {
+        throw std::out_of_range("Colour-item table pair count out of range (" +
+                                std::to_string(count) + ")");
+    }
+    m_pairCount = count;
+}
+
+void ColorItemTable::setItem(int index, std::int32_t item) {
+    CheckIndex(index);
+    m_items[static_cast<std::size_t>(index)] = item;
+}
+
+void ColorItemTable::setColor(int index, std::int32_t color) {
+    CheckIndex(index);
+    m_colors[static_cast<std::size_t>(index)] = color;
+}
+
+void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
+                         const std::vector<std::string>& colors) {
+    if (items.size() > static_cast<std::size_t>(ColorItemTable::Capacity)) {
+        throw std::runtime_error("The item list has " + std::to_string(items.size()) +
+                                 " lines; the colour-item table holds at most " +
+                                 std::to_string(ColorItemTable::Capacity) + " pairs");
+    }
+    const int count = static_cast<int>(items.size());
+    table.setPairCount(count);
+    for (int i = 0; i < count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!items[index].empty()) {
+            table.setItem(i, LineValue(items[index]));
+        }
+        if (index >= colors.size()) {
+            throw std::runtime_error("List index out of bounds (" + std::to_string(i) + ")");
+        }
+        if (!colors[index].empty()) {
+            table.setColor(i, LineValue(colors[index]));
+        }
+    }
+}
+
+std::optional<std::int32_t> ItemForColor(const ColorItemTable& table, image::ColorValue color) {
+    std::optional<std::int32_t> result;
+    for (int k = 0; k < table.pairCount(); ++k) {
+        if (table.color(k) == color) {
+            result = table.item(k);
+        }
+    }
+    return result;
+}
+
+} // namespace mapgen

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "image/color_value.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+// The numeric form of the item and colour lists: 1000 pairs of signed 32-bit slots, all zero at
+// first. Builds overwrite only the slots they write, so a slot keeps the value of the last build
+// that wrote it; the owner keeps one table for as long as that memory should last.
+class ColorItemTable {
+public:
+    static constexpr int Capacity = 1000;
+
+    // The number of pairs that lookups consult; 0 until the first build.
+    int pairCount() const { return m_pairCount; }
+    // Slots of pair `index`, 0 <= index < Capacity; throw std::out_of_range otherwise.
+    std::int32_t item(int index) const;
+    std::int32_t color(int index) const;
+
+    // Throws std::out_of_range for a count outside 0..Capacity or an index outside the table.
+    void setPairCount(int count);
+    void setItem(int index, std::int32_t item);
+    void setColor(int index, std::int32_t color);
+
+private:
+    std::array<std::int32_t, Capacity> m_items{};
+    std::array<std::int32_t, Capacity> m_colors{};
+    int m_pairCount = 0;
+};
+
+// Sets the pair count to the number of item lines and converts the lines pair by pair: a non-empty
+// line sets its slot to its trimmed integer value, an empty line leaves the slot as it is. Throws
+// std::runtime_error "'<text>' is not a valid integer value" for a line that is no integer and
+// "List index out of bounds (<i>)" when `colors` has no line i; slots written before a failure
+// keep their new values. An item list longer than the table is refused before anything is
+// written.
+void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
+                         const std::vector<std::string>& colors);
+
+// The item of the highest pair in use whose colour slot equals `color`, if any.
+std::optional<std::int32_t> ItemForColor(const ColorItemTable& table, image::ColorValue color);
+
+} // namespace mapgen

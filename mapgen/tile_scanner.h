@@ -1,0 +1,51 @@
+#pragma once
+
+#include "image/bitmap.h"
+#include "mapgen/color_item_table.h"
+#include "mapgen/color_lookup.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+// One run's scan of a picture into tile lines. Made from the table after the run's build; rows may
+// then be scanned in any portions, and the counters cover everything scanned so far.
+class TileScanner {
+public:
+    explicit TileScanner(const ColorItemTable& table);
+
+    // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
+    // whose colour is in the table, each followed by CR LF. Throws std::out_of_range unless
+    // 0 <= firstRow <= endRow <= bitmap.height().
+    void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, std::string& out);
+
+    std::uint64_t pixelCount() const { return m_pixelCount; }
+    std::uint64_t tileCount() const { return m_tileCount; }
+    std::uint64_t unmatchedCount() const { return m_pixelCount - m_tileCount; }
+    // Tiles per item number, for every item that some colour in the table yields, 0 included.
+    std::map<std::int32_t, std::uint64_t> tilesPerItem() const;
+
+private:
+    // The end of a tile line, from the z attribute on; fixed for an entry of the lookup.
+    struct LineEnd {
+        char text[32];
+        std::uint32_t length;
+    };
+
+    ColorLookup m_lookup;
+    std::vector<LineEnd> m_lineEnds;
+    std::vector<std::uint64_t> m_entryTiles;
+    // Lines are formatted here and appended to the caller's text in large pieces.
+    std::unique_ptr<char[]> m_buffer;
+    // The last pixel's colour and its entry, kept across rows and calls.
+    std::uint32_t m_lastColor = 0;
+    int m_lastEntry = -1;
+    std::uint64_t m_pixelCount = 0;
+    std::uint64_t m_tileCount = 0;
+};
+
+} // namespace mapgen

@@ -1,0 +1,74 @@
+#include "mapgen/color_lookup.h"
+
+#include "tests/mapgen/scan_fixtures.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using mapgen::ColorItemTable;
+using mapgen::ColorLookup;
+
+TEST(ColorLookup, AgreesWithTheLinearWalkOnRandomTables) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        const ColorItemTable table = mapgentest::RandomTable(random);
+        const ColorLookup lookup(table);
+        std::vector<std::int32_t> probes{0, -1, 16777215, 16777216, INT32_MIN, INT32_MAX};
+        for (int k = 0; k < ColorItemTable::Capacity; ++k) {
+            probes.push_back(table.color(k));
+            probes.push_back(
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(table.color(k)) + 1u));
+            probes.push_back(table.color(k) & 0xFFFFFF);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            probes.push_back(static_cast<std::int32_t>(random()));
+        }
+        for (const std::int32_t color : probes) {
+            ASSERT_EQ(lookup.item(color), mapgen::ItemForColor(table, color))
+                << "seed " << seed << ", colour " << color;
+        }
+    }
+}
+
+TEST(ColorLookup, OneEntryPerDistinctColourWithTheHighestPairsItem) {
+    ColorItemTable table;
+    mapgen::BuildColorItemTable(table, {"1", "2", "3", "4"}, {"255", "0", "255", "-1"});
+    const ColorLookup lookup(table);
+    ASSERT_EQ(lookup.entryCount(), 3);
+    EXPECT_EQ(lookup.entryOf(255), 0);
+    EXPECT_EQ(lookup.entryItem(0), 3);
+    EXPECT_EQ(lookup.entryItem(lookup.entryOf(0)), 2);
+    EXPECT_EQ(lookup.entryItem(lookup.entryOf(-1)), 4);
+    EXPECT_EQ(lookup.entryOf(16777215), -1);
+}
+
+TEST(ColorLookup, FullTableOfDistinctColours) {
+    ColorItemTable table;
+    std::vector<std::string> items;
+    std::vector<std::string> colors;
+    for (int i = 0; i < ColorItemTable::Capacity; ++i) {
+        items.push_back(std::to_string(i));
+        colors.push_back(std::to_string(i * 4099));
+    }
+    mapgen::BuildColorItemTable(table, items, colors);
+    const ColorLookup lookup(table);
+    EXPECT_EQ(lookup.entryCount(), ColorItemTable::Capacity);
+    for (int i = 0; i < ColorItemTable::Capacity; ++i) {
+        ASSERT_EQ(lookup.item(i * 4099), i);
+        ASSERT_EQ(lookup.item(i * 4099 + 1), std::nullopt);
+    }
+}
+
+TEST(ColorLookup, EmptyTableMatchesNothing) {
+    ColorItemTable table;
+    table.setColor(0, 5);
+    const ColorLookup lookup(table);
+    EXPECT_EQ(lookup.entryCount(), 0);
+    EXPECT_EQ(lookup.item(0), std::nullopt);
+    EXPECT_EQ(lookup.item(5), std::nullopt);
+}
+
+} // namespace
