@@ -1,0 +1,29 @@
+#include "image/bmp_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace image {
+
+namespace {
+
+// Every message the decoder gives, in one place.
+std::string MessageFor(BmpError::Kind kind) {
+    switch (kind) {
+    case BmpError::Kind::Truncated:
+        return "Stream read error";
+    case BmpError::Kind::Bad:
+    case BmpError::Kind::Unsupported:
+        return "Bitmap image is not valid";
+    case BmpError::Kind::OutOfMemory:
+        return "System Error.  Code: " + std::to_string(ENOMEM) + ".\n" + std::strerror(ENOMEM);
+    }
+    return "Bitmap image is not valid";
+}
+
+} // namespace
+
+BmpError::BmpError(Kind kind) : std::runtime_error(MessageFor(kind)), m_kind(kind) {}
+
+} // namespace image

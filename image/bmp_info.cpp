@@ -1,0 +1,234 @@
+#include "image/bmp_info.h"
+
+#include "image/bmp_error.h"
+#include "image/channel_mask.h"
+#include "util/byte_reader.h"
+
+#include <cstdint>
+
+namespace image {
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+// Headers at least this long hold the three colour masks themselves (from byte 40 on).
+constexpr std::uint32_t HeaderWithMasksSize = 52;
+// A side longer than this could not fit into the memory allowed for a picture, whatever the other.
+constexpr std::int64_t MaxSide = std::int64_t{1} << 28;
+
+enum : std::uint32_t {
+    CompressionRgb = 0,
+    CompressionRle8 = 1,
+    CompressionRle4 = 2,
+    CompressionBitfields = 3,
+    CompressionJpeg = 4,
+    CompressionPng = 5,
+    CompressionAlphaBitfields = 6,
+    CompressionCmyk = 11,
+    CompressionCmykRle8 = 12,
+    CompressionCmykRle4 = 13,
+};
+
+[[noreturn]] void Fail(BmpError::Kind kind) {
+    throw BmpError(kind);
+}
+
+void CheckBitsPerPixel(int bits) {
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        return;
+    case 0: // the depth of embedded JPEG and PNG pictures
+    case 2:
+    case 64:
+        Fail(BmpError::Kind::Unsupported);
+    default:
+        Fail(BmpError::Kind::Bad);
+    }
+}
+
+BmpCompression CompressionFor(std::uint32_t value, int bits) {
+    switch (value) {
+    case CompressionRgb:
+        return BmpCompression::None;
+    case CompressionRle8:
+        if (bits != 8) {
+            Fail(BmpError::Kind::Bad);
+        }
+        return BmpCompression::Rle8;
+    case CompressionRle4:
+        if (bits != 4) {
+            Fail(BmpError::Kind::Bad);
+        }
+        return BmpCompression::Rle4;
+    case CompressionBitfields:
+        if (bits != 16 && bits != 32) {
+            Fail(BmpError::Kind::Bad);
+        }
+        return BmpCompression::Bitfields;
+    case CompressionJpeg:
+    case CompressionPng:
+    case CompressionAlphaBitfields:
+    case CompressionCmyk:
+    case CompressionCmykRle8:
+    case CompressionCmykRle4:
+        Fail(BmpError::Kind::Unsupported);
+    default:
+        Fail(BmpError::Kind::Bad);
+    }
+}
+
+// Stores the width and the height, whose sign gives the row order.
+void SetSize(BmpInfo& info, std::int64_t width, std::int64_t height) {
+    // Compared as 64-bit values, so a height of -2^31, which cannot be negated, is out of range.
+    if (width <= 0 || width > MaxSide || height == 0 || height < -MaxSide || height > MaxSide) {
+        Fail(BmpError::Kind::Bad);
+    }
+    info.width = static_cast<int>(width);
+    info.topDown = height < 0;
+    info.height = static_cast<int>(height < 0 ? -height : height);
+}
+
+void CheckMasks(const BmpInfo& info) {
+    for (std::uint32_t mask : {info.redMask, info.greenMask, info.blueMask}) {
+        if (!ChannelMask::isContiguous(mask)) {
+            Fail(BmpError::Kind::Bad);
+        }
+    }
+    if ((info.redMask & info.greenMask) != 0 || (info.redMask & info.blueMask) != 0 ||
+        (info.greenMask & info.blueMask) != 0) {
+        Fail(BmpError::Kind::Bad);
+    }
+    if (info.bitsPerPixel == 16 && ((info.redMask | info.greenMask | info.blueMask) >> 16) != 0) {
+        Fail(BmpError::Kind::Bad);
+    }
+}
+
+void SetFixedMasks(BmpInfo& info) {
+    if (info.bitsPerPixel == 16) {
+        info.redMask = 0x7C00;
+        info.greenMask = 0x03E0;
+        info.blueMask = 0x001F;
+    } else if (info.bitsPerPixel == 32) {
+        info.redMask = 0x00FF0000;
+        info.greenMask = 0x0000FF00;
+        info.blueMask = 0x000000FF;
+    }
+}
+
+BmpInfo ReadInfo(util::ByteReader& file) {
+    util::ByteReader fileHeader(file.readBytes(FileHeaderSize));
+    if (fileHeader.readU8() != 'B' || fileHeader.readU8() != 'M') {
+        Fail(BmpError::Kind::Bad);
+    }
+    fileHeader.skip(8); // file size and two reserved words, which nothing relies on
+    BmpInfo info;
+    info.pixelOffset = fileHeader.readU32();
+
+    info.headerSize = file.readU32();
+    if (info.headerSize != CoreHeaderSize && info.headerSize < InfoHeaderSize) {
+        Fail(BmpError::Kind::Bad);
+    }
+    util::ByteReader header(file.readBytes(info.headerSize - 4));
+
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t compression = CompressionRgb;
+    std::uint32_t colorsUsed = 0;
+    int planes = 0;
+    if (info.headerSize == CoreHeaderSize) {
+        info.headerKind = BmpHeaderKind::Core;
+        info.colorTableEntrySize = 3;
+        width = header.readU16();
+        height = header.readU16();
+        planes = header.readU16();
+        info.bitsPerPixel = header.readU16();
+    } else {
+        info.headerKind =
+            info.headerSize == InfoHeaderSize ? BmpHeaderKind::Info : BmpHeaderKind::Extended;
+        width = header.readI32();
+        height = header.readI32();
+        planes = header.readU16();
+        info.bitsPerPixel = header.readU16();
+        compression = header.readU32();
+        header.skip(12); // image size and resolution, which nothing relies on
+        colorsUsed = header.readU32();
+        header.skip(4); // important colours
+    }
+    if (planes != 1) {
+        Fail(BmpError::Kind::Bad);
+    }
+    SetSize(info, width, height);
+    CheckBitsPerPixel(info.bitsPerPixel);
+    info.compression = CompressionFor(compression, info.bitsPerPixel);
+
+    if (info.compression == BmpCompression::Bitfields) {
+        util::ByteReader& masks = info.headerSize >= HeaderWithMasksSize ? header : file;
+        info.redMask = masks.readU32();
+        info.greenMask = masks.readU32();
+        info.blueMask = masks.readU32();
+        CheckMasks(info);
+    } else {
+        SetFixedMasks(info);
+    }
+
+    info.colorTableOffset = file.position();
+    if (info.pixelOffset < info.colorTableOffset) {
+        Fail(BmpError::Kind::Bad);
+    }
+    if (info.bitsPerPixel <= 8) {
+        const std::uint32_t full = std::uint32_t{1} << info.bitsPerPixel;
+        if (colorsUsed > full) {
+            Fail(BmpError::Kind::Bad);
+        }
+        info.colorTableEntries = static_cast<int>(colorsUsed == 0 ? full : colorsUsed);
+        file.skip(static_cast<std::size_t>(info.colorTableEntries) *
+                  static_cast<std::size_t>(info.colorTableEntrySize));
+    }
+    return info;
+}
+
+} // namespace
+
+std::string_view BmpHeaderKindName(BmpHeaderKind kind) {
+    switch (kind) {
+    case BmpHeaderKind::Core:
+        return "core";
+    case BmpHeaderKind::Info:
+        return "info";
+    case BmpHeaderKind::Extended:
+        return "extended";
+    }
+    return "?";
+}
+
+std::string_view BmpCompressionName(BmpCompression kind) {
+    switch (kind) {
+    case BmpCompression::None:
+        return "none";
+    case BmpCompression::Bitfields:
+        return "bitfields";
+    case BmpCompression::Rle8:
+        return "rle8";
+    case BmpCompression::Rle4:
+        return "rle4";
+    }
+    return "?";
+}
+
+BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes) {
+    util::ByteReader file(bytes);
+    try {
+        return ReadInfo(file);
+    } catch (const util::ByteReader::OutOfData&) {
+        throw BmpError(BmpError::Kind::Truncated);
+    }
+}
+
+} // namespace image

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "image/bmp_info.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace image {
+
+// The colour table as Bitmap words, by palette index. Indices past the table hold 0, which lacks
+// Bitmap::OpaqueBits, so a decoder can tell a pixel that names no colour from any real colour.
+using BmpPalette = std::array<std::uint32_t, 256>;
+
+// The colour table that ReadBmpInfo found in `bytes`; all 0 above 8 bits per pixel.
+BmpPalette ReadBmpPalette(std::span<const std::uint8_t> bytes, const BmpInfo& info);
+
+} // namespace image

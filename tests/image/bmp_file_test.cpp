@@ -1,0 +1,51 @@
+#include "image/bmp_file.h"
+
+#include "tests/image/pattern_picture.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(LoadBmpFile, DecodesTheFile) {
+    testsupport::TempDir dir;
+    const image::Bitmap picture = imagetest::PatternPicture(7, 3, 20);
+    testsupport::WriteAll(dir.file("p.bmp"),
+                          testsupport::AsString(testsupport::EncodeBmp(picture, {})));
+    imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
+}
+
+TEST(LoadBmpFile, ZeroByteFileIsAnEmptyPicture) {
+    testsupport::TempDir dir;
+    testsupport::WriteAll(dir.file("empty.bmp"), "");
+    const image::Bitmap picture = image::LoadBmpFile(dir.file("empty.bmp"));
+    EXPECT_EQ(picture.width(), 0);
+    EXPECT_EQ(picture.height(), 0);
+}
+
+TEST(LoadBmpFile, MissingFileNamesThePathAndTheReason) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("typed name.bmp");
+    try {
+        image::LoadBmpFile(path);
+        FAIL() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + path + "\". No such file or directory");
+    }
+}
+
+TEST(LoadBmpFile, NotABmpIsNotValid) {
+    testsupport::TempDir dir;
+    testsupport::WriteAll(dir.file("photo.bmp"), "\x89PNG\r\n\x1A\n and more bytes than that");
+    try {
+        image::LoadBmpFile(dir.file("photo.bmp"));
+        FAIL() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Bitmap image is not valid");
+    }
+}
+
+} // namespace
