@@ -1,11 +1,19 @@
+#include "app/app_icon.h"
+#include "app/frm_view.h"
+#include "util/app_dir.h"
+#include "widgets/qt_dialogs.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName("Tilvrane");
-    QWidget window;
-    window.setWindowTitle("Tilvrane Lite (By Quorvek)");
-    window.showMaximized();
+    QApplication::setApplicationVersion(TILVRANE_VERSION);
+    QGuiApplication::setDesktopFileName("tilvrane");
+    QApplication::setWindowIcon(app::AppIcon());
+
+    widgets::QtDialogs dialogs;
+    app::TForm2 form(dialogs, util::AppDir());
+    form.showMaximized();
     return QApplication::exec();
 }

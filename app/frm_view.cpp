@@ -1,0 +1,491 @@
+#include "app/frm_view.h"
+
+#include "image/bmp_file.h"
+#include "image/ui/pixel_inspector.h"
+#include "lists/list_store.h"
+#include "lists/ui/color_row_delegate.h"
+#include "lists/ui/list_lines.h"
+#include "mapgen/elapsed_time_text.h"
+#include "mapgen/long_time_format.h"
+#include "mapgen/map_document.h"
+#include "mapgen/ui/scan_image.h"
+#include "util/error_report.h"
+#include "util/text_routines.h"
+#include "util/ui/arrange_controls.h"
+#include "util/ui/show_box.h"
+#include "widgets/align.h"
+#include "widgets/dialogs.h"
+#include "widgets/image_control.h"
+#include "widgets/panel.h"
+#include "widgets/scroll_box.h"
+#include "widgets/status_bar.h"
+#include "widgets/text_view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScopeGuard>
+#include <exception>
+
+namespace app {
+
+namespace {
+
+using widgets::Align;
+using widgets::Bevel;
+using widgets::Panel;
+
+const QColor Teal(0, 128, 128);
+const QColor ScrollBoxBackground(51, 58, 66); // ColorValue 4340275
+const QColor ApplicationWorkspace(171, 171, 171);
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename Control> Control* Named(Control* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+Panel* MakePanel(QWidget* parent, const char* name, Bevel outer, Bevel inner, int bevelWidth,
+                 int borderWidth = 0) {
+    auto* panel = Named(new Panel(parent), name);
+    panel->setBevelOuter(outer);
+    panel->setBevelInner(inner);
+    panel->setBevelWidth(bevelWidth);
+    panel->setBorderWidth(borderWidth);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+    return Named(new QPushButton(text, parent), name);
+}
+
+QLabel* MakeTealLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
+    auto* label = Named(new QLabel(text, parent), name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Teal);
+    label->setPalette(palette);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+// The names of the zoom cells by index 1 to 25: row by row, with the centre cell in the middle.
+constexpr std::array<const char*, 25> ZoomCellNames{
+    "pnZ1",  "pnZ2",  "pnZ3",  "pnZ4",  "pnZ5",  "pnZ6",  "pnZ7",  "pnZ8",  "pnZ9",
+    "pnZ10", "pnZ11", "pnZ12", "pnZC",  "pnZ13", "pnZ14", "pnZ15", "pnZ16", "pnZ17",
+    "pnZ18", "pnZ19", "pnZ20", "pnZ21", "pnZ22", "pnZ23", "pnZ24"};
+
+} // namespace
+
+TForm2::TForm2(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_appDir(std::move(appDir)) {
+    setObjectName("Form2");
+    setWindowTitle("Tilvrane Lite (By Quorvek)");
+    setFont(PixelFont("Tahoma", 11));
+    setAutoFillBackground(true);
+    createControls();
+    connectHandlers();
+    resize(DesignClientWidth, DesignClientHeight);
+    move(0, 0);
+    guarded([this] { FormCreate(); });
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::createControls() {
+    sbImg = Named(new widgets::ScrollBox(this), "sbImg");
+    widgets::SetAlign(sbImg, Align::Client);
+    sbImg->setBackgroundColor(ScrollBoxBackground);
+    sbImg->setScrollStep(5);
+
+    createBottomBar();
+
+    imgPrw = Named(new widgets::ImageControl(sbImg->content()), "imgPrw");
+    imgPrw->setGeometry(31, 20, 407, 261);
+    imgPrw->setCursor(Qt::CrossCursor);
+    imgPrw->setAccessibleName("Picture");
+
+    createInfoPanel();
+    createOptionsPanel();
+    createEditPanel();
+
+    popList = Named(new QMenu(this), "popList");
+    Delete1 = Named(popList->addAction("Delete"), "Delete1");
+    m_inspector = std::make_unique<image::PixelInspector>(*statusbar, m_zoomCells);
+}
+
+void TForm2::createBottomBar() {
+    pnBot = MakePanel(this, "pnBot", Bevel::Lowered, Bevel::None, 2, 2);
+    widgets::SetAlign(pnBot, Align::Bottom);
+    pnBot->resize(DesignClientWidth, 34);
+
+    imgArq = Named(new widgets::ImageControl(pnBot), "imgArq");
+    imgArq->setGeometry(606, 10, 27, 24);
+    imgArq->hide();
+
+    btnLoad = MakeButton(pnBot, "btnLoad", "Load image");
+    btnLoad->setFont(PixelFont("Tahoma", 13));
+    btnMount = MakeButton(pnBot, "btnMount", "Start Monunt ZTM");
+    btnMount->setFont(PixelFont("Tahoma", 13));
+    btnOpt = MakeButton(pnBot, "btnOpt", "Options");
+    btnEdit = MakeButton(pnBot, "btnEdit", "Edit Image");
+    btnEdit->hide();
+    btnClose = MakeButton(pnBot, "btnClose", "Close");
+    btnSave = MakeButton(pnBot, "btnSave", "Save File");
+}
+
+void TForm2::createInfoPanel() {
+    pnInfo = MakePanel(this, "pnInfo", Bevel::Raised, Bevel::Lowered, 1);
+    widgets::SetAlign(pnInfo, Align::Bottom);
+    pnInfo->resize(DesignClientWidth, 107);
+
+    pnLeftInf = MakePanel(pnInfo, "pnLeftInf", Bevel::None, Bevel::None, 1);
+    widgets::SetAlign(pnLeftInf, Align::Left);
+    pnLeftInf->resize(105, 103);
+
+    pnZoom = MakePanel(pnLeftInf, "pnZoom", Bevel::Raised, Bevel::None, 3);
+    widgets::SetAlign(pnZoom, Align::Left);
+    pnZoom->resize(105, 103);
+    pnZoom->setBackgroundColor(ApplicationWorkspace);
+
+    for (int index = 1; index <= 25; ++index) {
+        const int column = (index - 1) % 5;
+        const int row = (index - 1) / 5;
+        auto* cell = MakePanel(pnZoom, ZoomCellNames[index - 1], Bevel::None, Bevel::None, 1);
+        cell->setGeometry(3 + 20 * column, 3 + 20 * row, 20, 20);
+        cell->setAccessibleName(QString::fromLatin1(ZoomCellNames[index - 1]));
+        m_zoomCells[index - 1] = cell;
+    }
+    Panel* centre = m_zoomCells[12];
+    centre->setBevelInner(Bevel::Raised);
+    centre->setTileFrame(true);
+
+    pnFullInf = MakePanel(pnInfo, "pnFullInf", Bevel::Raised, Bevel::Raised, 1);
+    widgets::SetAlign(pnFullInf, Align::Client);
+
+    mmZTM = Named(new widgets::TextView(pnFullInf), "mmZTM");
+    widgets::SetAlign(mmZTM, Align::Client);
+
+    statusbar = Named(new widgets::StatusBar(pnFullInf), "statusbar");
+    widgets::SetAlign(statusbar, Align::Bottom);
+    statusbar->resize(DesignClientWidth, 19);
+    statusbar->addPanel(99, Qt::AlignHCenter, QString());
+    statusbar->addPanel(80, Qt::AlignRight, "w");
+    statusbar->addPanel(80, Qt::AlignRight, "h");
+    statusbar->addPanel(80, Qt::AlignRight, "Y");
+    statusbar->addPanel(80, Qt::AlignRight, "X");
+}
+
+void TForm2::createOptionsPanel() {
+    pnOpt = MakePanel(this, "pnOpt", Bevel::Raised, Bevel::Lowered, 3);
+    pnOpt->resize(392, 377);
+    pnOpt->hide();
+
+    Panel2 = MakePanel(pnOpt, "Panel2", Bevel::Lowered, Bevel::Lowered, 3);
+    Panel2->setGeometry(13, 51, 177, 273);
+    lblItm = MakeTealLabel(Panel2, "lblItm", "ItemID:", {8, 14});
+    btnAddItem = MakeButton(Panel2, "btnAddItem", "Add");
+    btnAddItem->setGeometry(8, 243, 161, 23);
+    lstID = Named(new QListWidget(Panel2), "lstID");
+    lstID->setAccessibleName("Item numbers");
+    lstID->setGeometry(8, 38, 161, 199);
+    txtID = Named(new QLineEdit(Panel2), "txtID");
+    txtID->setGeometry(48, 11, 121, 21);
+    txtID->setMaxLength(4);
+    txtID->setAccessibleName("ItemID");
+
+    Panel3 = MakePanel(pnOpt, "Panel3", Bevel::Lowered, Bevel::Lowered, 3);
+    Panel3->setGeometry(203, 51, 177, 273);
+    lblClr = MakeTealLabel(Panel3, "lblClr", "ColorID:", {8, 14});
+    lstColor = Named(new QListWidget(Panel3), "lstColor");
+    lstColor->setAccessibleName("Colour values");
+    lstColor->setGeometry(8, 38, 161, 228);
+    lstColor->setItemDelegate(new lists::ColorRowDelegate(lstColor));
+    lstColor->setUniformItemSizes(true);
+    for (QListWidget* list : {lstID, lstColor}) {
+        // Only a left click focuses a list, so the list that "Delete" works on is the one the user
+        // chose before opening the menu.
+        list->setFocusPolicy(Qt::TabFocus);
+        list->viewport()->installEventFilter(this);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](QPoint at) { popList->popup(list->viewport()->mapToGlobal(at)); });
+    }
+    btnSel = MakeButton(Panel3, "btnSel", "Select New");
+    btnSel->setGeometry(50, 11, 119, 21);
+
+    pnInfoColor = MakePanel(pnOpt, "pnInfoColor", Bevel::None, Bevel::None, 1);
+    widgets::SetAlign(pnInfoColor, Align::Top);
+    pnInfoColor->resize(392, 36);
+    pnInfoColor->setCaption("Colors and items");
+    pnInfoColor->setFont(PixelFont("Tahoma", 16, true));
+    QPalette captionPalette = pnInfoColor->palette();
+    captionPalette.setColor(QPalette::WindowText, Teal);
+    pnInfoColor->setPalette(captionPalette);
+
+    pnBotColor = MakePanel(pnOpt, "pnBotColor", Bevel::Lowered, Bevel::None, 2, 2);
+    widgets::SetAlign(pnBotColor, Align::Bottom);
+    pnBotColor->resize(392, 34);
+    btnChange = MakeButton(pnBotColor, "btnChange", "Change");
+    btnChange->resize(317, 31);
+
+    pnOpt->realign();
+    QWidget::setTabOrder(Panel2, Panel3);
+    QWidget::setTabOrder(Panel3, pnInfoColor);
+    QWidget::setTabOrder(pnInfoColor, pnBotColor);
+    QWidget::setTabOrder(btnAddItem, lstID);
+    QWidget::setTabOrder(lstID, txtID);
+    QWidget::setTabOrder(lstColor, btnSel);
+}
+
+void TForm2::createEditPanel() {
+    pnEdit = MakePanel(this, "pnEdit", Bevel::Raised, Bevel::Lowered, 3);
+    pnEdit->setGeometry(444, 71, 197, 154);
+    pnEdit->hide();
+
+    Panel1 = MakePanel(pnEdit, "Panel1", Bevel::Raised, Bevel::None, 1);
+    widgets::SetAlign(Panel1, Align::Right);
+    Panel1->resize(84, 154);
+    Panel1->setCaption("Panel1");
+
+    ScrollBox1 = Named(new widgets::ScrollBox(pnEdit), "ScrollBox1");
+    widgets::SetAlign(ScrollBox1, Align::Client);
+    ScrollBox1->setBackgroundColor(ScrollBoxBackground);
+    ScrollBox1->setScrollStep(5);
+
+    imgEdt = Named(new widgets::ImageControl(ScrollBox1->content()), "imgEdt");
+    imgEdt->move(16, 5);
+    imgEdt->setCursor(Qt::CrossCursor);
+    pnEdit->realign();
+}
+
+void TForm2::connectHandlers() {
+    const auto onClick = [this](QPushButton* button, void (TForm2::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(btnLoad, &TForm2::btnLoadClick);
+    onClick(btnMount, &TForm2::btnMountClick);
+    onClick(btnOpt, &TForm2::btnOptClick);
+    onClick(btnSave, &TForm2::btnSaveClick);
+    onClick(btnClose, &TForm2::btnCloseClick);
+    onClick(btnAddItem, &TForm2::btnAddItemClick);
+    onClick(btnSel, &TForm2::btnSelClick);
+    onClick(btnChange, &TForm2::btnChangeClick);
+    connect(Delete1, &QAction::triggered, this, [this] { guarded([this] { Delete1Click(); }); });
+    connect(imgPrw, &widgets::ImageControl::mousePressed, this,
+            [this](Qt::MouseButton, QPoint at) { guarded([this, at] { imgPrwMouseDown(at); }); });
+    connect(imgPrw, &widgets::ImageControl::mouseMoved, this,
+            [this](QPoint at) { guarded([this, at] { imgPrwMouseMove(at); }); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this] { guarded([this] { FormCloseQuery(); }); });
+}
+
+template <typename Handler> bool TForm2::guarded(Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& failure) {
+        reportFailure(failure.what());
+    }
+    return false;
+}
+
+void TForm2::reportFailure(const std::string& message) {
+    m_dialogs.message(this, "Tilvrane",
+                      QString::fromLocal8Bit(util::ErrorReportText(message).c_str()),
+                      widgets::MessageIcon::Critical, widgets::MessageButtons::Ok);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (QListWidget* list : {lstID, lstColor}) {
+            if (watched == list->viewport()) {
+                list->setFocus(Qt::MouseFocusReason);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::resizeEvent(QResizeEvent*) {
+    widgets::AlignChildren(this, rect());
+    guarded([this] { FormResize(); });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (guarded([this] { FormCloseQuery(); })) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm2::FormResize() {
+    int fixedPanels = 0;
+    for (int i = 1; i < statusbar->panelCount(); ++i) {
+        fixedPanels += statusbar->panelWidth(i);
+    }
+    statusbar->setPanelWidth(0, statusbar->width() - fixedPanels);
+
+    // CenterFloating: the preview only when it fits both ways; the options panel always, by the
+    // window's outer size.
+    if (imgPrw->width() < sbImg->width() && imgPrw->height() < sbImg->height()) {
+        imgPrw->setLeft((sbImg->width() - imgPrw->width()) / 2);
+        imgPrw->setTop((sbImg->height() - imgPrw->height()) / 2);
+    }
+    const QRect outer = frameGeometry();
+    pnOpt->move((outer.width() - pnOpt->width()) / 2, pnOpt->y());
+    pnOpt->move(pnOpt->x(), (outer.height() - pnOpt->height()) / 2);
+
+    util::ArrangeControls(pnBot, {btnLoad, btnMount, btnOpt, btnEdit, btnSave, btnClose}, 1);
+    util::ArrangeControls(pnBotColor, {btnChange}, 1);
+}
+
+void TForm2::btnLoadClick() {
+    widgets::OpenFileRequest request{QString::fromLocal8Bit(m_openDialogDir.c_str()),
+                                     "Bitmaps (*.bmp)", m_lastPicture, true};
+    const std::optional<QString> file = m_dialogs.openFileName(this, request);
+    if (!file) {
+        return;
+    }
+    m_lastPicture = *file;
+    const image::Bitmap picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
+    imgArq->setPicture(picture);
+    imgPrw->setPicture(picture);
+    statusbar->setPanelText(2, QStringLiteral("W: %1").arg(imgArq->width()));
+    statusbar->setPanelText(1, QStringLiteral("H: %1").arg(imgArq->height()));
+    FormResize();
+}
+
+void TForm2::imgPrwMouseDown(QPoint position) {
+    if (!m_pickingColor) {
+        return;
+    }
+    const image::ColorValue color = imgPrw->picture().pixel(position.x(), position.y());
+    m_pickingColor = false;
+    lists::AppendLine(*lstColor, std::to_string(color));
+    pnOpt->show();
+    FormResize();
+}
+
+void TForm2::imgPrwMouseMove(QPoint position) { m_inspector->showAt(imgPrw->picture(), position); }
+
+void TForm2::FormCreate() {
+    m_openDialogDir = m_appDir;
+    lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_appDir), lists::Column::Item));
+    lists::SetLines(*lstColor,
+                    lists::LoadList(lists::ColorListPath(m_appDir), lists::Column::Color));
+}
+
+void TForm2::FormCloseQuery() { SaveLists(); }
+
+void TForm2::SaveLists() {
+    lists::SaveLists(m_appDir, {lists::LinesOf(*lstID), lists::LinesOf(*lstColor)});
+}
+
+void TForm2::Delete1Click() {
+    QListWidget* list = lstID->hasFocus() ? lstID : lstColor;
+    if (QListWidgetItem* selected = list->currentItem(); selected && selected->isSelected()) {
+        delete list->takeItem(list->row(selected));
+    }
+}
+
+void TForm2::btnChangeClick() {
+    SaveLists();
+    if (lstID->count() != lstColor->count()) {
+        m_dialogs.message(this, "Ooooops!!!!",
+                          "Itens of the first necessary list to be equal of second",
+                          widgets::MessageIcon::Warning, widgets::MessageButtons::Ok);
+        return;
+    }
+    statusbar->setPanelText(0, "Good luck, and click in Start!");
+    setMainControlsEnabled(true);
+    pnOpt->hide();
+}
+
+void TForm2::btnMountClick() {
+    if (imgArq->picture().isEmpty()) {
+        util::ShowBox(m_dialogs, "There is no picture to convert. Load a picture first.", 0);
+        return;
+    }
+    BusyState busy;
+    SetBusy(true, busy);
+    const auto leaveBusy = qScopeGuard([this, &busy] { SetBusy(false, busy); });
+    mmZTM->setText("Wait...");
+    repaint();
+    mmZTM->setText("");
+    mmZTM->appendLine(mapgen::MapHeader);
+    BuildColorItemTable();
+    const auto elapsed = mapgen::ScanImage(m_colorItemTable, *imgArq, *imgPrw, *mmZTM);
+    util::ShowBox(m_dialogs,
+                  QString::fromLocal8Bit(
+                      mapgen::ElapsedTimeMessage(elapsed, mapgen::UserLongTimeFormat()).c_str()),
+                  0);
+    mmZTM->appendLine(mapgen::MapFooter);
+}
+
+void TForm2::BuildColorItemTable() {
+    mapgen::BuildColorItemTable(m_colorItemTable, lists::LinesOf(*lstID),
+                                lists::LinesOf(*lstColor));
+}
+
+void TForm2::btnOptClick() {
+    pnOpt->show();
+    setMainControlsEnabled(false);
+}
+
+void TForm2::btnSaveClick() {
+    const std::optional<QString> file = m_dialogs.saveFileName(this, m_lastSavedDocument);
+    if (!file) {
+        return;
+    }
+    m_lastSavedDocument = *file;
+    mmZTM->saveTo(file->toLocal8Bit().toStdString());
+}
+
+void TForm2::btnCloseClick() { close(); }
+
+void TForm2::btnSelClick() {
+    // The status text announces the pick even when an earlier step fails.
+    const auto announce = qScopeGuard([this] { statusbar->setPanelText(0, "Select Color"); });
+    setMainControlsEnabled(false);
+    pnOpt->hide();
+    FormResize();
+    m_pickingColor = true;
+}
+
+void TForm2::btnAddItemClick() {
+    lists::AppendLine(*lstID, util::DigitsOnly(txtID->text().toLatin1().toStdString()));
+}
+
+void TForm2::setMainControlsEnabled(bool enabled) {
+    pnBot->setEnabled(enabled);
+    mmZTM->setEnabled(enabled);
+}
+
+void TForm2::SetBusy(bool enter, BusyState& saved) {
+    if (enter) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        saved.priority.lower();
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        saved.priority.restore();
+    }
+}
+
+} // namespace app

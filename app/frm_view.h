@@ -1,0 +1,139 @@
+#pragma once
+
+#include "mapgen/color_item_table.h"
+#include "util/thread_priority.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace image {
+class PixelInspector;
+}
+
+namespace widgets {
+class Dialogs;
+class ImageControl;
+class Panel;
+class ScrollBox;
+class StatusBar;
+class TextView;
+} // namespace widgets
+
+namespace app {
+
+// What SetBusy keeps between entering and leaving the busy state.
+struct BusyState {
+    util::ThreadPriority priority;
+};
+
+// The main window: every control of the program, the re-layout at each size change, and the
+// handlers of the user's commands. Each handler runs inside one guard that reports an uncaught
+// failure in an error box and leaves the window as the handler left it.
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    // `appDir` is the folder of the list files and the picture dialog's start, ending in '/'.
+    TForm2(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    static constexpr int DesignClientWidth = 762;
+    static constexpr int DesignClientHeight = 679;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createBottomBar();
+    void createInfoPanel();
+    void createOptionsPanel();
+    void createEditPanel();
+    void connectHandlers();
+
+    // Runs a handler; a failure is reported and ends it. Returns whether it completed.
+    template <typename Handler> bool guarded(Handler&& handler);
+    void reportFailure(const std::string& message);
+
+    void FormResize();
+    void btnLoadClick();
+    void imgPrwMouseDown(QPoint position);
+    void imgPrwMouseMove(QPoint position);
+    void FormCloseQuery();
+    void FormCreate();
+    void SaveLists();
+    void BuildColorItemTable();
+    void Delete1Click();
+    void btnChangeClick();
+    void btnMountClick();
+    void btnOptClick();
+    void btnSaveClick();
+    void btnCloseClick();
+    void btnSelClick();
+    void btnAddItemClick();
+    void SetBusy(bool enter, BusyState& saved);
+
+    // Normal use, with the options panel open, or waiting for a colour pick.
+    void setMainControlsEnabled(bool enabled);
+
+    widgets::Dialogs& m_dialogs;
+    const std::string m_appDir;
+    std::string m_openDialogDir;
+    QString m_lastPicture;
+    QString m_lastSavedDocument;
+    // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
+    mapgen::ColorItemTable m_colorItemTable;
+    // Set by "Select New": the next press on the preview adds the colour under it.
+    bool m_pickingColor = false;
+    std::unique_ptr<image::PixelInspector> m_inspector;
+
+    widgets::ScrollBox* sbImg = nullptr;
+    widgets::Panel* pnBot = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QPushButton* btnMount = nullptr;
+    QPushButton* btnOpt = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnClose = nullptr;
+    widgets::ImageControl* imgPrw = nullptr;
+    widgets::Panel* pnInfo = nullptr;
+    widgets::Panel* pnLeftInf = nullptr;
+    widgets::Panel* pnZoom = nullptr;
+    // The zoom cells by index 1 to 25, row by row; index 13 is the centre cell pnZC.
+    std::array<widgets::Panel*, 25> m_zoomCells{};
+    widgets::Panel* pnFullInf = nullptr;
+    widgets::StatusBar* statusbar = nullptr;
+    widgets::Panel* pnOpt = nullptr;
+    widgets::Panel* Panel2 = nullptr;
+    QLabel* lblItm = nullptr;
+    QPushButton* btnAddItem = nullptr;
+    QListWidget* lstID = nullptr;
+    QLineEdit* txtID = nullptr;
+    widgets::Panel* Panel3 = nullptr;
+    QLabel* lblClr = nullptr;
+    QListWidget* lstColor = nullptr;
+    QPushButton* btnSel = nullptr;
+    widgets::Panel* pnInfoColor = nullptr;
+    widgets::Panel* pnBotColor = nullptr;
+    QPushButton* btnChange = nullptr;
+    widgets::TextView* mmZTM = nullptr;
+    QPushButton* btnSave = nullptr;
+    widgets::Panel* pnEdit = nullptr;
+    widgets::Panel* Panel1 = nullptr;
+    widgets::ScrollBox* ScrollBox1 = nullptr;
+    widgets::ImageControl* imgEdt = nullptr;
+    widgets::ImageControl* imgArq = nullptr;
+    QMenu* popList = nullptr;
+    QAction* Delete1 = nullptr;
+};
+
+} // namespace app

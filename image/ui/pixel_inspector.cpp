@@ -1,0 +1,33 @@
+#include "image/ui/pixel_inspector.h"
+
+#include "image/neighbourhood.h"
+#include "widgets/panel.h"
+#include "widgets/status_bar.h"
+
+namespace image {
+
+namespace {
+
+QColor CellColor(ColorValue marked) {
+    // The palette-relative mark changes nothing on a true-colour display: paint the low 24 bits.
+    return QColor(marked & 0xFF, (marked >> 8) & 0xFF, (marked >> 16) & 0xFF);
+}
+
+} // namespace
+
+PixelInspector::PixelInspector(widgets::StatusBar& statusBar,
+                               const std::array<widgets::Panel*, 25>& cells)
+    : m_statusBar(statusBar), m_cells(cells) {}
+
+void PixelInspector::showAt(const Bitmap& picture, QPoint position) {
+    const int x = position.x();
+    const int y = position.y();
+    m_statusBar.setPanelText(0, QStringLiteral("ColorId: %1").arg(picture.pixel(x, y)));
+    m_statusBar.setPanelText(4, QStringLiteral("X:%1").arg(x + 1));
+    m_statusBar.setPanelText(3, QStringLiteral("Y:%1").arg(y + 1));
+    for (int index = 1; index <= NeighbourhoodCells; ++index) {
+        m_cells[index - 1]->setBackgroundColor(CellColor(NeighbourColor(picture, x, y, index)));
+    }
+}
+
+} // namespace image

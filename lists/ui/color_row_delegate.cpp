@@ -1,0 +1,59 @@
+#include "lists/ui/color_row_delegate.h"
+
+#include "mapgen/integer_text.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <optional>
+#include <stdexcept>
+
+namespace lists {
+
+namespace {
+
+std::optional<QColor> RowColor(const QString& line) {
+    try {
+        const std::int32_t value = mapgen::StrToInt(line.toLatin1().toStdString());
+        if (value < 0 || value > 0xFFFFFF) {
+            return std::nullopt;
+        }
+        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void ColorRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const QString line = index.data(Qt::DisplayRole).toString();
+    const std::optional<QColor> color = RowColor(line);
+    const QColor fill = color.value_or(option.palette.color(QPalette::Base));
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QString label =
+        color ? QString::number(index.row()) : QStringLiteral("%1 %2").arg(index.row()).arg(line);
+
+    painter->save();
+    painter->fillRect(option.rect, fill);
+    painter->setFont(option.font);
+    painter->setPen(
+        option.palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = fill;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
+
+QSize ColorRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+}
+
+} // namespace lists

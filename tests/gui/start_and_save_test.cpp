@@ -1,0 +1,217 @@
+#include "tests/gui/form_fixture.h"
+
+#include "lists/default_pairs.h"
+#include "mapgen/map_document.h"
+#include "tests/support/file_size_limit.h"
+#include "widgets/image_control.h"
+#include "widgets/status_bar.h"
+#include "widgets/text_view.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPaintEvent>
+#include <filesystem>
+
+namespace {
+
+using testsupport::FormTest;
+using testsupport::ReadAll;
+
+const std::string Declaration = "<?xml version=\"1.0\"?>";
+const std::string MapTag =
+    "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
+
+// Records the rows of every paint of a widget.
+class PaintRecorder : public QObject {
+public:
+    std::vector<std::pair<int, int>> bands; // first row, end row
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QRect area = static_cast<QPaintEvent*>(event)->rect();
+            bands.emplace_back(area.top(), area.bottom() + 1);
+        }
+        return false;
+    }
+};
+
+class StartAndSaveTest : public FormTest {
+protected:
+    widgets::TextView* view() { return find<widgets::TextView>("mmZTM"); }
+    widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
+
+    std::vector<std::string> viewLines() {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < view()->lines().lineCount(); ++i) {
+            lines.emplace_back(view()->lines().line(i));
+        }
+        return lines;
+    }
+
+    // "Save File" to `path`.
+    void saveTo(const std::string& path) {
+        m_dialogs.setNextFileName(QString::fromStdString(path));
+        click("btnSave");
+    }
+
+    // "Save File" to a regular file; returns the bytes written.
+    std::string save(const std::string& path) {
+        saveTo(path);
+        return ReadAll(path);
+    }
+
+    // A picture of `width` x `height` whose left column has the colour of item 4608 and whose
+    // other pixels match nothing in the default lists.
+    static image::Bitmap LeftColumnPicture(int width, int height) {
+        image::Bitmap picture(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                picture.setPixel(x, y, x == 0 ? 13369395 : 1);
+            }
+        }
+        return picture;
+    }
+};
+
+TEST_F(StartAndSaveTest, ACompletedRunShowsTheDocumentAndItsTime) {
+    load(LeftColumnPicture(2, 1));
+    bool footerShownBeforeMessage = true;
+    bool busyDuringMessage = false;
+    m_dialogs.setWhileMessageShown([&](const auto&) {
+        footerShownBeforeMessage = viewLines().back() == "</map>";
+        busyDuringMessage = QGuiApplication::overrideCursor() != nullptr;
+    });
+    click("btnMount");
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    const auto& time = m_dialogs.messages().front();
+    EXPECT_EQ(time.caption, "Belmarra ");
+    EXPECT_EQ(time.icon, widgets::MessageIcon::Information);
+    EXPECT_TRUE(time.text.startsWith("Time:")) << time.text.toStdString();
+    EXPECT_TRUE(time.text.endsWith(" !"));
+    EXPECT_FALSE(footerShownBeforeMessage) << "the footer follows the time message";
+    EXPECT_TRUE(busyDuringMessage);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "busy state left";
+
+    EXPECT_EQ(viewLines(), (std::vector<std::string>{
+                               Declaration, MapTag,
+                               "<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>", "</map>"}));
+    EXPECT_EQ(save(m_dir.file("map.xml")),
+              Declaration + "\r\n" + MapTag + "\r\n" +
+                  "<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n</map>");
+}
+
+TEST_F(StartAndSaveTest, ARunWithoutMatchesGivesTheThreeLineDocumentAndReplacesTheLast) {
+    load(LeftColumnPicture(2, 2));
+    click("btnMount");
+    EXPECT_EQ(viewLines().size(), 5u);
+    load(LeftColumnPicture(1, 1));
+    find<QListWidget>("lstColor")->item(0)->setText("5");
+    click("btnMount");
+    EXPECT_EQ(viewLines(), (std::vector<std::string>{Declaration, MapTag, "</map>"}));
+}
+
+TEST_F(StartAndSaveTest, SavedDocumentEqualsTheCoreDocument) {
+    image::Bitmap picture(5, 4);
+    for (int i = 0; i < 20; ++i) {
+        picture.setPixel(i % 5, i / 5, i % 3 == 0 ? 26112 : (i % 3 == 1 ? 65280 : 7));
+    }
+    load(picture);
+    click("btnMount");
+    mapgen::ColorItemTable fresh;
+    mapgen::BuildColorItemTable(fresh, lists::DefaultLines(lists::Column::Item),
+                                lists::DefaultLines(lists::Column::Color));
+    EXPECT_EQ(save(m_dir.file("map.xml")), mapgen::MapDocumentBytes(picture, fresh));
+}
+
+TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {
+    load(LeftColumnPicture(2, 1));
+    find<QListWidget>("lstID")->addItem("99");
+    click("btnMount");
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_dialogs.messages().front().caption, "Tilvrane");
+    EXPECT_EQ(m_dialogs.messages().front().text, "List index out of bounds (11)");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(viewLines(), (std::vector<std::string>{Declaration + "\n" + MapTag}));
+    EXPECT_EQ(preview()->picture().pixel(0, 0), 13369395) << "the preview is untouched";
+    EXPECT_EQ(save(m_dir.file("failed.xml")), Declaration + "\n" + MapTag);
+
+    m_dialogs.clear();
+    find<QListWidget>("lstID")->takeItem(11);
+    click("btnMount");
+    EXPECT_EQ(viewLines().back(), "</map>") << "Start works again";
+}
+
+TEST_F(StartAndSaveTest, StartWithoutAPictureIsRefusedAndTouchesNothing) {
+    click("btnMount");
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_dialogs.messages().front().text,
+              "There is no picture to convert. Load a picture first.");
+    EXPECT_TRUE(viewLines().empty());
+    testsupport::WriteAll(m_dir.file("empty.bmp"), "");
+    load(m_dir.file("empty.bmp"));
+    click("btnMount");
+    EXPECT_EQ(m_dialogs.messages().size(), 2u);
+    EXPECT_TRUE(viewLines().empty());
+}
+
+TEST_F(StartAndSaveTest, ThePreviewIsBlackenedAndRepaintedEveryFifthRowThenRestored) {
+    const image::Bitmap picture = LeftColumnPicture(3, 12);
+    load(picture);
+    PaintRecorder recorder;
+    bool blackWhileShown = false;
+    m_dialogs.setWhileMessageShown([&](const auto&) {
+        preview()->removeEventFilter(&recorder);
+        blackWhileShown = preview()->picture().pixel(0, 11) == picture.pixel(0, 11);
+    });
+    preview()->installEventFilter(&recorder);
+    click("btnMount");
+    EXPECT_EQ(recorder.bands, (std::vector<std::pair<int, int>>{{0, 1}, {1, 6}, {6, 11}}));
+    EXPECT_TRUE(blackWhileShown) << "restored before the time message";
+    EXPECT_TRUE(preview()->picture() == picture);
+}
+
+TEST_F(StartAndSaveTest, SaveBeforeAnyStartWritesZeroBytesAndCancelWritesNothing) {
+    EXPECT_EQ(save(m_dir.file("empty.xml")), "");
+    m_dialogs.setNextFileName(std::nullopt);
+    click("btnSave");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("never.xml")));
+    ASSERT_EQ(m_dialogs.saveRequests().size(), 2u);
+    EXPECT_TRUE(m_dialogs.saveRequests()[0].isEmpty());
+    EXPECT_EQ(m_dialogs.saveRequests()[1].toStdString(), m_dir.file("empty.xml"));
+    m_dialogs.setNextFileName(std::nullopt);
+    click("btnSave");
+    EXPECT_EQ(m_dialogs.saveRequests()[2].toStdString(), m_dir.file("empty.xml"))
+        << "a cancelled save keeps the offered name";
+}
+
+TEST_F(StartAndSaveTest, TheNameIsUsedAsTypedAndAnOldFileIsReplaced) {
+    testsupport::WriteAll(m_dir.file("map"), "old content");
+    load(LeftColumnPicture(1, 1));
+    click("btnMount");
+    const std::string saved = save(m_dir.file("map"));
+    EXPECT_TRUE(saved.ends_with("</map>"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("map.xml")));
+}
+
+TEST_F(StartAndSaveTest, FailedSavesAreReportedAndKeepTheOldFile) {
+    load(LeftColumnPicture(1, 1));
+    click("btnMount");
+    m_dialogs.clear();
+    const std::string missing = m_dir.file("no/such/folder/map.xml");
+    saveTo(missing);
+    saveTo("/dev/full");
+    const std::string kept = m_dir.file("kept.xml");
+    testsupport::WriteAll(kept, "the old map");
+    {
+        testsupport::FileSizeLimit limit(10);
+        saveTo(kept);
+    }
+    ASSERT_EQ(m_dialogs.messages().size(), 3u);
+    EXPECT_EQ(m_dialogs.messages()[0].text.toStdString(),
+              "Cannot create file \"" + missing + "\". No such file or directory.");
+    EXPECT_EQ(m_dialogs.messages()[1].text, "Stream write error.");
+    EXPECT_EQ(m_dialogs.messages()[2].text, "Stream write error.");
+    EXPECT_EQ(ReadAll(kept), "the old map");
+    EXPECT_EQ(viewLines().back(), "</map>") << "the document is unchanged";
+}
+
+} // namespace

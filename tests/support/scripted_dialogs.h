@@ -1,0 +1,90 @@
+#pragma once
+
+#include "widgets/dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+// Answers the program's dialogs from a script and records what was shown, so no test ever blocks
+// on a modal window. Without a scripted answer a message box is closed (OK, or Cancel where it
+// has one, else No) and a file dialog is cancelled.
+class ScriptedDialogs final : public widgets::Dialogs {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        widgets::MessageIcon icon;
+        widgets::MessageButtons buttons;
+    };
+
+    void setNextAnswer(int answer) { m_answers.push_back(answer); }
+    void setNextFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+    // Runs while each message box is up, to look at the program at that moment.
+    void setWhileMessageShown(std::function<void(const Message&)> look) {
+        m_whileShown = std::move(look);
+    }
+
+    const std::vector<Message>& messages() const { return m_messages; }
+    const std::vector<widgets::OpenFileRequest>& openRequests() const { return m_openRequests; }
+    const std::vector<QString>& saveRequests() const { return m_saveRequests; }
+    void clear() {
+        m_messages.clear();
+        m_openRequests.clear();
+        m_saveRequests.clear();
+    }
+
+    int message(QWidget*, const QString& caption, const QString& text, widgets::MessageIcon icon,
+                widgets::MessageButtons buttons) override {
+        m_messages.push_back({caption, text, icon, buttons});
+        if (m_whileShown) {
+            m_whileShown(m_messages.back());
+        }
+        if (!m_answers.empty()) {
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        }
+        switch (buttons) {
+        case widgets::MessageButtons::Ok:
+            return widgets::ResultOk;
+        case widgets::MessageButtons::YesNo:
+            return widgets::ResultNo;
+        case widgets::MessageButtons::YesNoCancel:
+            break;
+        }
+        return widgets::ResultCancel;
+    }
+
+    std::optional<QString> openFileName(QWidget*,
+                                        const widgets::OpenFileRequest& request) override {
+        m_openRequests.push_back(request);
+        return nextFileName();
+    }
+
+    std::optional<QString> saveFileName(QWidget*, const QString& initialFile) override {
+        m_saveRequests.push_back(initialFile);
+        return nextFileName();
+    }
+
+private:
+    std::optional<QString> nextFileName() {
+        if (m_fileNames.empty()) {
+            return std::nullopt;
+        }
+        auto name = m_fileNames.front();
+        m_fileNames.pop_front();
+        return name;
+    }
+
+    std::function<void(const Message&)> m_whileShown;
+    std::deque<int> m_answers;
+    std::deque<std::optional<QString>> m_fileNames;
+    std::vector<Message> m_messages;
+    std::vector<widgets::OpenFileRequest> m_openRequests;
+    std::vector<QString> m_saveRequests;
+};
+
+} // namespace testsupport

@@ -1,0 +1,307 @@
+#include "widgets/text_view.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using widgets::TextView;
+using Position = TextView::Position;
+
+const std::string kDocument = "abc def\r\n"
+                              "xy\r\n"
+                              "\r\n"
+                              "longer line here";
+
+class TextViewTest : public testing::Test {
+protected:
+    TextViewTest() {
+        m_view.resize(420, 240);
+        m_view.show();
+    }
+
+    void keys(const std::vector<QKeyCombination>& combinations) {
+        for (const QKeyCombination combination : combinations) {
+            QTest::keyClick(&m_view, combination.key(), combination.keyboardModifiers());
+        }
+    }
+
+    QPoint pointAt(Position position) const { return m_view.cursorRect(position).center(); }
+
+    QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+    TextView m_view;
+};
+
+TEST_F(TextViewTest, StartsEmptyAndNamedForAssistiveTechnology) {
+    EXPECT_EQ(m_view.lines().lineCount(), 0u);
+    EXPECT_EQ(m_view.text(), "");
+    EXPECT_FALSE(m_view.accessibleName().isEmpty());
+    keys({Qt::Key_Down, Qt::Key_Right, Qt::ControlModifier | Qt::Key_End,
+          Qt::ShiftModifier | Qt::Key_PageDown, Qt::ControlModifier | Qt::Key_A});
+    EXPECT_EQ(m_view.cursorPosition(), Position{});
+    EXPECT_FALSE(m_view.hasSelection());
+}
+
+TEST_F(TextViewTest, EditorOperationsReachTheStore) {
+    const std::string header = "<?xml version=\"1.0\"?>\n<map>";
+    m_view.appendLine(header);
+    EXPECT_EQ(m_view.lines().lineCount(), 1u);
+    EXPECT_EQ(m_view.text(), header);
+    m_view.setText(m_view.text());
+    m_view.appendTerminatedLines("<tile/>\r\n");
+    m_view.appendLine("</map>");
+    EXPECT_EQ(m_view.text(), "<?xml version=\"1.0\"?>\r\n<map>\r\n<tile/>\r\n</map>");
+
+    testsupport::TempDir dir;
+    m_view.saveTo(dir.file("map.xml"));
+    EXPECT_EQ(testsupport::ReadAll(dir.file("map.xml")), m_view.text());
+    m_view.clear();
+    EXPECT_EQ(m_view.lines().lineCount(), 0u);
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+    Position expected;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyboardMovement : public TextViewTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(KeyboardMovement, MovesTheCaret) {
+    m_view.setText(kDocument);
+    keys(GetParam().keys);
+    const Position at = m_view.cursorPosition();
+    EXPECT_EQ(at, GetParam().expected) << "at line " << at.line << ", column " << at.column;
+    EXPECT_FALSE(m_view.hasSelection());
+}
+
+constexpr auto Ctrl = Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    TextView, KeyboardMovement,
+    testing::Values(
+        MoveCase{"Right", {Qt::Key_Right, Qt::Key_Right}, {0, 2}},
+        MoveCase{"LeftAtTheStartStays", {Qt::Key_Left}, {0, 0}},
+        MoveCase{"RightAtTheEndGoesToTheNextLine", {Qt::Key_End, Qt::Key_Right}, {1, 0}},
+        MoveCase{"LeftAtTheStartGoesToThePreviousLineEnd", {Qt::Key_Down, Qt::Key_Left}, {0, 7}},
+        MoveCase{"DownKeepsTheColumnOverShortLines",
+                 {Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+                 {3, 7}},
+        MoveCase{"DownClampsToAShorterLine", {Qt::Key_End, Qt::Key_Down}, {1, 2}},
+        MoveCase{"UpAtTheTopStays", {Qt::Key_Right, Qt::Key_Up}, {0, 1}},
+        MoveCase{"HomeAndEnd", {Qt::Key_End, Qt::Key_Left, Qt::Key_Home}, {0, 0}},
+        MoveCase{"DocumentEnd", {Ctrl | Qt::Key_End}, {3, 16}},
+        MoveCase{"DocumentStart", {Ctrl | Qt::Key_End, Ctrl | Qt::Key_Home}, {0, 0}},
+        MoveCase{"WordRight", {Ctrl | Qt::Key_Right}, {0, 4}},
+        MoveCase{"WordLeft", {Qt::Key_End, Ctrl | Qt::Key_Left}, {0, 4}},
+        MoveCase{"PageDownStopsAtTheLastLine", {Qt::Key_PageDown}, {3, 0}},
+        MoveCase{"PageUpStopsAtTheFirstLine", {Ctrl | Qt::Key_End, Qt::Key_PageUp}, {0, 7}}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST_F(TextViewTest, ShiftMovementSelectsAndCopyPutsCrLfBetweenLines) {
+    m_view.setText(kDocument);
+    keys({Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Down});
+    EXPECT_EQ(m_view.selectedText(), "bc def\r\nxy");
+    keys({Ctrl | Qt::Key_C});
+    EXPECT_EQ(clipboardText(), QString("bc def\r\nxy"));
+
+    keys({Qt::Key_Right});
+    EXPECT_FALSE(m_view.hasSelection()) << "a move without Shift drops the selection";
+    QGuiApplication::clipboard()->setText("kept");
+    keys({Ctrl | Qt::Key_C});
+    EXPECT_EQ(clipboardText(), QString("kept")) << "nothing selected, nothing copied";
+}
+
+TEST_F(TextViewTest, SelectAllCopiesTheWholeText) {
+    m_view.setText("a\nb\rc\r\n");
+    keys({Ctrl | Qt::Key_A, Ctrl | Qt::Key_C});
+    EXPECT_EQ(clipboardText(), QString("a\r\nb\r\nc"));
+}
+
+TEST_F(TextViewTest, MouseClickDragShiftClickAndDoubleClickSelect) {
+    m_view.setText(kDocument);
+    QWidget* surface = m_view.viewport();
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, pointAt({1, 1}));
+    EXPECT_EQ(m_view.cursorPosition(), (Position{1, 1}));
+    EXPECT_FALSE(m_view.hasSelection());
+
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, pointAt({3, 6}));
+    EXPECT_EQ(m_view.selectedText(), "y\r\n\r\nlonger");
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, pointAt({0, 1}));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(pointAt({0, 5})),
+                     surface->mapToGlobal(pointAt({0, 5})), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(surface, &drag);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, pointAt({0, 5}));
+    EXPECT_EQ(m_view.selectedText(), "bc d");
+
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, pointAt({3, 9}));
+    EXPECT_EQ(m_view.selectedText(), "line");
+}
+
+TEST_F(TextViewTest, ShowsTheLastLineOfALargeDocument) {
+    // A million short lines and a last line that stands out by its length.
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) {
+        text += "x\r\n";
+    }
+    text += std::string(30, 'W');
+    m_view.setText(text);
+    const std::size_t count = m_view.lines().lineCount();
+    ASSERT_EQ(count, 1'000'001u);
+
+    keys({Ctrl | Qt::Key_End});
+    const auto page = static_cast<std::size_t>(m_view.linesPerPage());
+    EXPECT_EQ(m_view.firstVisibleLine(), count - page);
+    EXPECT_EQ(m_view.cursorPosition(), (Position{count - 1, 30}));
+
+    // The last line is the page's last row; the row above it holds only "x".
+    const QImage image = m_view.viewport()->grab().toImage();
+    auto inkBetween = [&](Position from, Position to) {
+        const QRect a = m_view.cursorRect(from);
+        const QRect b = m_view.cursorRect(to);
+        int ink = 0;
+        for (int y = a.top(); y <= a.bottom(); ++y) {
+            for (int x = a.left(); x < b.left(); ++x) {
+                ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    EXPECT_GT(inkBetween({count - 1, 5}, {count - 1, 25}), 0);
+    EXPECT_EQ(inkBetween({count - 2, 5}, {count - 2, 25}), 0);
+
+    m_view.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(m_view.firstVisibleLine(), 0u);
+    m_view.verticalScrollBar()->setValue(m_view.verticalScrollBar()->maximum());
+    EXPECT_EQ(m_view.firstVisibleLine(), count - page);
+}
+
+TEST_F(TextViewTest, ScrollsSidewaysToTheCaretAndByWheel) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += std::to_string(i) + "\r\n";
+    }
+    text += std::string(2000, 'a');
+    m_view.setText(text);
+    EXPECT_EQ(m_view.horizontalScrollBar()->maximum() + m_view.horizontalScrollBar()->pageStep(),
+              2001);
+
+    keys({Ctrl | Qt::Key_End});
+    EXPECT_GT(m_view.firstVisibleColumn(), 0u);
+    EXPECT_TRUE(m_view.viewport()->rect().contains(m_view.cursorRect(m_view.cursorPosition())));
+
+    keys({Ctrl | Qt::Key_Home});
+    EXPECT_EQ(m_view.firstVisibleColumn(), 0u);
+    const QPoint at = m_view.viewport()->rect().center();
+    QWheelEvent wheel(at, m_view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_view.viewport(), &wheel);
+    EXPECT_GT(m_view.firstVisibleLine(), 0u);
+    EXPECT_EQ(m_view.cursorPosition(), Position{}) << "the wheel leaves the caret";
+}
+
+TEST_F(TextViewTest, PageDownMovesTheCaretAndTheViewByAPage) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += "line\r\n";
+    }
+    m_view.setText(text);
+    const auto page = static_cast<std::size_t>(m_view.linesPerPage());
+    keys({Qt::Key_PageDown});
+    EXPECT_EQ(m_view.cursorPosition().line, page);
+    EXPECT_EQ(m_view.firstVisibleLine(), page);
+}
+
+TEST_F(TextViewTest, SettingTextResetsTheCaretAndAppendingKeepsIt) {
+    m_view.setText(kDocument);
+    keys({Qt::Key_Down, Qt::Key_Right});
+    m_view.appendLine("more");
+    EXPECT_EQ(m_view.cursorPosition(), (Position{1, 1}));
+    m_view.setText("new");
+    EXPECT_EQ(m_view.cursorPosition(), Position{});
+}
+
+// Strongly blue pixels come only from the XML colouring of tag brackets.
+int BluePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > c.red() + 80 && c.blue() > c.green() + 80 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(TextViewTest, DisabledViewShowsGreyTextWithoutColouring) {
+    m_view.setText("<map a=\"1\">\r\n<tile/>\r\n</map>");
+    EXPECT_GT(BluePixels(m_view.viewport()->grab().toImage()), 0);
+
+    m_view.setEnabled(false);
+    const QImage disabled = m_view.viewport()->grab().toImage();
+    EXPECT_EQ(BluePixels(disabled), 0);
+    const QColor grey = m_view.palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor base = m_view.palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_NE(grey, base);
+    int inked = 0;
+    const int left = m_view.cursorRect({0, 0}).left();
+    for (int y = 0; y < disabled.height(); ++y) {
+        for (int x = left; x < disabled.width(); ++x) {
+            inked += disabled.pixelColor(x, y) != base ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 0) << "the text is still drawn";
+}
+
+TEST_F(TextViewTest, ExposesItsTextToAssistiveTechnology) {
+    m_view.setText(kDocument);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_EQ(accessible->text(QAccessible::Name), m_view.accessibleName());
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+
+    // Offsets count the bytes of the whole text: "abc def" CR LF "xy" CR LF CR LF "longer...".
+    EXPECT_EQ(text->characterCount(), static_cast<int>(kDocument.size()));
+    EXPECT_EQ(text->text(4, 11), QString("def\r\nxy"));
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), QString("xy"));
+    EXPECT_EQ(std::pair(start, end), std::pair(9, 11));
+    EXPECT_EQ(text->textBeforeOffset(10, QAccessible::LineBoundary, &start, &end),
+              QString("abc def"));
+    EXPECT_EQ(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), QString("xy"));
+    EXPECT_EQ(text->textAfterOffset(13, QAccessible::LineBoundary, &start, &end),
+              QString("longer line here"));
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), QString("def"));
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 7));
+
+    text->setSelection(0, 1, 10);
+    EXPECT_EQ(m_view.selectedText(), "bc def\r\nx");
+    EXPECT_EQ(text->cursorPosition(), 10);
+    EXPECT_EQ(text->selectionCount(), 1);
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(9).center()), 9);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "util/ui/arrange_controls.h"
+
+#include <QWidget>
+
+namespace util {
+
+void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int orientation) {
+    panel->repaint();
+    std::vector<QWidget*> visible;
+    for (QWidget* control : controls) {
+        if (!control->isHidden()) {
+            visible.push_back(control);
+        }
+    }
+    if (!visible.empty()) {
+        const int n = static_cast<int>(visible.size());
+        const int rowHeight = panel->height() / n;
+        const int columnWidth = panel->width() / n;
+        for (int k = 0; k < n; ++k) {
+            QWidget* control = visible[k];
+            if (orientation == 0) {
+                control->setGeometry(4, rowHeight * k + 4, std::max(0, panel->width() - 8),
+                                     std::max(0, rowHeight - 6));
+            } else if (orientation == 1) {
+                control->setGeometry(columnWidth * k + 4, 4, std::max(0, columnWidth - 6),
+                                     std::max(0, panel->height() - 8));
+            }
+            if (k > 0) {
+                QWidget::setTabOrder(visible[k - 1], control);
+            }
+        }
+    }
+    panel->repaint();
+}
+
+} // namespace util

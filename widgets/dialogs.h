@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace widgets {
+
+enum class MessageIcon { None, Information, Question, Warning, Critical };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+
+// Button codes returned by Dialogs::message, as the platform numbers them.
+enum DialogResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
+
+struct OpenFileRequest {
+    QString directory;
+    QString filter;      // e.g. "Bitmaps (*.bmp)"
+    QString initialFile; // offered as the file name
+    bool picturePreview = false;
+};
+
+// Every modal box and file dialog of the program goes through this seam, so that the program's
+// logic can be driven without a person answering.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal message box over `parent` (the active window when null); returns the button code.
+    // Closing a box with a Cancel button counts as Cancel.
+    virtual int message(QWidget* parent, const QString& caption, const QString& text,
+                        MessageIcon icon, MessageButtons buttons) = 0;
+    // The full path of the file chosen to open, or nothing when cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent,
+                                                const OpenFileRequest& request) = 0;
+    // The full path chosen to save to, or nothing when cancelled; `initialFile` is offered.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialFile) = 0;
+};
+
+} // namespace widgets

@@ -1,0 +1,62 @@
+#include "widgets/image_control.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace widgets {
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+void ImageControl::setPicture(image::Bitmap picture) {
+    m_picture = std::move(picture);
+    if (!m_picture.isEmpty()) {
+        resize(m_picture.width(), m_picture.height());
+    }
+    update();
+}
+
+void ImageControl::setLeft(int left) {
+    move(left, y());
+    fitToPicture();
+}
+
+void ImageControl::setTop(int top) {
+    move(x(), top);
+    fitToPicture();
+}
+
+void ImageControl::fitToPicture() {
+    resize(m_picture.width(), m_picture.height());
+}
+
+void ImageControl::repaintRows(int firstRow, int endRow) {
+    if (endRow > firstRow) {
+        repaint(0, firstRow, width(), endRow - firstRow);
+    }
+}
+
+void ImageControl::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (m_picture.isEmpty()) {
+        return; // the parent's background shows through
+    }
+    // The pixels are RGBX words already, so the picture is shown without a copy.
+    const QImage view(reinterpret_cast<const uchar*>(m_picture.constBits()), m_picture.width(),
+                      m_picture.height(), m_picture.width() * 4, QImage::Format_RGBX8888);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), view, area);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button(), event->position().toPoint());
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->position().toPoint());
+}
+
+} // namespace widgets

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "image/bitmap.h"
+
+#include <QWidget>
+
+namespace widgets {
+
+// Shows a picture 1:1 from its top-left corner. Its size follows the picture: a non-empty picture
+// resizes the control when given; an empty one leaves the size until the control is next placed;
+// and whenever the control is placed, its size becomes its picture's size (0 x 0 without one).
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    const image::Bitmap& picture() const { return m_picture; }
+    void setPicture(image::Bitmap picture);
+    // The picture for drawing into; the caller repaints what it changed.
+    image::Bitmap& pictureForDrawing() { return m_picture; }
+
+    void setLeft(int left);
+    void setTop(int top);
+
+    // Repaints rows [firstRow, endRow) at once, without waiting for the event loop.
+    void repaintRows(int firstRow, int endRow);
+
+signals:
+    void mousePressed(Qt::MouseButton button, QPoint position);
+    void mouseMoved(QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void fitToPicture();
+
+    image::Bitmap m_picture;
+};
+
+} // namespace widgets

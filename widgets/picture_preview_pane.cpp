@@ -1,0 +1,49 @@
+#include "widgets/picture_preview_pane.h"
+
+#include "image/bmp_file.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <exception>
+
+namespace widgets {
+
+namespace {
+
+constexpr int PaneSize = 200;
+// Larger files are not decoded just to browse past them.
+constexpr qint64 LargestPreviewedFile = 64 * 1024 * 1024;
+
+} // namespace
+
+PicturePreviewPane::PicturePreviewPane(QWidget* parent) : QLabel(parent) {
+    setObjectName("picturePreview");
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(PaneSize, PaneSize);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setAccessibleName("Picture preview");
+}
+
+void PicturePreviewPane::showFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > LargestPreviewedFile) {
+        setText(file.isFile() ? tr("Too large to preview") : QString());
+        return;
+    }
+    try {
+        const image::Bitmap picture = image::LoadBmpFile(path.toLocal8Bit().toStdString());
+        if (picture.isEmpty()) {
+            setText(tr("Empty picture"));
+            return;
+        }
+        const QImage view(reinterpret_cast<const uchar*>(picture.constBits()), picture.width(),
+                          picture.height(), picture.width() * 4, QImage::Format_RGBX8888);
+        const QSize fit = view.size().boundedTo(size() - QSize(4, 4));
+        setPixmap(
+            QPixmap::fromImage(view.scaled(fit, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    } catch (const std::exception&) {
+        setText(tr("No preview"));
+    }
+}
+
+} // namespace widgets

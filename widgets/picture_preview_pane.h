@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+namespace widgets {
+
+// The preview beside the picture-open dialog's file list: the selected BMP scaled to fit, or a
+// short note when the file cannot be shown.
+class PicturePreviewPane : public QLabel {
+    Q_OBJECT
+public:
+    explicit PicturePreviewPane(QWidget* parent = nullptr);
+
+    void showFile(const QString& path);
+};
+
+} // namespace widgets

@@ -1,0 +1,100 @@
+#include "widgets/qt_dialogs.h"
+
+#include "widgets/picture_preview_pane.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMessageBox>
+
+namespace widgets {
+
+namespace {
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* OwnerOr(QWidget* parent) {
+    return parent ? parent : QApplication::activeWindow();
+}
+
+} // namespace
+
+int QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
+                       MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box(ToQt(icon), caption, text, QMessageBox::NoButton, OwnerOr(parent));
+    box.setTextFormat(Qt::PlainText);
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return ResultOk;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return ResultYes;
+    case QMessageBox::No:
+        return ResultNo;
+    default:
+        return ResultCancel;
+    }
+}
+
+std::optional<QString> QtDialogs::openFileName(QWidget* parent, const OpenFileRequest& request) {
+    QFileDialog dialog(OwnerOr(parent), QString(), request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // a typed name that does not exist comes back too
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (request.picturePreview) {
+        auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+        auto* preview = new PicturePreviewPane(&dialog);
+        if (layout) {
+            layout->addWidget(preview, 1, layout->columnCount(), 3, 1);
+        }
+        QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                         &PicturePreviewPane::showFile);
+    }
+    if (!request.initialFile.isEmpty()) {
+        dialog.selectFile(request.initialFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& initialFile) {
+    QFileDialog dialog(OwnerOr(parent));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!initialFile.isEmpty()) {
+        dialog.selectFile(initialFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace widgets

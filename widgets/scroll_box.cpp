@@ -1,0 +1,62 @@
+#include "widgets/scroll_box.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QScrollBar>
+
+namespace widgets {
+
+ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), m_content(new QWidget) {
+    m_content->setAutoFillBackground(true);
+    m_content->installEventFilter(this);
+    setWidget(m_content);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+void ScrollBox::setBackgroundColor(const QColor& color) {
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, color);
+    m_content->setPalette(palette);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+}
+
+void ScrollBox::setScrollStep(int pixels) {
+    horizontalScrollBar()->setSingleStep(pixels);
+    verticalScrollBar()->setSingleStep(pixels);
+    horizontalScrollBar()->setTracking(true);
+    verticalScrollBar()->setTracking(true);
+}
+
+bool ScrollBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::ChildAdded) {
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != m_content &&
+               (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateRange();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollBox::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    updateRange();
+}
+
+void ScrollBox::updateRange() {
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget* child : m_content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden()) {
+            right = std::max(right, child->geometry().right() + 1);
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        }
+    }
+    const QSize visible = maximumViewportSize();
+    const bool needsScrolling = right > visible.width() || bottom > visible.height();
+    const QSize viewport = needsScrolling ? this->viewport()->size() : visible;
+    m_content->resize(std::max(right, viewport.width()), std::max(bottom, viewport.height()));
+}
+
+} // namespace widgets

@@ -1,0 +1,729 @@
+#include "widgets/text_view.h"
+
+#include "widgets/text_view_accessible.h"
+#include "widgets/xml_line_tokenizer.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace widgets {
+
+namespace {
+
+constexpr int kGutterPadding = 4;
+constexpr int kTextMargin = 2;
+constexpr int kCaretWidth = 2;
+// Columns read past the last visible one, so that a run cut at the edge still sees how it starts.
+constexpr std::size_t kTokenLookahead = 4;
+
+enum class Motion {
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    LineStart,
+    LineEnd,
+    DocumentStart,
+    DocumentEnd,
+    WordLeft,
+    WordRight
+};
+
+struct KeyMotion {
+    QKeySequence::StandardKey key;
+    Motion motion;
+    bool select;
+};
+
+constexpr KeyMotion kKeyMotions[] = {
+    {QKeySequence::MoveToPreviousChar, Motion::Left, false},
+    {QKeySequence::SelectPreviousChar, Motion::Left, true},
+    {QKeySequence::MoveToNextChar, Motion::Right, false},
+    {QKeySequence::SelectNextChar, Motion::Right, true},
+    {QKeySequence::MoveToPreviousLine, Motion::Up, false},
+    {QKeySequence::SelectPreviousLine, Motion::Up, true},
+    {QKeySequence::MoveToNextLine, Motion::Down, false},
+    {QKeySequence::SelectNextLine, Motion::Down, true},
+    {QKeySequence::MoveToPreviousPage, Motion::PageUp, false},
+    {QKeySequence::SelectPreviousPage, Motion::PageUp, true},
+    {QKeySequence::MoveToNextPage, Motion::PageDown, false},
+    {QKeySequence::SelectNextPage, Motion::PageDown, true},
+    {QKeySequence::MoveToStartOfLine, Motion::LineStart, false},
+    {QKeySequence::SelectStartOfLine, Motion::LineStart, true},
+    {QKeySequence::MoveToEndOfLine, Motion::LineEnd, false},
+    {QKeySequence::SelectEndOfLine, Motion::LineEnd, true},
+    {QKeySequence::MoveToStartOfDocument, Motion::DocumentStart, false},
+    {QKeySequence::SelectStartOfDocument, Motion::DocumentStart, true},
+    {QKeySequence::MoveToEndOfDocument, Motion::DocumentEnd, false},
+    {QKeySequence::SelectEndOfDocument, Motion::DocumentEnd, true},
+    {QKeySequence::MoveToPreviousWord, Motion::WordLeft, false},
+    {QKeySequence::SelectPreviousWord, Motion::WordLeft, true},
+    {QKeySequence::MoveToNextWord, Motion::WordRight, false},
+    {QKeySequence::SelectNextWord, Motion::WordRight, true},
+};
+
+bool IsWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
+           u >= 0xC0;
+}
+
+int ToInt(std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+// Control characters, such as a break kept inside a line, show as blanks.
+QString DisplayText(std::string_view bytes) {
+    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+QFont FixedFont(int pointSize) {
+    QFont font(QStringLiteral("Courier New"), pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+TextView::TextView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_textFont(FixedFont(10)), m_boldFont(m_textFont),
+      m_italicFont(m_textFont), m_gutterFont(FixedFont(8)) {
+    // Qt asks the installed factories for a widget's accessible interface; one serves every view.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&TextViewAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    m_boldFont.setBold(true);
+    m_italicFont.setItalic(true);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setAccessibleName(tr("Document"));
+    setAccessibleDescription(tr("Read-only XML text"));
+    updateMetrics();
+    updateScrollBars();
+}
+
+void TextView::setText(std::string_view text) {
+    m_lines.setText(text);
+    documentChanged(true);
+}
+
+void TextView::appendLine(std::string_view line) {
+    m_lines.appendLine(line);
+    documentChanged(false);
+}
+
+void TextView::appendTerminatedLines(std::string&& terminatedLines) {
+    m_lines.appendTerminatedLines(std::move(terminatedLines));
+    documentChanged(false);
+}
+
+void TextView::clear() {
+    m_lines.clear();
+    documentChanged(true);
+}
+
+void TextView::setRightEdge(int column) {
+    m_rightEdge = column;
+    viewport()->update();
+}
+
+void TextView::setCursorPosition(Position position, bool keepAnchor) {
+    moveTo(position, keepAnchor);
+}
+
+std::string TextView::selectedText() const {
+    return std::string(selectedBytes());
+}
+
+std::string_view TextView::selectedBytes() const {
+    const std::size_t from = offsetOf(std::min(m_anchor, m_cursor));
+    const std::size_t to = offsetOf(std::max(m_anchor, m_cursor));
+    return m_lines.joined().substr(from, to - from);
+}
+
+void TextView::selectAll() {
+    const bool hadSelection = hasSelection();
+    m_anchor = {};
+    m_cursor = lastPosition();
+    viewport()->update();
+    announceCaret(hadSelection);
+}
+
+void TextView::copy() const {
+    if (!hasSelection()) {
+        return;
+    }
+    const std::string_view bytes = selectedBytes();
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::size_t TextView::firstVisibleLine() const {
+    return static_cast<std::size_t>(verticalScrollBar()->value());
+}
+
+std::size_t TextView::firstVisibleColumn() const {
+    return static_cast<std::size_t>(horizontalScrollBar()->value());
+}
+
+int TextView::linesPerPage() const {
+    return std::max(1, viewport()->height() / m_lineHeight);
+}
+
+QRect TextView::cursorRect(Position position) const {
+    const double x = textLeft() + (static_cast<double>(position.column) -
+                                   static_cast<double>(firstVisibleColumn())) *
+                                      m_charWidth;
+    const double row = static_cast<double>(position.line) - static_cast<double>(firstVisibleLine());
+    const double top = row * m_lineHeight;
+    const double limit = INT_MAX / 2;
+    return QRect(static_cast<int>(std::clamp(std::floor(x), -limit, limit)),
+                 static_cast<int>(std::clamp(top, -limit, limit)), kCaretWidth, m_lineHeight);
+}
+
+TextView::Position TextView::positionAt(const QPoint& point) const {
+    const auto row = static_cast<long long>(std::floor(double(point.y()) / m_lineHeight));
+    const long long line = static_cast<long long>(firstVisibleLine()) + row;
+    const double column = static_cast<double>(firstVisibleColumn()) +
+                          std::round((point.x() - textLeft()) / m_charWidth);
+    Position position;
+    position.line = line < 0 ? 0 : static_cast<std::size_t>(line);
+    position.column = column < 0 ? 0 : static_cast<std::size_t>(column);
+    return clamped(position);
+}
+
+bool TextView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Copying and selecting belong to the view while it has the focus, not to a window action.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const QPalette& colors = palette();
+    painter.fillRect(area, colors.color(QPalette::Base));
+
+    const int height = viewport()->height();
+    const int gutter = gutterWidth();
+    painter.save();
+    painter.setClipRect(QRect(gutter, 0, viewport()->width() - gutter, height));
+    const std::size_t first = firstVisibleLine();
+    for (int top = 0; top < height; top += m_lineHeight) {
+        const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
+        if (index >= m_lines.lineCount()) {
+            break;
+        }
+        if (top + m_lineHeight > area.top() && top <= area.bottom()) {
+            paintLine(painter, index, top);
+        }
+    }
+    const double edge =
+        textLeft() + (m_rightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
+    if (edge >= gutter && edge < viewport()->width()) {
+        painter.setPen(QColor(Qt::lightGray));
+        painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
+    }
+    if (hasFocus() && m_caretShown && isEnabled()) {
+        painter.fillRect(cursorRect(m_cursor), colors.color(QPalette::Text));
+    }
+    painter.restore();
+    paintGutter(painter, height);
+}
+
+void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
+    const std::string_view text = m_lines.line(index);
+    const std::size_t firstColumn = firstVisibleColumn();
+    const std::size_t endColumn = firstColumn + static_cast<std::size_t>(columnsPerPage()) + 1;
+    const QPalette& colors = palette();
+    auto xOf = [&](std::size_t column) {
+        return textLeft() +
+               (static_cast<double>(column) - static_cast<double>(firstColumn)) * m_charWidth;
+    };
+
+    // Selected columns of this line; a selection that goes on past the line covers its break too.
+    std::size_t selectedFrom = 0;
+    std::size_t selectedTo = 0;
+    if (hasSelection()) {
+        const Position from = std::min(m_anchor, m_cursor);
+        const Position to = std::max(m_anchor, m_cursor);
+        if (index >= from.line && index <= to.line) {
+            selectedFrom = index == from.line ? from.column : 0;
+            selectedTo = index == to.line ? to.column : text.size() + 1;
+        }
+    }
+    const std::size_t fillFrom = std::max(selectedFrom, firstColumn);
+    const std::size_t fillTo = std::min(selectedTo, endColumn);
+    if (fillFrom < fillTo) {
+        painter.fillRect(
+            QRectF(xOf(fillFrom), top, (fillTo - fillFrom) * m_charWidth, m_lineHeight),
+            colors.color(QPalette::Highlight));
+    }
+
+    if (firstColumn >= text.size()) {
+        return;
+    }
+    const int baseline = top + m_ascent;
+    auto draw = [&](std::size_t from, std::size_t to, const QColor& color, const QFont& font) {
+        from = std::max(from, firstColumn);
+        to = std::min(to, endColumn);
+        if (from >= to) {
+            return;
+        }
+        // Up to three pieces: before, inside and after the selection.
+        const std::size_t cuts[] = {from, std::clamp(selectedFrom, from, to),
+                                    std::clamp(selectedTo, from, to), to};
+        for (int piece = 0; piece < 3; ++piece) {
+            if (cuts[piece] >= cuts[piece + 1]) {
+                continue;
+            }
+            painter.setPen(piece == 1 ? colors.color(QPalette::HighlightedText) : color);
+            painter.setFont(font);
+            painter.drawText(QPointF(xOf(cuts[piece]), baseline),
+                             DisplayText(text.substr(cuts[piece], cuts[piece + 1] - cuts[piece])));
+        }
+    };
+
+    if (!isEnabled()) {
+        draw(0, text.size(), colors.color(QPalette::Text), m_textFont);
+        return;
+    }
+    const std::size_t readTo = std::min(text.size(), endColumn + kTokenLookahead);
+    for (const XmlToken& token : TokenizeXmlLine(text.substr(0, readTo))) {
+        if (token.begin + token.length <= firstColumn) {
+            continue;
+        }
+        switch (token.kind) {
+        case XmlTokenKind::Text:
+            draw(token.begin, token.begin + token.length, colors.color(QPalette::Text), m_textFont);
+            break;
+        case XmlTokenKind::Symbol:
+        case XmlTokenKind::Declaration:
+            draw(token.begin, token.begin + token.length, QColor(0, 0, 255), m_textFont);
+            break;
+        case XmlTokenKind::ElementName:
+            draw(token.begin, token.begin + token.length, QColor(128, 0, 0), m_boldFont);
+            break;
+        case XmlTokenKind::AttributeName:
+            draw(token.begin, token.begin + token.length, QColor(128, 0, 0), m_textFont);
+            break;
+        case XmlTokenKind::AttributeValue:
+            draw(token.begin, token.begin + token.length, QColor(0, 0, 128), m_boldFont);
+            break;
+        case XmlTokenKind::Comment:
+            draw(token.begin, token.begin + token.length, QColor(128, 128, 128), m_italicFont);
+            break;
+        }
+    }
+}
+
+void TextView::paintGutter(QPainter& painter, int height) const {
+    const int width = gutterWidth();
+    const QPalette& colors = palette();
+    painter.fillRect(QRect(0, 0, width, height), colors.color(QPalette::Window));
+    painter.setPen(colors.color(QPalette::Mid));
+    painter.drawLine(width - 1, 0, width - 1, height);
+    painter.setPen(colors.color(QPalette::WindowText));
+    painter.setFont(m_gutterFont);
+    const std::size_t first = firstVisibleLine();
+    for (int top = 0; top < height; top += m_lineHeight) {
+        const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
+        if (index >= m_lines.lineCount()) {
+            break;
+        }
+        painter.drawText(QRect(0, top, width - kGutterPadding, m_lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(index + 1));
+    }
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (!moveByKey(event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool TextView::moveByKey(QKeyEvent* event) {
+    const auto found = std::find_if(std::begin(kKeyMotions), std::end(kKeyMotions),
+                                    [&](const KeyMotion& k) { return event->matches(k.key); });
+    if (found == std::end(kKeyMotions)) {
+        return false;
+    }
+    const std::size_t page = static_cast<std::size_t>(linesPerPage());
+    const std::size_t lastLine = lastPosition().line;
+    Position target = m_cursor;
+    bool vertical = false;
+    switch (found->motion) {
+    case Motion::Left:
+        if (target.column > 0) {
+            --target.column;
+        } else if (target.line > 0) {
+            --target.line;
+            target.column = lineLength(target.line);
+        }
+        break;
+    case Motion::Right:
+        if (target.column < lineLength(target.line)) {
+            ++target.column;
+        } else if (target.line < lastLine) {
+            ++target.line;
+            target.column = 0;
+        }
+        break;
+    case Motion::Up:
+        target.line -= std::min<std::size_t>(target.line, 1);
+        vertical = true;
+        break;
+    case Motion::Down:
+        target.line = std::min(target.line + 1, lastLine);
+        vertical = true;
+        break;
+    case Motion::PageUp:
+        target.line -= std::min(target.line, page);
+        verticalScrollBar()->setValue(
+            ToInt(firstVisibleLine() - std::min(firstVisibleLine(), page)));
+        vertical = true;
+        break;
+    case Motion::PageDown:
+        target.line = std::min(target.line + page, lastLine);
+        verticalScrollBar()->setValue(ToInt(firstVisibleLine() + page));
+        vertical = true;
+        break;
+    case Motion::LineStart:
+        target.column = 0;
+        break;
+    case Motion::LineEnd:
+        target.column = lineLength(target.line);
+        break;
+    case Motion::DocumentStart:
+        target = {};
+        break;
+    case Motion::DocumentEnd:
+        target = lastPosition();
+        break;
+    case Motion::WordLeft:
+        target = previousWord(target);
+        break;
+    case Motion::WordRight:
+        target = nextWord(target);
+        break;
+    }
+    if (vertical) {
+        target.column = m_preferredColumn;
+    }
+    moveTo(target, found->select, vertical);
+    return true;
+}
+
+void TextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    moveTo(positionAt(event->position().toPoint()), event->modifiers().testFlag(Qt::ShiftModifier));
+    m_selecting = true;
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_selecting && event->buttons().testFlag(Qt::LeftButton)) {
+        // A pointer beyond the edge gives a line or column out of sight, so the view follows it.
+        moveTo(positionAt(event->position().toPoint()), true);
+    }
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_selecting) {
+        m_selecting = false;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (hasSelection() && clipboard->supportsSelection()) {
+            const std::string_view bytes = selectedBytes();
+            clipboard->setText(
+                QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                QClipboard::Selection);
+        }
+    }
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
+    moveTo(from, false);
+    moveTo(to, true);
+    m_selecting = true;
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(tr("&Copy"), this, [this] { copy(); });
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    QAction* selectAllAction = menu.addAction(tr("Select &All"), this, [this] { selectAll(); });
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartCaretBlink();
+    viewport()->update();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_caretBlink.stop();
+    viewport()->update();
+}
+
+void TextView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
+        viewport()->update();
+    }
+}
+
+void TextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_caretBlink.timerId()) {
+        m_caretShown = !m_caretShown;
+        viewport()->update(cursorRect(m_cursor));
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
+}
+
+void TextView::documentChanged(bool resetCursor) {
+    if (resetCursor) {
+        m_cursor = {};
+        m_anchor = {};
+        m_preferredColumn = 0;
+    } else {
+        m_cursor = clamped(m_cursor);
+        m_anchor = clamped(m_anchor);
+    }
+    updateScrollBars();
+    if (resetCursor) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    viewport()->update();
+}
+
+void TextView::updateMetrics() {
+    const QFontMetricsF text(m_textFont);
+    m_charWidth = text.horizontalAdvance(QLatin1Char('M'));
+    const QFontMetrics lines(m_textFont);
+    m_lineHeight = std::max(1, lines.lineSpacing());
+    m_ascent = lines.ascent();
+    m_gutterDigitWidth = QFontMetrics(m_gutterFont).horizontalAdvance(QLatin1Char('0'));
+}
+
+void TextView::updateScrollBars() {
+    const std::size_t page = static_cast<std::size_t>(linesPerPage());
+    const std::size_t count = m_lines.lineCount();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, ToInt(count > page ? count - page : 0));
+    vertical->setPageStep(ToInt(page));
+    vertical->setSingleStep(1);
+
+    // One column more than the longest line, for the caret after its end.
+    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
+    const std::size_t width = m_lines.longestLine() + 1;
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, ToInt(width > columns ? width - columns : 0));
+    horizontal->setPageStep(ToInt(columns));
+    horizontal->setSingleStep(1);
+}
+
+void TextView::ensureCursorVisible() {
+    const std::size_t first = firstVisibleLine();
+    const std::size_t page = static_cast<std::size_t>(linesPerPage());
+    if (m_cursor.line < first) {
+        verticalScrollBar()->setValue(ToInt(m_cursor.line));
+    } else if (m_cursor.line >= first + page) {
+        verticalScrollBar()->setValue(ToInt(m_cursor.line - page + 1));
+    }
+    const std::size_t firstColumn = firstVisibleColumn();
+    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
+    if (m_cursor.column < firstColumn) {
+        horizontalScrollBar()->setValue(ToInt(m_cursor.column));
+    } else if (m_cursor.column >= firstColumn + columns) {
+        horizontalScrollBar()->setValue(ToInt(m_cursor.column - columns + 1));
+    }
+}
+
+void TextView::restartCaretBlink() {
+    m_caretShown = true;
+    const int flashTime = QApplication::cursorFlashTime();
+    if (hasFocus() && flashTime > 0) {
+        m_caretBlink.start(flashTime / 2, this);
+    } else {
+        m_caretBlink.stop();
+    }
+}
+
+void TextView::moveTo(Position position, bool keepAnchor, bool keepPreferredColumn) {
+    const bool hadSelection = hasSelection();
+    m_cursor = clamped(position);
+    if (!keepAnchor) {
+        m_anchor = m_cursor;
+    }
+    if (!keepPreferredColumn) {
+        m_preferredColumn = m_cursor.column;
+    }
+    ensureCursorVisible();
+    restartCaretBlink();
+    viewport()->update();
+    announceCaret(hadSelection);
+}
+
+void TextView::announceCaret(bool hadSelection) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleTextCursorEvent caret(this, ToInt(offsetOf(m_cursor)));
+    QAccessible::updateAccessibility(&caret);
+    if (hadSelection || hasSelection()) {
+        QAccessibleTextSelectionEvent selection(this, ToInt(offsetOf(std::min(m_anchor, m_cursor))),
+                                                ToInt(offsetOf(std::max(m_anchor, m_cursor))));
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
+std::size_t TextView::lineLength(std::size_t line) const {
+    return line < m_lines.lineCount() ? m_lines.line(line).size() : 0;
+}
+
+TextView::Position TextView::clamped(Position position) const {
+    position.line = std::min(position.line, lastPosition().line);
+    position.column = std::min(position.column, lineLength(position.line));
+    return position;
+}
+
+TextView::Position TextView::lastPosition() const {
+    const std::size_t count = m_lines.lineCount();
+    if (count == 0) {
+        return {};
+    }
+    return {count - 1, lineLength(count - 1)};
+}
+
+std::pair<TextView::Position, TextView::Position> TextView::wordAt(Position position) const {
+    const Position at = clamped(position);
+    const std::string_view text = at.line < m_lines.lineCount() ? m_lines.line(at.line) : "";
+    std::size_t from = at.column;
+    std::size_t to = at.column;
+    while (from > 0 && IsWordByte(text[from - 1])) {
+        --from;
+    }
+    while (to < text.size() && IsWordByte(text[to])) {
+        ++to;
+    }
+    return {{at.line, from}, {at.line, to}};
+}
+
+TextView::Position TextView::nextWord(Position from) const {
+    const std::size_t length = lineLength(from.line);
+    if (from.column >= length) {
+        return from.line < lastPosition().line ? Position{from.line + 1, 0} : from;
+    }
+    const std::string_view text = m_lines.line(from.line);
+    std::size_t column = from.column;
+    while (column < length && IsWordByte(text[column])) {
+        ++column;
+    }
+    while (column < length && !IsWordByte(text[column])) {
+        ++column;
+    }
+    return {from.line, column};
+}
+
+TextView::Position TextView::previousWord(Position from) const {
+    if (from.column == 0) {
+        return from.line > 0 ? Position{from.line - 1, lineLength(from.line - 1)} : from;
+    }
+    const std::string_view text = m_lines.line(from.line);
+    std::size_t column = from.column;
+    while (column > 0 && !IsWordByte(text[column - 1])) {
+        --column;
+    }
+    while (column > 0 && IsWordByte(text[column - 1])) {
+        --column;
+    }
+    return {from.line, column};
+}
+
+std::size_t TextView::offsetOf(Position position) const {
+    if (m_lines.lineCount() == 0) {
+        return 0;
+    }
+    position = clamped(position);
+    return m_lines.lineStart(position.line) + position.column;
+}
+
+TextView::Position TextView::positionOf(std::size_t offset) const {
+    if (m_lines.lineCount() == 0) {
+        return {};
+    }
+    const std::size_t line = m_lines.lineAt(offset);
+    return clamped({line, offset - m_lines.lineStart(line)});
+}
+
+int TextView::gutterWidth() const {
+    int digits = 1;
+    for (std::size_t count = m_lines.lineCount(); count >= 10; count /= 10) {
+        ++digits;
+    }
+    return std::max(digits, 2) * m_gutterDigitWidth + 3 * kGutterPadding;
+}
+
+int TextView::textLeft() const {
+    return gutterWidth() + kTextMargin;
+}
+
+int TextView::columnsPerPage() const {
+    const double width = viewport()->width() - textLeft();
+    return std::max(1, static_cast<int>(width / m_charWidth));
+}
+
+} // namespace widgets

@@ -1,0 +1,195 @@
+#include "widgets/text_view_accessible.h"
+
+#include "widgets/text_view.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace widgets {
+
+namespace {
+
+int ToInt(std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+bool IsLineLike(QAccessible::TextBoundaryType type) {
+    return type == QAccessible::LineBoundary || type == QAccessible::SentenceBoundary ||
+           type == QAccessible::ParagraphBoundary;
+}
+
+} // namespace
+
+TextViewAccessible::TextViewAccessible(TextView* view)
+    : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+QAccessibleInterface* TextViewAccessible::create(const QString& className, QObject* object) {
+    if (object != nullptr && object->isWidgetType() &&
+        className == QLatin1String(TextView::staticMetaObject.className())) {
+        return new TextViewAccessible(static_cast<TextView*>(object));
+    }
+    return nullptr;
+}
+
+void* TextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State TextViewAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+    if (selectionIndex == 0 && view()->hasSelection()) {
+        const auto [from, to] = std::minmax(view()->anchorPosition(), view()->cursorPosition());
+        *startOffset = ToInt(view()->offsetOf(from));
+        *endOffset = ToInt(view()->offsetOf(to));
+    }
+}
+
+int TextViewAccessible::selectionCount() const {
+    return view()->hasSelection() ? 1 : 0;
+}
+
+void TextViewAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void TextViewAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) {
+        view()->setCursorPosition(view()->cursorPosition());
+    }
+}
+
+void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) {
+        view()->setCursorPosition(view()->positionOf(checked(startOffset)));
+        view()->setCursorPosition(view()->positionOf(checked(endOffset)), true);
+    }
+}
+
+int TextViewAccessible::cursorPosition() const {
+    return ToInt(view()->offsetOf(view()->cursorPosition()));
+}
+
+void TextViewAccessible::setCursorPosition(int position) {
+    view()->setCursorPosition(view()->positionOf(checked(position)));
+}
+
+QString TextViewAccessible::text(int startOffset, int endOffset) const {
+    const std::size_t from = checked(startOffset);
+    const std::size_t to = std::max(from, checked(endOffset));
+    const std::string_view bytes = view()->lines().joined().substr(from, to - from);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
+    const Range unit = unitAt(checked(offset), boundaryType);
+    if (unit.begin == 0) {
+        return answer({}, startOffset, endOffset);
+    }
+    return answer(unitAt(unit.begin - 1, boundaryType), startOffset, endOffset);
+}
+
+QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    const Range unit = unitAt(checked(offset), boundaryType);
+    // Lines are followed by their CR LF, which belongs to no line.
+    const std::size_t next =
+        IsLineLike(boundaryType) && unit.end < size() ? unit.end + 2 : unit.end;
+    if (next >= size()) {
+        return answer({size(), size()}, startOffset, endOffset);
+    }
+    return answer(unitAt(next, boundaryType), startOffset, endOffset);
+}
+
+QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    return answer(unitAt(checked(offset), boundaryType), startOffset, endOffset);
+}
+
+int TextViewAccessible::characterCount() const {
+    return ToInt(size());
+}
+
+QRect TextViewAccessible::characterRect(int offset) const {
+    const TextView::Position at = view()->positionOf(checked(offset));
+    const QRect caret = view()->cursorRect(at);
+    const int width = view()->cursorRect({at.line, at.column + 1}).left() - caret.left();
+    return QRect(view()->viewport()->mapToGlobal(caret.topLeft()),
+                 QSize(std::max(1, width), caret.height()));
+}
+
+int TextViewAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint local = view()->viewport()->mapFromGlobal(point);
+    if (!view()->viewport()->rect().contains(local)) {
+        return -1;
+    }
+    return ToInt(view()->offsetOf(view()->positionAt(local)));
+}
+
+void TextViewAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
+    view()->setCursorPosition(view()->positionOf(checked(startIndex)));
+}
+
+QString TextViewAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+TextView* TextViewAccessible::view() const {
+    return static_cast<TextView*>(widget());
+}
+
+std::size_t TextViewAccessible::size() const {
+    return view()->lines().joined().size();
+}
+
+std::size_t TextViewAccessible::checked(int offset) const {
+    return std::min(static_cast<std::size_t>(std::max(offset, 0)), size());
+}
+
+TextViewAccessible::Range TextViewAccessible::unitAt(std::size_t offset,
+                                                     QAccessible::TextBoundaryType type) const {
+    const std::string_view bytes = view()->lines().joined();
+    if (type == QAccessible::NoBoundary) {
+        return {0, bytes.size()};
+    }
+    if (IsLineLike(type)) {
+        if (view()->lines().lineCount() == 0) {
+            return {};
+        }
+        const std::size_t line = view()->lines().lineAt(offset);
+        const std::size_t begin = view()->lines().lineStart(line);
+        return {begin, begin + view()->lines().line(line).size()};
+    }
+    const Range single{offset, std::min(offset + 1, bytes.size())};
+    if (type == QAccessible::WordBoundary && offset < bytes.size()) {
+        const auto [from, to] = view()->wordAt(view()->positionOf(offset));
+        if (from != to && view()->offsetOf(from) <= offset && offset < view()->offsetOf(to)) {
+            return {view()->offsetOf(from), view()->offsetOf(to)};
+        }
+    }
+    return single;
+}
+
+QString TextViewAccessible::answer(Range range, int* startOffset, int* endOffset) const {
+    *startOffset = ToInt(range.begin);
+    *endOffset = ToInt(range.end);
+    const std::string_view bytes =
+        view()->lines().joined().substr(range.begin, range.end - range.begin);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace widgets
