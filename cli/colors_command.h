@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/command.h"
+#include "cli/list_options.h"
+
+#include <string>
+
+namespace cli {
+
+// colors PICTURE.bmp [list options] [--csv]: every distinct colour of the picture with its pixel
+// count, first position and item, or the nearest table colour when it has none.
+class ColorsCommand : public Command {
+public:
+    explicit ColorsCommand(CLI::App& parent);
+
+    int execute(const Context& context) override;
+
+private:
+    std::string m_picture;
+    ListOptions m_lists;
+    bool m_csv = false;
+};
+
+} // namespace cli

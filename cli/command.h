@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/context.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace cli {
+
+// One subcommand of tilvrane-cli: it registers its options with the parser and runs when chosen.
+class Command {
+public:
+    Command(CLI::App& parent, const std::string& name, const std::string& description);
+    virtual ~Command() = default;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    bool chosen() const { return m_app->parsed(); }
+
+    // Runs the command after a successful parse and returns the exit status. Failures are thrown
+    // as exceptions whose message is the one to show.
+    virtual int execute(const Context& context) = 0;
+
+protected:
+    CLI::App& app() { return *m_app; }
+
+private:
+    CLI::App* m_app; // owned by the parent
+};
+
+} // namespace cli

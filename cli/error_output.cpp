@@ -1,0 +1,13 @@
+#include "cli/error_output.h"
+
+#include "util/error_report.h"
+
+#include <string>
+
+namespace cli {
+
+void PrintError(std::ostream& err, std::string_view message) {
+    err << ProgramName << ": " << util::ErrorReportText(std::string(message)) << '\n' << std::flush;
+}
+
+} // namespace cli

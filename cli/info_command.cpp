@@ -1,0 +1,40 @@
+#include "cli/info_command.h"
+
+#include "cli/exit_status.h"
+#include "image/bmp_info.h"
+#include "util/file_io.h"
+
+#include <span>
+
+namespace cli {
+
+InfoCommand::InfoCommand(CLI::App& parent)
+    : Command(parent, "info", "Show the header of a BMP picture as the program reads it") {
+    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+}
+
+int InfoCommand::execute(const Context& context) {
+    const std::string bytes = util::ReadFileBytes(m_picture);
+    std::ostream& out = context.out;
+    if (bytes.empty()) {
+        out << "File:         " << util::FullPath(m_picture) << '\n'
+            << "Header:       none; a 0-byte file reads as an empty picture\n"
+            << "Width:        0\n"
+            << "Height:       0\n";
+        return ExitSuccess;
+    }
+    const image::BmpInfo info = image::ReadBmpInfo(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    out << "File:         " << util::FullPath(m_picture) << '\n'
+        << "Header:       " << image::BmpHeaderKindName(info.headerKind) << ", " << info.headerSize
+        << " bytes\n"
+        << "Width:        " << info.width << '\n'
+        << "Height:       " << info.height << '\n'
+        << "Bits:         " << info.bitsPerPixel << '\n'
+        << "Compression:  " << image::BmpCompressionName(info.compression) << '\n'
+        << "Colours:      " << info.colorTableEntries << '\n'
+        << "Row order:    " << (info.topDown ? "top-down" : "bottom-up") << '\n';
+    return ExitSuccess;
+}
+
+} // namespace cli

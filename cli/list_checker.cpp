@@ -1,0 +1,128 @@
+#include "cli/list_checker.h"
+
+#include "mapgen/color_item_table.h"
+#include "mapgen/integer_text.h"
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+constexpr std::int32_t MaxColor = 0xFFFFFF;
+
+// The value a non-empty line converts to, or the conversion's message.
+struct LineValue {
+    std::optional<std::int32_t> value;
+    std::string error;
+};
+
+LineValue Convert(const std::string& line) {
+    try {
+        return {mapgen::StrToInt(mapgen::Trim(line)), {}};
+    } catch (const std::runtime_error& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
+// Empty lines, lines that are not integers and, for colours, values outside 0 to 16777215.
+void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
+                std::vector<ListProblem>& problems) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line = static_cast<int>(i) + 1;
+        if (lines[i].empty()) {
+            problems.push_back({file, line,
+                                colors ? "empty line: the colour slot keeps its previous value, 0 "
+                                         "in a fresh run, which matches black pixels"
+                                       : "empty line: the item slot keeps its previous value, 0 "
+                                         "in a fresh run"});
+            continue;
+        }
+        const LineValue converted = Convert(lines[i]);
+        if (!converted.value) {
+            problems.push_back({file, line, converted.error});
+        } else if (colors && (*converted.value < 0 || *converted.value > MaxColor)) {
+            problems.push_back({file, line,
+                                "colour " + std::to_string(*converted.value) +
+                                    " lies outside 0 to 16777215 and never matches a pixel"});
+        }
+    }
+}
+
+std::string ItemText(const std::string& line) {
+    if (line.empty()) {
+        return "item 0 from an empty line";
+    }
+    const LineValue converted = Convert(line);
+    return converted.value ? "item " + std::to_string(*converted.value)
+                           : "item '" + std::string(mapgen::Trim(line)) + "'";
+}
+
+// Colours that more than one pair in use holds; the pair with the highest index decides.
+void CheckDuplicates(const lists::ListPair& lists, const ListPaths& paths,
+                     std::vector<ListProblem>& problems) {
+    const std::size_t pairs = std::min(lists.items.size(), lists.colors.size());
+    std::map<std::int32_t, std::vector<std::size_t>> linesOf;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        // An empty line leaves the slot at 0 in a fresh run.
+        const std::optional<std::int32_t> color = lists.colors[i].empty()
+                                                      ? std::optional<std::int32_t>(0)
+                                                      : Convert(lists.colors[i]).value;
+        if (color && *color >= 0 && *color <= MaxColor) {
+            linesOf[*color].push_back(i);
+        }
+    }
+    for (const auto& [color, indices] : linesOf) {
+        if (indices.size() < 2) {
+            continue;
+        }
+        std::string where;
+        for (std::size_t n = 0; n < indices.size(); ++n) {
+            where += (n == 0                    ? ""
+                      : n + 1 == indices.size() ? " and "
+                                                : ", ") +
+                     std::to_string(indices[n] + 1);
+        }
+        const std::size_t winner = indices.back();
+        problems.push_back({paths.colors, 0,
+                            "colour " + std::to_string(color) + " is on lines " + where +
+                                "; the pair on line " + std::to_string(winner + 1) + " wins (" +
+                                ItemText(lists.items[winner]) + ")"});
+    }
+}
+
+std::string LineCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+} // namespace
+
+std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths) {
+    std::vector<ListProblem> problems;
+    const std::size_t items = lists.items.size();
+    const std::size_t colors = lists.colors.size();
+    if (items > static_cast<std::size_t>(mapgen::ColorItemTable::Capacity)) {
+        problems.push_back({paths.items, 0,
+                            LineCount(items) + ", but the table holds at most " +
+                                std::to_string(mapgen::ColorItemTable::Capacity) +
+                                " pairs: a run is refused"});
+    }
+    if (items != colors) {
+        std::string consequence =
+            items > colors
+                ? "a run fails with \"List index out of bounds (" + std::to_string(colors) + ")\""
+                : "the colour lines after line " + std::to_string(items) + " are ignored";
+        problems.push_back({{},
+                            0,
+                            paths.items + " has " + LineCount(items) + " and " + paths.colors +
+                                " has " + std::to_string(colors) + ": " + consequence});
+    }
+    CheckLines(lists.items, paths.items, false, problems);
+    CheckLines(lists.colors, paths.colors, true, problems);
+    CheckDuplicates(lists, paths, problems);
+    return problems;
+}
+
+} // namespace cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/list_paths.h"
+#include "cli/list_problem.h"
+#include "lists/list_store.h"
+
+#include <vector>
+
+namespace cli {
+
+// The problems of a pair of lists before a run, as a fresh run would meet them: more pairs than
+// the table holds, lists of different lengths, empty lines, lines that are not integers, colours
+// no pixel can have, and colours held by more than one pair in use. Files are named by `paths`.
+std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths);
+
+} // namespace cli

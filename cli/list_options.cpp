@@ -1,0 +1,33 @@
+#include "cli/list_options.h"
+
+namespace cli {
+
+void ListOptions::addTo(CLI::App& command) {
+    auto* dir = command
+                    .add_option("--lists", m_dir,
+                                "Folder holding listId.txt and ListColor.txt (default: the "
+                                "program's folder)")
+                    ->type_name("DIR")
+                    ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    auto* items =
+        command.add_option("--items", m_items, "Item-number list file")->type_name("FILE");
+    auto* colors = command.add_option("--colors", m_colors, "Colour list file")->type_name("FILE");
+    items->needs(colors)->excludes(dir);
+    colors->needs(items)->excludes(dir);
+    m_itemsOption = items;
+    command.footer("A list file that does not exist stands for the eleven built-in pairs.\n" +
+                   command.get_footer());
+}
+
+ListPaths ListOptions::paths(const std::string& appDir) const {
+    if (m_itemsOption != nullptr && m_itemsOption->count() > 0) {
+        return {m_items, m_colors};
+    }
+    std::string dir = m_dir.empty() ? appDir : m_dir;
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return {lists::ItemListPath(dir), lists::ColorListPath(dir)};
+}
+
+} // namespace cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/list_paths.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace cli {
+
+// The options that choose the list files: --lists DIR (its "listId.txt" and "ListColor.txt"), or
+// --items FILE together with --colors FILE. Without them the files beside the program are read,
+// as the window does.
+class ListOptions {
+public:
+    void addTo(CLI::App& command);
+
+    // The files chosen, with `appDir` (ending in '/') standing for the program's folder.
+    ListPaths paths(const std::string& appDir) const;
+
+private:
+    std::string m_dir;
+    std::string m_items;
+    std::string m_colors;
+    const CLI::Option* m_itemsOption = nullptr;
+};
+
+} // namespace cli

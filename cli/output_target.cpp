@@ -1,0 +1,42 @@
+#include "cli/output_target.h"
+
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+void CheckStream(const std::ostream& stream) {
+    if (!stream) {
+        throw std::runtime_error("Stream write error");
+    }
+}
+
+} // namespace
+
+OutputTarget::OutputTarget(const std::string& path, std::ostream& standardOutput)
+    : m_stream(standardOutput) {
+    if (path != StandardOutput) {
+        m_file = std::make_unique<util::AtomicFileWriter>(path);
+    }
+}
+
+void OutputTarget::write(std::string_view bytes) {
+    if (m_file) {
+        m_file->write(bytes);
+        return;
+    }
+    m_stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CheckStream(m_stream);
+}
+
+void OutputTarget::commit() {
+    if (m_file) {
+        m_file->commit();
+        return;
+    }
+    m_stream.flush();
+    CheckStream(m_stream);
+}
+
+} // namespace cli

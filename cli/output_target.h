@@ -1,0 +1,29 @@
+#pragma once
+
+#include "util/atomic_file_writer.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Where a command writes its result: a file replaced atomically, or the standard output stream
+// when the path is "-". A file is only put in place by commit(); without it the old file stays
+// whole. Write failures throw std::runtime_error.
+class OutputTarget {
+public:
+    static constexpr std::string_view StandardOutput = "-";
+
+    OutputTarget(const std::string& path, std::ostream& standardOutput);
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    std::unique_ptr<util::AtomicFileWriter> m_file; // null when writing to the stream
+    std::ostream& m_stream;
+};
+
+} // namespace cli

@@ -1,0 +1,79 @@
+#include "cli/run.h"
+
+#include "cli/check_command.h"
+#include "cli/colors_command.h"
+#include "cli/convert_command.h"
+#include "cli/decode_command.h"
+#include "cli/error_output.h"
+#include "cli/exit_status.h"
+#include "cli/info_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <new>
+
+namespace cli {
+
+namespace {
+
+int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& context) {
+    for (Command* command : commands) {
+        if (!command->chosen()) {
+            continue;
+        }
+        try {
+            return command->execute(context);
+        } catch (const std::bad_alloc&) {
+            PrintError(context.err, "Out of memory");
+        } catch (const std::exception& e) {
+            PrintError(context.err, e.what());
+        }
+        return ExitFailure;
+    }
+    return ExitUsage; // the parser insists on one command, so this is not reached
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const Environment& environment) {
+    CLI::App app("Turns a BMP picture into an XML tile-map document.", std::string(ProgramName));
+    app.set_version_flag("--version", TILVRANE_VERSION);
+    app.require_subcommand(1);
+    app.footer("Exit status: 0 done, 1 failed or problems found, 2 wrong usage.");
+    ConvertCommand convert(app);
+    ColorsCommand colors(app);
+    CheckCommand check(app);
+    DecodeCommand decode(app);
+    InfoCommand info(app);
+
+    try {
+        // The parser takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return ExitSuccess;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return ExitSuccess;
+    } catch (const CLI::ParseError& e) {
+        // The parser only says that a command is missing when the first word is not one.
+        const bool unknownCommand =
+            app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-');
+        PrintError(err, unknownCommand ? "'" + args.front() +
+                                             "' is not a command; the commands are convert, "
+                                             "colors, check, decode and info"
+                                       : std::string(e.what()));
+        err << "Run " << ProgramName << " --help for more information.\n";
+        return ExitUsage;
+    }
+    return ExecuteChosen({&convert, &colors, &check, &decode, &info}, {out, err, environment});
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return run(args, out, err, SystemEnvironment());
+}
+
+} // namespace cli

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "cli/environment.h"
+#include "cli/run.h"
+#include "image/bitmap.h"
+#include "lists/list_file.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A picture of `width` x `height` from its pixels in scan order.
+inline image::Bitmap Picture(int width, int height, const std::vector<image::ColorValue>& pixels) {
+    image::Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, pixels.at(static_cast<std::size_t>(y * width + x)));
+        }
+    }
+    return picture;
+}
+
+// Runs tilvrane-cli in this process inside a fresh temporary folder. The program's own folder is
+// its "app/" subfolder, empty at first, so the built-in lists apply unless a test writes files.
+class CliRunner {
+public:
+    CliRunner() {
+        std::filesystem::create_directory(m_dir.path() / "app");
+        m_environment.appDir = m_dir.dir() + "app/";
+    }
+
+    RunResult run(const std::vector<std::string>& args) const {
+        std::ostringstream out;
+        std::ostringstream err;
+        RunResult result;
+        result.status = cli::run(args, out, err, m_environment);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    std::string path(const std::string& name) const { return m_dir.file(name); }
+
+    std::string writePicture(const std::string& name, const image::Bitmap& picture,
+                             const testsupport::BmpKind& kind = {}) const {
+        const std::string file = path(name);
+        testsupport::WriteAll(file, testsupport::AsString(testsupport::EncodeBmp(picture, kind)));
+        return file;
+    }
+
+    std::string writeFile(const std::string& name, const std::string& bytes) const {
+        const std::string file = path(name);
+        testsupport::WriteAll(file, bytes);
+        return file;
+    }
+
+    // Writes "listId.txt" and "ListColor.txt" into the folder `dir` (relative to the temporary
+    // folder, created when missing) and returns the folder's path.
+    std::string writeLists(const std::string& dir, const lists::Lines& items,
+                           const lists::Lines& colors) const {
+        const auto folder = m_dir.path() / dir;
+        std::filesystem::create_directories(folder);
+        testsupport::WriteAll((folder / "listId.txt").string(), lists::JoinLines(items));
+        testsupport::WriteAll((folder / "ListColor.txt").string(), lists::JoinLines(colors));
+        return folder.string();
+    }
+
+    // The names in the temporary folder, to see that no temporary file was left behind.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+protected:
+    testsupport::TempDir m_dir;
+    cli::Environment m_environment;
+};
+
+} // namespace clitest

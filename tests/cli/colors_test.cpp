@@ -1,0 +1,127 @@
+#include "cli_runner.h"
+#include "golden_cases.h"
+
+#include "cli/color_count.h"
+#include "cli/nearest_color_finder.h"
+#include "mapgen/color_item_table.h"
+
+#include <gtest/gtest.h>
+
+namespace clitest {
+namespace {
+
+mapgen::ColorItemTable TableOf(const lists::Lines& items, const lists::Lines& colors) {
+    mapgen::ColorItemTable table;
+    mapgen::BuildColorItemTable(table, items, colors);
+    return table;
+}
+
+TEST(CountColorsTest, MostFrequentFirstThenByColorValueWithTheFirstPosition) {
+    const image::Bitmap picture = Picture(3, 3,
+                                          {Blue, Red, Red,   //
+                                           Green, Blue, Red, //
+                                           Green, Item101, Blue});
+
+    EXPECT_EQ(cli::CountColors(picture), (std::vector<cli::ColorCount>{
+                                             {Red, 3, 1, 0},
+                                             {Blue, 3, 0, 0},
+                                             {Green, 2, 0, 1},
+                                             {Item101, 1, 1, 2},
+                                         }));
+}
+
+TEST(NearestColorFinderTest, OfEquallyCloseColorsTheFirstPairsWins) {
+    EXPECT_EQ(cli::NearestColorFinder(TableOf({"1", "2"}, {"2", "0"})).nearest(1)->color, 2);
+    EXPECT_EQ(cli::NearestColorFinder(TableOf({"1", "2"}, {"0", "2"})).nearest(1)->color, 0);
+}
+
+TEST(NearestColorFinderTest, TheDistanceIsEuclideanInRgb) {
+    const auto nearest =
+        cli::NearestColorFinder(TableOf({"1"}, {"0"})).nearest(image::MakeColorValue(3, 4, 12));
+
+    ASSERT_TRUE(nearest);
+    EXPECT_DOUBLE_EQ(nearest->distance, 13.0);
+}
+
+TEST(NearestColorFinderTest, OnlyPairsInUseWithColorsAPixelCanHaveCount) {
+    mapgen::ColorItemTable table = TableOf({"1", "2", "3"}, {"-1", "16777216", "100"});
+    table.setColor(5, 1); // beyond the pairs in use
+    EXPECT_EQ(cli::NearestColorFinder(table).nearest(0)->color, 100);
+
+    EXPECT_FALSE(cli::NearestColorFinder(TableOf({"1"}, {"-7"})).nearest(0));
+    EXPECT_FALSE(cli::NearestColorFinder(TableOf({}, {})).nearest(0));
+}
+
+class ColorsCommandTest : public testing::Test, public CliRunner {
+protected:
+    std::string picture() const {
+        return writePicture("p.bmp", Picture(3, 2,
+                                             {Item4608, Red, Item4608, //
+                                              Red, Item4608, Blue}));
+    }
+};
+
+TEST_F(ColorsCommandTest, AlignedTable) {
+    const RunResult result = run({"colors", picture()});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "   Color  RGB      Pixels  First x, y  Item\n"
+              "13369395  #3300CC       3  1, 1        4608\n"
+              "     255  #FF0000       2  2, 1        unmatched, nearest 26367 #FF6600 (item 598) "
+              "at 102.00\n"
+              "16711680  #0000FF       1  3, 2        unmatched, nearest 13369395 #3300CC "
+              "(item 4608) at 72.12\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ColorsCommandTest, CommaSeparatedValues) {
+    const RunResult result = run({"colors", picture(), "--csv"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,"
+                          "distance\n"
+                          "13369395,#3300CC,3,1,1,4608,,,,\n"
+                          "255,#FF0000,2,2,1,unmatched,26367,#FF6600,598,102.00\n"
+                          "16711680,#0000FF,1,3,2,unmatched,13369395,#3300CC,4608,72.12\n");
+}
+
+TEST_F(ColorsCommandTest, ItemsFollowTheRunsTableAndNoTableColourIsSaidSo) {
+    const std::string lists = writeLists("lists", {"5", "6", "7"}, {"255", "-3", "255"});
+    const std::string file = writePicture("q.bmp", Picture(2, 1, {Red, Blue}));
+
+    EXPECT_EQ(run({"colors", file, "--lists", lists, "--csv"}).out,
+              "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n"
+              "255,#FF0000,1,1,1,7,,,,\n"
+              "16711680,#0000FF,1,2,1,unmatched,255,#FF0000,7,360.62\n");
+
+    writeLists("none", {"5"}, {"-3"});
+    EXPECT_EQ(run({"colors", file, "--lists", path("none")}).out,
+              "   Color  RGB      Pixels  First x, y  Item\n"
+              "     255  #FF0000       1  1, 1        unmatched, no table colour to compare\n"
+              "16711680  #0000FF       1  2, 1        unmatched, no table colour to compare\n");
+}
+
+TEST_F(ColorsCommandTest, AnEmptyPictureHasNoColours) {
+    const RunResult result = run({"colors", writeFile("empty.bmp", ""), "--csv"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n");
+}
+
+TEST_F(ColorsCommandTest, ListAndPictureFailuresAreReported) {
+    const std::string lists = writeLists("lists", {"1", "2"}, {"255"});
+    const RunResult badLists = run({"colors", picture(), "--lists", lists});
+    EXPECT_EQ(badLists.status, 1);
+    EXPECT_EQ(badLists.err, "tilvrane-cli: List index out of bounds (1)\n");
+    EXPECT_EQ(badLists.out, "");
+
+    const RunResult badPicture = run({"colors", writeFile("bad.bmp", "not a bitmap at all")});
+    EXPECT_EQ(badPicture.status, 1);
+    EXPECT_EQ(badPicture.err, "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(badPicture.out, "");
+}
+
+} // namespace
+} // namespace clitest

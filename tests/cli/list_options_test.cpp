@@ -1,0 +1,102 @@
+#include "cli_runner.h"
+#include "golden_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace clitest {
+namespace {
+
+// Files written before the run, the list options given, and the tiles of a 2 x 1 picture of red
+// (matched by no built-in pair) and #3300CC (item 4608 in the built-in pairs). "$/" stands for the
+// temporary folder, where "app/" is the program's folder.
+struct ListCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> options;
+    std::vector<std::string> tiles;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string RedIs1 = R"(<tile x="20" y="20" z="7" ground="1"/>)";
+const std::string RedIs2 = R"(<tile x="20" y="20" z="7" ground="2"/>)";
+const std::string RedIs3 = R"(<tile x="20" y="20" z="7" ground="3"/>)";
+const std::string Built4608 = R"(<tile x="21" y="20" z="7" ground="4608"/>)";
+
+std::vector<ListCase> ListCases() {
+    const std::pair<std::string, std::string> appLists[] = {{"app/listId.txt", "1\r\n"},
+                                                            {"app/ListColor.txt", "255\r\n"}};
+    return {
+        {"BuiltInPairsWhenTheProgramFolderHasNoLists", {}, {}, {Built4608}},
+        {"ListsBesideTheProgram", {appLists[0], appLists[1]}, {}, {RedIs1}},
+        {"ListsFolder",
+         {appLists[0], appLists[1], {"mine/listId.txt", "2\r\n"}, {"mine/ListColor.txt", "255"}},
+         {"--lists", "$/mine"},
+         {RedIs2}},
+        {"ListsFolderWithASlash",
+         {{"mine/listId.txt", "2\n"}, {"mine/ListColor.txt", "255\n"}},
+         {"--lists", "$/mine/"},
+         {RedIs2}},
+        {"ListsFolderWithoutListsMeansBuiltInPairs",
+         {appLists[0], appLists[1], {"mine/other.txt", ""}},
+         {"--lists", "$/mine"},
+         {Built4608}},
+        {"NamedFiles",
+         {appLists[0], appLists[1], {"i.txt", "3\r\n"}, {"c.txt", "255\r\n"}},
+         {"--items", "$/i.txt", "--colors", "$/c.txt"},
+         {RedIs3}},
+        {"MissingNamedFilesMeanBuiltInPairs",
+         {appLists[0], appLists[1]},
+         {"--colors", "$/none-c.txt", "--items", "$/none-i.txt"},
+         {Built4608}},
+        {"OnlyTheColorFileMissing",
+         {{"app/listId.txt", "9\r\n"}},
+         {},
+         {R"(<tile x="21" y="20" z="7" ground="9"/>)"}},
+        {"AnEmptyItemFileIsAnEmptyListNotTheBuiltInOne",
+         {{"app/listId.txt", ""}, {"app/ListColor.txt", "255\r\n"}},
+         {},
+         {}},
+    };
+}
+
+class ListOptionsTest : public testing::TestWithParam<ListCase>, public CliRunner {
+protected:
+    std::string expand(std::string text) const {
+        if (text.starts_with("$/")) {
+            text.replace(0, 2, m_dir.dir());
+        }
+        return text;
+    }
+};
+
+TEST_P(ListOptionsTest, ChooseTheListsOfTheRun) {
+    const ListCase& c = GetParam();
+    for (const auto& [name, bytes] : c.files) {
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+        writeFile(name, bytes);
+    }
+    std::vector<std::string> args{"convert", writePicture("p.bmp", Picture(2, 1, {Red, Item4608}))};
+    for (const std::string& option : c.options) {
+        args.push_back(expand(option));
+    }
+
+    const RunResult result = run(args);
+
+    GoldenCase expected;
+    expected.tiles = c.tiles;
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, ExpectedDocument(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListOptionsTest, testing::ValuesIn(ListCases()),
+                         [](const testing::TestParamInfo<ListCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
+} // namespace clitest

@@ -1,0 +1,113 @@
+#include "cli_runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class UsageTest : public testing::Test, public CliRunner {};
+
+TEST_F(UsageTest, VersionIsPrintedOnStandardOutput) {
+    const RunResult result = run({"--version"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "2.0.0.0\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(UsageTest, HelpNamesEveryCommand) {
+    const RunResult result = run({"--help"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, StartsWith("Turns a BMP picture into an XML tile-map document."));
+    for (const char* command : {"convert", "colors", "check", "decode", "info"}) {
+        EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " "));
+    }
+    EXPECT_EQ(result.err, "");
+}
+
+// A command's --help, and what its usage text must hold.
+struct HelpCase {
+    std::string command;
+    std::vector<std::string> mentions;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.command;
+}
+
+class CommandHelpTest : public testing::TestWithParam<HelpCase>, public CliRunner {};
+
+TEST_P(CommandHelpTest, ShowsTheCommandsUsage) {
+    const RunResult result = run({GetParam().command, "--help"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, HasSubstr("Usage: tilvrane-cli " + GetParam().command + " "));
+    for (const std::string& mention : GetParam().mentions) {
+        EXPECT_THAT(result.out, HasSubstr(mention));
+    }
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandHelpTest,
+    testing::Values(HelpCase{"convert",
+                             {"--output", "--lists", "--items", "--colors", "--quiet", "--stats"}},
+                    HelpCase{"colors", {"--lists", "--items", "--colors", "--csv"}},
+                    HelpCase{"check", {"--lists", "--items", "--colors"}},
+                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE"}}),
+    [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
+
+// Arguments the parser refuses, and the start of its message.
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrongUsageTest : public testing::TestWithParam<UsageCase>, public CliRunner {};
+
+TEST_P(WrongUsageTest, ExitsWithTwoAndSaysWhy) {
+    const RunResult result = run(GetParam().args);
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("tilvrane-cli: " + GetParam().message));
+    EXPECT_THAT(result.err, HasSubstr("--help"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongUsageTest,
+    testing::Values(
+        UsageCase{"NoCommand", {}, "A subcommand is required"},
+        UsageCase{"UnknownCommand",
+                  {"paint", "p.bmp"},
+                  "'paint' is not a command; the commands are convert, colors, check, decode and "
+                  "info."},
+        UsageCase{"NoPicture", {"convert"}, "picture is required"},
+        UsageCase{"TwoPictures", {"convert", "a.bmp", "b.bmp"}, "The following argument"},
+        UsageCase{"UnknownOption", {"convert", "a.bmp", "--fast"}, "The following argument"},
+        UsageCase{
+            "OutputWithoutAName", {"convert", "a.bmp", "-o"}, "--output: 1 required MAP missing"},
+        UsageCase{"ItemsWithoutColors", {"check", "--items", "i.txt"}, "--items requires --colors"},
+        UsageCase{
+            "ColorsWithoutItems", {"check", "--colors", "c.txt"}, "--colors requires --items"},
+        UsageCase{"ListsWithNamedFiles",
+                  {"colors", "a.bmp", "--lists", ".", "--items", "i", "--colors", "c"},
+                  "--lists excludes --"},
+        UsageCase{"ListsFolderMissing",
+                  {"check", "--lists", "/no/such/folder"},
+                  "--lists: Directory does not exist: /no/such/folder"},
+        UsageCase{"DecodeWithoutOutput", {"decode", "a.bmp"}, "--output is required"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace clitest
