@@ -10,6 +10,8 @@ packages=(
     libcli11-dev
     fonts-liberation
     xvfb xauth xdotool
+    at-spi2-core dbus-x11 python3-pyatspi imagemagick
+    gnuplot-nox hyperfine python3-numpy time # bench/run-all.sh, with imagemagick
 )
 
 missing=()

@@ -21,7 +21,10 @@ public:
     };
 
     void setNextAnswer(int answer) { m_answers.push_back(answer); }
-    void setNextFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+    // A chosen file name, or nothing for a cancelled dialog.
+    void setNextFileName(const std::optional<QString>& name) {
+        m_fileNames.push_back({name.has_value(), name.value_or(QString())});
+    }
     // Runs while each message box is up, to look at the program at that moment.
     void setWhileMessageShown(std::function<void(const Message&)> look) {
         m_whileShown = std::move(look);
@@ -74,14 +77,22 @@ private:
         if (m_fileNames.empty()) {
             return std::nullopt;
         }
-        auto name = m_fileNames.front();
+        const FileAnswer answer = m_fileNames.front();
         m_fileNames.pop_front();
-        return name;
+        if (!answer.chosen) {
+            return std::nullopt;
+        }
+        return answer.name;
     }
+
+    struct FileAnswer {
+        bool chosen;
+        QString name;
+    };
 
     std::function<void(const Message&)> m_whileShown;
     std::deque<int> m_answers;
-    std::deque<std::optional<QString>> m_fileNames;
+    std::deque<FileAnswer> m_fileNames;
     std::vector<Message> m_messages;
     std::vector<widgets::OpenFileRequest> m_openRequests;
     std::vector<QString> m_saveRequests;
