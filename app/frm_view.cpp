@@ -383,7 +383,9 @@ void TForm2::imgPrwMouseDown(QPoint position) {
     FormResize();
 }
 
-void TForm2::imgPrwMouseMove(QPoint position) { m_inspector->showAt(imgPrw->picture(), position); }
+void TForm2::imgPrwMouseMove(QPoint position) {
+    m_inspector->showAt(imgPrw->picture(), position);
+}
 
 void TForm2::FormCreate() {
     m_openDialogDir = m_appDir;
@@ -392,7 +394,9 @@ void TForm2::FormCreate() {
                     lists::LoadList(lists::ColorListPath(m_appDir), lists::Column::Color));
 }
 
-void TForm2::FormCloseQuery() { SaveLists(); }
+void TForm2::FormCloseQuery() {
+    SaveLists();
+}
 
 void TForm2::SaveLists() {
     lists::SaveLists(m_appDir, {lists::LinesOf(*lstID), lists::LinesOf(*lstColor)});
@@ -458,7 +462,9 @@ void TForm2::btnSaveClick() {
     mmZTM->saveTo(file->toLocal8Bit().toStdString());
 }
 
-void TForm2::btnCloseClick() { close(); }
+void TForm2::btnCloseClick() {
+    close();
+}
 
 void TForm2::btnSelClick() {
     // The status text announces the pick even when an earlier step fails.
