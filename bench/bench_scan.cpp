@@ -1,6 +1,6 @@
-// The scan of a picture into tile lines: pixels a second for a picture whose every pixel matches
-// and for one where none does, and the all-matched scan's time against a plain memcpy of the
-// bytes it produces, measured in the same run.
+// The scan of a picture into tile lines: pixels a second for pictures whose every pixel matches
+// (1024, 2048 and 4096 pixels a side) and for one where none does, and the all-matched scan's time
+// against a plain memcpy of the bytes it produces, measured in the same run.
 #include "image/bitmap.h"
 #include "lists/default_pairs.h"
 #include "mapgen/color_item_table.h"
@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,8 +33,14 @@ bool IsDefaultColor(image::ColorValue color) {
     return false;
 }
 
-// Random colours drawn from the eleven default pairs.
-image::Bitmap AllMatchedPicture(int size) {
+// Random colours drawn from the eleven default pairs; the same seed for every size. Made once a
+// size, since the library enters a benchmark more than once to settle its iteration count.
+const image::Bitmap& AllMatchedPicture(int size) {
+    static std::map<int, image::Bitmap> pictures;
+    auto found = pictures.find(size);
+    if (found != pictures.end()) {
+        return found->second;
+    }
     std::mt19937 random(2048);
     image::Bitmap bitmap(size, size);
     for (int y = 0; y < size; ++y) {
@@ -42,7 +50,7 @@ image::Bitmap AllMatchedPicture(int size) {
             row[x] = static_cast<std::uint32_t>(color) | image::Bitmap::OpaqueBits;
         }
     }
-    return bitmap;
+    return pictures.emplace(size, std::move(bitmap)).first->second;
 }
 
 // Random 24-bit colours, none of them in the table, so the last pixel's answer rarely helps.
@@ -68,7 +76,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 void BM_ScanAllMatched(benchmark::State& state) {
     const mapgen::ColorItemTable table = DefaultTable();
-    const image::Bitmap bitmap = AllMatchedPicture(2048);
+    const image::Bitmap& bitmap = AllMatchedPicture(static_cast<int>(state.range(0)));
     // One untimed scan first, so that both runs below write to memory already in use and the
     // ratio compares the work, not the first touch of fresh pages.
     std::string out;
@@ -94,12 +102,18 @@ void BM_ScanAllMatched(benchmark::State& state) {
         state.SetIterationTime(scan);
     }
     const auto pixels = static_cast<double>(bitmap.width()) * bitmap.height();
+    state.counters["pixels"] = pixels;
     state.counters["pixels_per_second"] =
         pixels * static_cast<double>(state.iterations()) / scanSeconds;
     state.counters["output_MB"] = static_cast<double>(out.size()) / 1e6;
     state.counters["scan_over_memcpy"] = scanSeconds / memcpySeconds;
 }
-BENCHMARK(BM_ScanAllMatched)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAllMatched)
+    ->ArgName("side")
+    ->RangeMultiplier(2)
+    ->Range(1024, 4096)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScanNoneMatched(benchmark::State& state) {
     const mapgen::ColorItemTable table = DefaultTable();

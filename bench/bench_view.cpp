@@ -1,5 +1,6 @@
-// The document view on the largest map it is built for: a 2048 x 2048 picture whose every pixel
-// matched, about 4.2 million lines. Copying the document's bytes once is the yardstick.
+// The document view on maps of pictures whose every pixel matched, 1024, 2048 and 4096 pixels a
+// side: about 1, 4.2 (the largest map it is built for) and 16.8 million lines. Copying the
+// document's bytes once is the yardstick.
 #include "widgets/text_view.h"
 
 #include <QApplication>
@@ -7,11 +8,16 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
-constexpr int kSide = 2048;
+constexpr int kSmallestSide = 1024;
+constexpr int kBuiltForSide = 2048;
+constexpr int kLargestSide = 4096;
 const std::string kHeader = "<?xml version=\"1.0\"?>\n"
                             "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" "
                             "templez=\"0\">";
@@ -22,28 +28,43 @@ void AppendNumber(std::string& out, int value) {
     out.append(digits, end);
 }
 
-// The tile lines as the scan collects them: each followed by CR LF.
-const std::string& Tiles() {
-    static const std::string tiles = [] {
-        std::string text;
-        text.reserve(std::size_t{kSide} * kSide * 48);
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                text += "<tile x=\"";
-                AppendNumber(text, x + 20);
-                text += "\" y=\"";
-                AppendNumber(text, y + 20);
-                text += "\" z=\"7\" ground=\"4608\"/>\r\n";
-            }
+// The document of a side x side picture, made once a side; the tile lines are kept only inside
+// it, which saves a second copy of the largest one (about 0.8 GB).
+const std::string& Document(int side) {
+    static std::map<int, std::string> documents;
+    auto found = documents.find(side);
+    if (found != documents.end()) {
+        return found->second;
+    }
+    std::string text = kHeader + "\r\n";
+    text.reserve(text.size() +
+                 static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 48);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            text += "<tile x=\"";
+            AppendNumber(text, x + 20);
+            text += "\" y=\"";
+            AppendNumber(text, y + 20);
+            text += "\" z=\"7\" ground=\"4608\"/>\r\n";
         }
-        return text;
-    }();
-    return tiles;
+    }
+    text += "</map>";
+    return documents.emplace(side, std::move(text)).first->second;
 }
 
-const std::string& Document() {
-    static const std::string document = kHeader + "\r\n" + Tiles() + "</map>";
-    return document;
+// The tile lines as the scan collects them: each followed by CR LF.
+std::string_view Tiles(int side) {
+    const std::string_view document = Document(side);
+    const std::size_t first = kHeader.size() + 2;
+    return document.substr(first, document.size() - first - std::string_view("</map>").size());
+}
+
+int Side(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+void CountPixels(benchmark::State& state) {
+    state.counters["pixels"] = static_cast<double>(Side(state)) * Side(state);
 }
 
 QImage& Canvas() {
@@ -66,37 +87,50 @@ void ReportMemory(benchmark::State& state, const widgets::LineStore& lines) {
 }
 
 void BM_CopyDocument(benchmark::State& state) {
-    const std::string& document = Document();
+    const std::string& document = Document(Side(state));
     for (auto _ : state) {
         std::string copy = document;
         benchmark::DoNotOptimize(copy.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+    CountPixels(state);
 }
-BENCHMARK(BM_CopyDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyDocument)
+    ->ArgName("side")
+    ->Arg(kSmallestSide)
+    ->Arg(kBuiltForSide)
+    ->Arg(kLargestSide)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SetTextAndFirstPaint(benchmark::State& state) {
     widgets::TextView& view = SizedView();
-    const std::string& document = Document();
+    const std::string& document = Document(Side(state));
     for (auto _ : state) {
         view.setText(document);
         view.render(&Canvas());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
     ReportMemory(state, view.lines());
+    CountPixels(state);
 }
-BENCHMARK(BM_SetTextAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetTextAndFirstPaint)
+    ->ArgName("side")
+    ->Arg(kSmallestSide)
+    ->Arg(kBuiltForSide)
+    ->Arg(kLargestSide)
+    ->Unit(benchmark::kMillisecond);
 
 // The Start command's updates: the header as one line, split, the scan's lines handed over, the
 // closing line; then the first paint.
 void BM_HandOverAndFirstPaint(benchmark::State& state) {
     widgets::TextView& view = SizedView();
+    const std::string_view lines = Tiles(Side(state));
     for (auto _ : state) {
         state.PauseTiming();
         view.clear();
         std::string tiles;
-        tiles.reserve(Tiles().size() + Tiles().size() / 16);
-        tiles = Tiles();
+        tiles.reserve(lines.size() + lines.size() / 16);
+        tiles = lines;
         state.ResumeTiming();
         view.setText("");
         view.appendLine(kHeader);
@@ -105,20 +139,28 @@ void BM_HandOverAndFirstPaint(benchmark::State& state) {
         view.appendLine("</map>");
         view.render(&Canvas());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * Document(Side(state)).size()));
     ReportMemory(state, view.lines());
+    CountPixels(state);
 }
-BENCHMARK(BM_HandOverAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOverAndFirstPaint)
+    ->ArgName("side")
+    ->Arg(kSmallestSide)
+    ->Arg(kBuiltForSide)
+    ->Arg(kLargestSide)
+    ->Unit(benchmark::kMillisecond);
 
 // A jump to the given percentage of the document, or back to its top, and one paint.
 void BM_JumpAndPaint(benchmark::State& state) {
     widgets::TextView& view = SizedView();
-    if (view.lines().joined() != Document()) {
-        view.setText(Document());
+    const std::string& document = Document(Side(state));
+    if (view.lines().joined() != document) {
+        view.setText(document);
     }
     QScrollBar* bar = view.verticalScrollBar();
     const int target =
-        static_cast<int>(static_cast<long long>(bar->maximum()) * state.range(0) / 100);
+        static_cast<int>(static_cast<long long>(bar->maximum()) * state.range(1) / 100);
     bool there = false;
     for (auto _ : state) {
         there = !there;
@@ -126,7 +168,10 @@ void BM_JumpAndPaint(benchmark::State& state) {
         view.render(&Canvas());
     }
 }
-BENCHMARK(BM_JumpAndPaint)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpAndPaint)
+    ->ArgNames({"side", "percent"})
+    ->ArgsProduct({{kSmallestSide, kBuiltForSide, kLargestSide}, {50, 100}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
