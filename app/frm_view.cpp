@@ -1,7 +1,7 @@
 #include "app/frm_view.h"
 
 #include "image/bmp_file.h"
-#include "image/ui/pixel_inspector.h"
+#include "image/ui/pixel_readout.h"
 #include "lists/list_store.h"
 #include "lists/ui/color_row_delegate.h"
 #include "lists/ui/list_lines.h"
@@ -124,7 +124,7 @@ void TForm2::createControls() {
 
     popList = Named(new QMenu(this), "popList");
     Delete1 = Named(popList->addAction("Delete"), "Delete1");
-    m_inspector = std::make_unique<image::PixelInspector>(*statusbar, m_zoomCells);
+    m_readout = std::make_unique<image::PixelReadout>(*statusbar, m_zoomCells);
 }
 
 void TForm2::createBottomBar() {
@@ -384,7 +384,7 @@ void TForm2::imgPrwMouseDown(QPoint position) {
 }
 
 void TForm2::imgPrwMouseMove(QPoint position) {
-    m_inspector->showAt(imgPrw->picture(), position);
+    m_readout->showAt(imgPrw->picture(), position);
 }
 
 void TForm2::FormCreate() {

@@ -16,7 +16,7 @@ class QMenu;
 class QPushButton;
 
 namespace image {
-class PixelInspector;
+class PixelReadout;
 }
 
 namespace widgets {
@@ -95,7 +95,7 @@ private:
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
     bool m_pickingColor = false;
-    std::unique_ptr<image::PixelInspector> m_inspector;
+    std::unique_ptr<image::PixelReadout> m_readout;
 
     widgets::ScrollBox* sbImg = nullptr;
     widgets::Panel* pnBot = nullptr;

@@ -46,7 +46,7 @@ image::Bitmap Gradient() {
     return picture;
 }
 
-class PixelInspectorTest : public FormTest {
+class PixelReadoutTest : public FormTest {
 protected:
     widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
     widgets::StatusBar* bar() { return find<widgets::StatusBar>("statusbar"); }
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(PixelInspectorTest, ShowsColourValuesOfRedWhiteAndBlack) {
+TEST_F(PixelReadoutTest, ShowsColourValuesOfRedWhiteAndBlack) {
     image::Bitmap picture(3, 1);
     picture.setPixel(0, 0, image::MakeColorValue(255, 0, 0));
     picture.setPixel(1, 0, image::MakeColorValue(255, 255, 255));
@@ -83,7 +83,7 @@ TEST_F(PixelInspectorTest, ShowsColourValuesOfRedWhiteAndBlack) {
     }
 }
 
-TEST_F(PixelInspectorTest, CornersShowPositionsFromOneAndBlackBeyondTheEdges) {
+TEST_F(PixelReadoutTest, CornersShowPositionsFromOneAndBlackBeyondTheEdges) {
     const image::Bitmap picture = Gradient();
     load(picture);
     move({0, 0});
@@ -103,7 +103,7 @@ TEST_F(PixelInspectorTest, CornersShowPositionsFromOneAndBlackBeyondTheEdges) {
     expectCells(picture, 2, 1);
 }
 
-TEST_F(PixelInspectorTest, OnlyTheCentreCellOfAOnePixelPictureHasColour) {
+TEST_F(PixelReadoutTest, OnlyTheCentreCellOfAOnePixelPictureHasColour) {
     image::Bitmap picture(1, 1);
     picture.setPixel(0, 0, image::MakeColorValue(10, 20, 30));
     load(picture);
@@ -112,7 +112,7 @@ TEST_F(PixelInspectorTest, OnlyTheCentreCellOfAOnePixelPictureHasColour) {
     EXPECT_EQ(find<widgets::Panel>("pnZC")->backgroundColor(), QColor(10, 20, 30));
 }
 
-TEST_F(PixelInspectorTest, DraggingBeyondTheEdgeGoesOnWithPositionsOutside) {
+TEST_F(PixelReadoutTest, DraggingBeyondTheEdgeGoesOnWithPositionsOutside) {
     const image::Bitmap picture = Gradient();
     load(picture);
     QTest::mousePress(preview(), Qt::LeftButton, {}, {1, 1});
@@ -123,7 +123,7 @@ TEST_F(PixelInspectorTest, DraggingBeyondTheEdgeGoesOnWithPositionsOutside) {
     QTest::mouseRelease(preview(), Qt::LeftButton, {}, {-3, -1});
 }
 
-TEST_F(PixelInspectorTest, ALoadKeepsTheReadouts) {
+TEST_F(PixelReadoutTest, ALoadKeepsTheReadouts) {
     load(Gradient());
     move({2, 1});
     const QString colour = bar()->panelText(0);
@@ -132,7 +132,7 @@ TEST_F(PixelInspectorTest, ALoadKeepsTheReadouts) {
     EXPECT_EQ(bar()->panelText(4), "X:3");
 }
 
-TEST_F(PixelInspectorTest, ARunKeepsTheReadoutsAndAfterItTheSourceColoursShowAgain) {
+TEST_F(PixelReadoutTest, ARunKeepsTheReadoutsAndAfterItTheSourceColoursShowAgain) {
     const image::Bitmap picture = Gradient();
     load(picture);
     move({2, 1});

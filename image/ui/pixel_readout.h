@@ -15,9 +15,9 @@ namespace image {
 // Shows what lies under the pointer on the preview: the pixel's colour value in status panel 0,
 // its column and row counted from 1 in panels 4 and 3, and the 5 x 5 neighbourhood in the zoom
 // cells. Only cells whose colour changed are repainted.
-class PixelInspector {
+class PixelReadout {
 public:
-    PixelInspector(widgets::StatusBar& statusBar, const std::array<widgets::Panel*, 25>& cells);
+    PixelReadout(widgets::StatusBar& statusBar, const std::array<widgets::Panel*, 25>& cells);
 
     void showAt(const Bitmap& picture, QPoint position);
 

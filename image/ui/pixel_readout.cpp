@@ -1,4 +1,4 @@
-#include "image/ui/pixel_inspector.h"
+#include "image/ui/pixel_readout.h"
 
 #include "image/neighbourhood.h"
 #include "widgets/panel.h"
@@ -15,11 +15,11 @@ QColor CellColor(ColorValue marked) {
 
 } // namespace
 
-PixelInspector::PixelInspector(widgets::StatusBar& statusBar,
-                               const std::array<widgets::Panel*, 25>& cells)
+PixelReadout::PixelReadout(widgets::StatusBar& statusBar,
+                           const std::array<widgets::Panel*, 25>& cells)
     : m_statusBar(statusBar), m_cells(cells) {}
 
-void PixelInspector::showAt(const Bitmap& picture, QPoint position) {
+void PixelReadout::showAt(const Bitmap& picture, QPoint position) {
     const int x = position.x();
     const int y = position.y();
     m_statusBar.setPanelText(0, QStringLiteral("ColorId: %1").arg(picture.pixel(x, y)));
