@@ -1,7 +1,7 @@
 #include "cli/list_checker.h"
 
 #include "mapgen/color_item_table.h"
-#include "mapgen/integer_text.h"
+#include "util/integer_text.h"
 
 #include <map>
 #include <optional>
@@ -21,7 +21,7 @@ struct LineValue {
 
 LineValue Convert(const std::string& line) {
     try {
-        return {mapgen::StrToInt(mapgen::Trim(line)), {}};
+        return {util::StrToInt(util::Trim(line)), {}};
     } catch (const std::runtime_error& e) {
         return {std::nullopt, e.what()};
     }
@@ -57,7 +57,7 @@ std::string ItemText(const std::string& line) {
     }
     const LineValue converted = Convert(line);
     return converted.value ? "item " + std::to_string(*converted.value)
-                           : "item '" + std::string(mapgen::Trim(line)) + "'";
+                           : "item '" + std::string(util::Trim(line)) + "'";
 }
 
 // Colours that more than one pair in use holds; the pair with the highest index decides.

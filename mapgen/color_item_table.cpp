@@ -1,6 +1,6 @@
 #include "mapgen/color_item_table.h"
 
-#include "mapgen/integer_text.h"
+#include "util/integer_text.h"
 
 #include <stdexcept>
 
@@ -16,7 +16,7 @@ void CheckIndex(int index) {
 }
 
 std::int32_t LineValue(const std::string& line) {
-    return StrToInt(Trim(line));
+    return util::StrToInt(util::Trim(line));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "lists/ui/color_row_delegate.h"
 
-#include "mapgen/integer_text.h"
+#include "util/integer_text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -13,7 +13,7 @@ namespace {
 
 std::optional<QColor> RowColor(const QString& line) {
     try {
-        const std::int32_t value = mapgen::StrToInt(line.toLatin1().toStdString());
+        const std::int32_t value = util::StrToInt(line.toLatin1().toStdString());
         if (value < 0 || value > 0xFFFFFF) {
             return std::nullopt;
         }

@@ -1,9 +1,9 @@
-#include "mapgen/integer_text.h"
+#include "util/integer_text.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace mapgen {
+namespace util {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::int32_t StrToInt(std::string_view text) {
     return static_cast<std::int32_t>(bits);
 }
 
-} // namespace mapgen
+} // namespace util

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace mapgen {
+namespace util {
 
 // `text` without its leading and trailing bytes below 33 (blanks and control characters); bytes
 // of 128 and above are kept.
@@ -17,4 +17,4 @@ std::string_view Trim(std::string_view text);
 // "'<text>' is not a valid integer value" for anything else, the empty text included.
 std::int32_t StrToInt(std::string_view text);
 
-} // namespace mapgen
+} // namespace util

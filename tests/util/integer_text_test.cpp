@@ -1,4 +1,4 @@
-#include "mapgen/integer_text.h"
+#include "util/integer_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ void PrintTo(const TrimCase& c, std::ostream* os) {
 class TrimTest : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimTest, DropsOnlyBytesBelow33AtTheEnds) {
-    EXPECT_EQ(mapgen::Trim(GetParam().text), GetParam().trimmed);
+    EXPECT_EQ(util::Trim(GetParam().text), GetParam().trimmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TrimTest,
@@ -58,7 +58,7 @@ void PrintTo(const ValueCase& c, std::ostream* os) {
 class StrToIntAccepts : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(StrToIntAccepts, GivesTheValue) {
-    EXPECT_EQ(mapgen::StrToInt(GetParam().text), GetParam().value);
+    EXPECT_EQ(util::StrToInt(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ class StrToIntRejects : public ::testing::TestWithParam<RejectCase> {};
 TEST_P(StrToIntRejects, NamesTheText) {
     const std::string text = GetParam().text;
     try {
-        mapgen::StrToInt(text);
+        util::StrToInt(text);
         FAIL() << "accepted";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
