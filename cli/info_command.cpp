@@ -4,8 +4,6 @@
 #include "image/bmp_info.h"
 #include "util/file_io.h"
 
-#include <span>
-
 namespace cli {
 
 InfoCommand::InfoCommand(CLI::App& parent)
@@ -14,7 +12,7 @@ InfoCommand::InfoCommand(CLI::App& parent)
 }
 
 int InfoCommand::execute(const Context& context) {
-    const std::string bytes = util::ReadFileBytes(m_picture);
+    const util::FileBytes bytes = util::ReadLargeFile(m_picture);
     std::ostream& out = context.out;
     if (bytes.empty()) {
         out << "File:         " << util::FullPath(m_picture) << '\n'
@@ -23,8 +21,7 @@ int InfoCommand::execute(const Context& context) {
             << "Height:       0\n";
         return ExitSuccess;
     }
-    const image::BmpInfo info = image::ReadBmpInfo(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const image::BmpInfo info = image::ReadBmpInfo(bytes);
     out << "File:         " << util::FullPath(m_picture) << '\n'
         << "Header:       " << image::BmpHeaderKindName(info.headerKind) << ", " << info.headerSize
         << " bytes\n"

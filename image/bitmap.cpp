@@ -11,7 +11,7 @@ Bitmap::Bitmap(int width, int height) {
     if (width > 0 && height > 0) {
         m_width = width;
         m_height = height;
-        m_pixels = std::make_shared<std::vector<std::uint32_t>>(
+        m_pixels = std::make_shared<Pixels>(
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height), OpaqueBits);
     }
 }
@@ -30,7 +30,7 @@ std::uint32_t* Bitmap::mutableRow(int y) {
 
 void Bitmap::detach() {
     if (m_pixels && m_pixels.use_count() > 1) {
-        m_pixels = std::make_shared<std::vector<std::uint32_t>>(*m_pixels);
+        m_pixels = std::make_shared<Pixels>(*m_pixels);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/color_value.h"
+#include "util/huge_page_allocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,11 +48,13 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
+    using Pixels = std::vector<std::uint32_t, util::HugePageAllocator<std::uint32_t>>;
+
     void detach();
 
     int m_width = 0;
     int m_height = 0;
-    std::shared_ptr<std::vector<std::uint32_t>> m_pixels;
+    std::shared_ptr<Pixels> m_pixels;
 };
 
 } // namespace image

@@ -10,13 +10,13 @@
 namespace image {
 
 Bitmap LoadBmpFile(const std::string& path) {
-    std::string bytes;
+    util::FileBytes bytes;
     try {
-        bytes = util::ReadFileBytes(path);
+        bytes = util::ReadLargeFile(path);
     } catch (const std::bad_alloc&) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
-    return DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return DecodeBmp(bytes);
 }
 
 } // namespace image

@@ -32,6 +32,40 @@ private:
     int m_fd;
 };
 
+// Reads straight into the container: a regular file in one piece of its size, anything else (or a
+// file that grew meanwhile) in pieces that double.
+template <typename Bytes> Bytes ReadWholeFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        ThrowCannotOpen(path, errno);
+    }
+    struct stat info {};
+    std::size_t room = 1 << 16;
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        // One byte more, so that the end of the file is seen without growing.
+        room = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    Bytes bytes(room, 0);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowCannotOpen(path, errno);
+        }
+        if (got == 0) {
+            bytes.resize(filled);
+            return bytes;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+}
+
 } // namespace
 
 std::string FullPath(const std::string& path) {
@@ -50,29 +84,11 @@ bool FileExists(const std::string& path) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        ThrowCannotOpen(path, errno);
-    }
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowCannotOpen(path, errno);
-        }
-        if (got == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    return ReadWholeFile<std::string>(path);
+}
+
+FileBytes ReadLargeFile(const std::string& path) {
+    return ReadWholeFile<FileBytes>(path);
 }
 
 } // namespace util

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "util/huge_page_allocator.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace util {
 
@@ -16,5 +20,11 @@ bool FileExists(const std::string& path);
 // The whole file as bytes. Throws std::runtime_error
 // "Cannot open file "<full path>". <reason>" when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& path);
+
+// A whole file in memory suited to files of megabytes, such as pictures.
+using FileBytes = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;
+
+// As ReadFileBytes, for files of megabytes.
+FileBytes ReadLargeFile(const std::string& path);
 
 } // namespace util

@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 TEST(LoadBmpFile, DecodesTheFile) {
-    testsupport::TempDir dir;
-    const image::Bitmap picture = imagetest::PatternPicture(7, 3, 20);
-    testsupport::WriteAll(dir.file("p.bmp"),
-                          testsupport::AsString(testsupport::EncodeBmp(picture, {})));
-    imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
+    // The large picture and its file take the memory meant for megabytes.
+    for (const auto& [width, height] : {std::pair{7, 3}, std::pair{1100, 700}}) {
+        testsupport::TempDir dir;
+        const image::Bitmap picture = imagetest::PatternPicture(width, height, 20);
+        testsupport::WriteAll(dir.file("p.bmp"),
+                              testsupport::AsString(testsupport::EncodeBmp(picture, {})));
+        imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
+    }
 }
 
 TEST(LoadBmpFile, ZeroByteFileIsAnEmptyPicture) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
+
+namespace util {
+
+// The allocator for arrays that grow to megabytes, such as a decoded picture or a picture file's
+// bytes. Blocks of a huge page or more are aligned to huge pages and offered to the kernel's
+// transparent huge pages, so that filling them takes one page fault per 2 MiB instead of one per
+// 4 KiB; on a virtual machine those faults cost more than the decoding itself. Smaller blocks, and
+// systems without huge pages, get ordinary memory.
+template <typename T> class HugePageAllocator {
+public:
+    using value_type = T;
+
+    static constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+    HugePageAllocator() = default;
+    template <typename U> HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < HugePageBytes) {
+            return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
+        }
+        void* block = ::operator new (bytes, std::align_val_t{HugePageBytes});
+#ifdef MADV_HUGEPAGE
+        // Only advice: without huge pages the block is still ordinary memory.
+        ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(block);
+    }
+
+    void deallocate(T* block, std::size_t count) noexcept {
+        const std::size_t bytes = count * sizeof(T);
+        ::operator delete (block, bytes < HugePageBytes ? std::align_val_t{alignof(T)}
+                                                        : std::align_val_t{HugePageBytes});
+    }
+
+    friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) {
+        return true;
+    }
+};
+
+} // namespace util
