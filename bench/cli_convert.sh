@@ -7,7 +7,8 @@
 # TILVRANE_CLI defaults to build/bin/tilvrane-cli, WORK_DIR to a new folder under /tmp (removed at
 # the end). The picture is 2048 x 2048, 24 bits, every pixel one of the eleven built-in colours, so
 # every pixel becomes a tile line (about 180 MB of XML). Each figure is the best of five runs (one
-# for the large picture), each started after a sync. Targets: within 3x of the copy, peak
+# for the large picture), each started after a sync. convert --sync is set beside cat + fsync.
+# Targets: convert -o within 3x of the copy, peak
 # memory under the decoded picture (16 MB) plus 64 MB. --huge adds a 9000 x 9000 run (about 3.5 GB
 # of XML; check the room on the disk first) and reports its time and peak memory.
 set -eu
@@ -93,7 +94,12 @@ run_case() {
     bytes=$(stat -c %s "$work/map.xml")
     tail -c 6 "$work/map.xml" | grep -q '</map>' || { echo "the document is incomplete" >&2; exit 1; }
     rm -f "$work/map.xml"
-    # The same to standard output redirected to a file: no temporary file, no fsync.
+    # With --sync the document is on the disk before it replaces the old one.
+    set -- $(measure "$work/map.xml" \
+        "$cli" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/map.xml" --quiet --sync)
+    synced_s=$1
+    rm -f "$work/map.xml"
+    # The same to standard output redirected to a file: no temporary file.
     set -- $(measure "$work/map.xml" sh -c '"$1" convert "$2" --lists "$3" --quiet > "$4"' sh \
         "$cli" "$work/picture.bmp" "$work/lists" "$work/map.xml")
     stream_s=$1
@@ -105,23 +111,24 @@ run_case() {
     cat_s=$1
     cat_kb=$2
     rm -f "$work/copy.bin"
-    # The converter replaces its output atomically, which includes an fsync; so does this copy.
+    # The copy to set beside convert --sync.
     set -- $(measure "$work/copy.bin" \
         sh -c 'cat "$1" > "$2" && sync "$2"' sh "$work/source.bin" "$work/copy.bin")
     sync_s=$1
     rm -f "$work/copy.bin" "$work/source.bin" "$work/picture.bmp"
 
     awk -v b="$bytes" -v cs="$convert_s" -v ck="$convert_kb" -v ps="$cat_s" -v pk="$cat_kb" \
-        -v ss="$sync_s" -v ts="$stream_s" -v pm="$picture_mb" -v size="$size" 'BEGIN {
-        printf "document:                     %.1f MB\n", b / 1048576
-        printf "convert -o FILE:              %.2f s, %.1f MB/s, peak %.1f MB\n", cs, b / 1048576 / cs, ck / 1024
-        printf "convert > FILE (no fsync):    %.2f s\n", ts
-        printf "cat copy:                     %.2f s, peak %.1f MB\n", ps, pk / 1024
-        printf "cat copy + fsync:             %.2f s\n", ss
-        printf "ratio convert -o / cat:       %.2f\n", cs / ps
-        printf "ratio convert -o / cat+fsync: %.2f\n", cs / ss
-        printf "ratio convert > / cat:        %.2f\n", ts / ps
-        printf "decoded picture:              %.1f MB; peak - picture: %.1f MB\n", pm, ck / 1024 - pm
+        -v ss="$sync_s" -v ts="$stream_s" -v ys="$synced_s" -v pm="$picture_mb" -v size="$size" 'BEGIN {
+        printf "document:                          %.1f MB\n", b / 1048576
+        printf "convert -o FILE:                   %.2f s, %.1f MB/s, peak %.1f MB\n", cs, b / 1048576 / cs, ck / 1024
+        printf "convert -o FILE --sync:            %.2f s\n", ys
+        printf "convert > FILE:                    %.2f s\n", ts
+        printf "cat copy:                          %.2f s, peak %.1f MB\n", ps, pk / 1024
+        printf "cat copy + fsync:                  %.2f s\n", ss
+        printf "ratio convert -o / cat:            %.2f\n", cs / ps
+        printf "ratio convert -o --sync / cat+fsync: %.2f\n", ys / ss
+        printf "ratio convert > / cat:             %.2f\n", ts / ps
+        printf "decoded picture:                   %.1f MB; peak - picture: %.1f MB\n", pm, ck / 1024 - pm
         if (size == 2048) {
             printf "time target (<= 3x cat):           %s\n", (cs / ps <= 3 ? "met" : "MISSED")
             printf "memory target (< picture + 64 MB): %s\n", (ck / 1024 < pm + 64 ? "met" : "MISSED")

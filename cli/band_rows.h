@@ -4,7 +4,8 @@
 
 namespace cli {
 
-// The text of one band of rows is held in memory at a time; this is about its largest size.
+// The converter scans a picture in bands of rows and reports its progress after each; a band
+// makes about this much text at most.
 inline constexpr std::size_t BandBytes = std::size_t{4} << 20;
 
 // The rows of one band for a picture `width` pixels wide: as many as keep a band's text within

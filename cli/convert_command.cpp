@@ -35,6 +35,8 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
         ->capture_default_str();
     m_lists.addTo(app());
     app().add_flag("-q,--quiet", m_quiet, "No progress bar");
+    app().add_flag("--sync", m_sync,
+                   "Wait until the document is on the disk before it replaces the old one");
     app().add_flag("--stats", m_stats, "Tiles per item and unmatched pixels on standard error");
 }
 
@@ -46,21 +48,20 @@ int ConvertCommand::execute(const Context& context) {
     mapgen::BuildColorItemTable(table, lists.items, lists.colors);
     const image::Bitmap picture = LoadPictureWithPixels(m_picture);
 
-    OutputTarget output(m_output, context.out);
+    OutputTarget output(m_output, context.out,
+                        m_sync ? util::Durability::Synced : util::Durability::Unsynced);
     ProgressBar progress(context.err, context.environment.errIsTerminal && !m_quiet,
                          picture.height(), context.environment.clock);
     mapgen::TileScanner scanner(table);
-    std::string band(mapgen::DocumentStart);
+    const auto write = [&output](std::string_view piece) { output.write(piece); };
+    output.write(mapgen::DocumentStart);
     const int bandRows = BandRows(picture.width());
     for (int first = 0; first < picture.height(); first += bandRows) {
         const int end = std::min(picture.height() - first, bandRows) + first;
-        scanner.scanRows(picture, first, end, band);
-        output.write(band);
-        band.clear();
+        scanner.scanRows(picture, first, end, write);
         progress.update(end);
     }
-    band += mapgen::MapFooter;
-    output.write(band);
+    output.write(mapgen::MapFooter);
     output.commit();
     progress.finish();
 

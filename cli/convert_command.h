@@ -7,9 +7,9 @@
 
 namespace cli {
 
-// convert PICTURE.bmp [-o MAP.xml] [list options] [--quiet] [--stats]: writes the map document
-// that the window saves after a Start in a fresh window, band by band, so that only the picture
-// and one band of text are ever held.
+// convert PICTURE.bmp [-o MAP.xml] [list options] [--quiet] [--sync] [--stats]: writes the map
+// document that the window saves after a Start in a fresh window, as it is scanned, so that only
+// the picture and a small piece of text are ever held.
 class ConvertCommand : public Command {
 public:
     explicit ConvertCommand(CLI::App& parent);
@@ -21,6 +21,7 @@ private:
     std::string m_output = "-";
     ListOptions m_lists;
     bool m_quiet = false;
+    bool m_sync = false;
     bool m_stats = false;
 };
 

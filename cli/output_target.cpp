@@ -14,10 +14,11 @@ void CheckStream(const std::ostream& stream) {
 
 } // namespace
 
-OutputTarget::OutputTarget(const std::string& path, std::ostream& standardOutput)
+OutputTarget::OutputTarget(const std::string& path, std::ostream& standardOutput,
+                           util::Durability durability)
     : m_stream(standardOutput) {
     if (path != StandardOutput) {
-        m_file = std::make_unique<util::AtomicFileWriter>(path);
+        m_file = std::make_unique<util::AtomicFileWriter>(path, durability);
     }
 }
 

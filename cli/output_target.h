@@ -11,12 +11,14 @@ namespace cli {
 
 // Where a command writes its result: a file replaced atomically, or the standard output stream
 // when the path is "-". A file is only put in place by commit(); without it the old file stays
-// whole. Write failures throw std::runtime_error.
+// whole. Results are made again from their sources in a moment, so by default commit() does not
+// wait for the disk, as other converters do not. Write failures throw std::runtime_error.
 class OutputTarget {
 public:
     static constexpr std::string_view StandardOutput = "-";
 
-    OutputTarget(const std::string& path, std::ostream& standardOutput);
+    OutputTarget(const std::string& path, std::ostream& standardOutput,
+                 util::Durability durability = util::Durability::Unsynced);
 
     void write(std::string_view bytes);
     void commit();

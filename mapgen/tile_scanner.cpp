@@ -46,6 +46,11 @@ TileScanner::TileScanner(const ColorItemTable& table)
 
 void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                            std::string& out) {
+    scanRows(bitmap, firstRow, endRow, [&out](std::string_view piece) { out.append(piece); });
+}
+
+void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                           const TextSink& sink) {
     if (firstRow < 0 || endRow < firstRow || endRow > bitmap.height()) {
         throw std::out_of_range("Rows " + std::to_string(firstRow) + " to " +
                                 std::to_string(endRow) + " lie outside a picture of " +
@@ -84,7 +89,7 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
                 continue;
             }
             if (w > flushAfter) {
-                out.append(begin, static_cast<std::size_t>(w - begin));
+                sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
                 w = begin;
             }
             std::memcpy(w, LineStart, sizeof LineStart);
@@ -99,7 +104,9 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
             ++tiles;
         }
     }
-    out.append(begin, static_cast<std::size_t>(w - begin));
+    if (w != begin) {
+        sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
+    }
     m_lastColor = lastColor;
     m_lastEntry = lastEntry;
     m_tileCount += tiles;

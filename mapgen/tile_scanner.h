@@ -5,9 +5,11 @@
 #include "mapgen/color_lookup.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mapgen {
@@ -16,12 +18,17 @@ namespace mapgen {
 // then be scanned in any portions, and the counters cover everything scanned so far.
 class TileScanner {
 public:
+    // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
+    using TextSink = std::function<void(std::string_view piece)>;
+
     explicit TileScanner(const ColorItemTable& table);
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, each followed by CR LF. Throws std::out_of_range unless
     // 0 <= firstRow <= endRow <= bitmap.height().
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, std::string& out);
+    // As above, handing the text to `sink` in pieces of up to 64 KiB instead.
+    void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, const TextSink& sink);
 
     std::uint64_t pixelCount() const { return m_pixelCount; }
     std::uint64_t tileCount() const { return m_tileCount; }
@@ -39,7 +46,7 @@ private:
     ColorLookup m_lookup;
     std::vector<LineEnd> m_lineEnds;
     std::vector<std::uint64_t> m_entryTiles;
-    // Lines are formatted here and appended to the caller's text in large pieces.
+    // Lines are formatted here and handed out in large pieces.
     std::unique_ptr<char[]> m_buffer;
     // The last pixel's colour and its entry, kept across rows and calls.
     std::uint32_t m_lastColor = 0;

@@ -43,7 +43,8 @@ std::string ResolveLink(const std::string& path) {
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_target(ResolveLink(path)) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability)
+    : m_target(ResolveLink(path)), m_durability(durability) {
     struct stat existing {};
     const bool exists = ::stat(m_target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -94,7 +95,7 @@ void AtomicFileWriter::commit() {
         }
         return;
     }
-    if (::fsync(m_fd) != 0) {
+    if (m_durability == Durability::Synced && ::fsync(m_fd) != 0) {
         ThrowWriteError();
     }
     const int fd = m_fd;

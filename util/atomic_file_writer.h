@@ -5,6 +5,11 @@
 
 namespace util {
 
+// Whether commit() makes sure the new content is on the disk before it replaces the target, so
+// that a crash moments later cannot leave an empty file behind. Worth its wait for what users
+// typed; output made again from its sources in a moment may leave the writing to the system.
+enum class Durability { Synced, Unsynced };
+
 // Writes a file so that readers only ever see the old content or the complete new one: the bytes
 // go to a temporary file in the same folder, which replaces the target on commit(). A target that
 // exists and is not a regular file (a device, a pipe) is written in place. Without commit() the
@@ -14,7 +19,7 @@ namespace util {
 // cannot be created or put in place, "Stream write error" when writing fails part-way.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::string& path);
+    explicit AtomicFileWriter(const std::string& path, Durability durability = Durability::Synced);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -27,6 +32,7 @@ private:
 
     std::string m_target;
     std::string m_temporary; // empty when writing in place
+    Durability m_durability;
     int m_fd = -1;
     bool m_committed = false;
 };

@@ -74,13 +74,20 @@ TEST_F(ConvertTest, WithoutAnOutputOrWithADashTheDocumentGoesToStandardOutput) {
 
 TEST_F(ConvertTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     const std::string file = writePicture("p.bmp", Pattern(5, 4));
-    writeFile("map.xml", "an older document");
 
-    const RunResult result = run({"convert", file, "-o", path("map.xml")});
+    for (const std::string sync : {"", "--sync"}) {
+        writeFile("map.xml", "an older document");
+        std::vector<std::string> args{"convert", file, "-o", path("map.xml")};
+        if (!sync.empty()) {
+            args.push_back(sync);
+        }
 
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(testsupport::ReadAll(path("map.xml")), DefaultDocument(Pattern(5, 4)));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"app", "map.xml", "p.bmp"}));
+        const RunResult result = run(args);
+
+        EXPECT_EQ(result.status, 0) << sync << result.err;
+        EXPECT_EQ(testsupport::ReadAll(path("map.xml")), DefaultDocument(Pattern(5, 4))) << sync;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"app", "map.xml", "p.bmp"})) << sync;
+    }
 }
 
 TEST_F(ConvertTest, StatsGiveTilesPerItemAndUnmatchedPixelsOnStandardError) {

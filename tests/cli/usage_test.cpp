@@ -56,7 +56,8 @@ TEST_P(CommandHelpTest, ShowsTheCommandsUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     testing::Values(HelpCase{"convert",
-                             {"--output", "--lists", "--items", "--colors", "--quiet", "--stats"}},
+                             {"--output", "--lists", "--items", "--colors", "--quiet", "--sync",
+                              "--stats"}},
                     HelpCase{"colors", {"--lists", "--items", "--colors", "--csv"}},
                     HelpCase{"check", {"--lists", "--items", "--colors"}},
                     HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE"}}),
