@@ -136,6 +136,8 @@ converter_case() {
     tail -c 6 "$ours" | grep -q '</map>' || fail "tilvrane-cli wrote an incomplete document"
     stat -c "%s" "$ours" >"$work/bytes-$size.txt"
     reference=$ours
+    time_command "cli_sync_$size" "$runs" "$out" \
+        "$(q "$cli") convert $p --lists $lists -o $(q "$out") --quiet --sync"
     time_command "cli_stdout_$size" "$runs" "$out" \
         "$(q "$cli") convert $p --lists $lists --quiet > $(q "$out")"
     time_command "numpy_$size" "$runs" "$out" "$numpy $p --lists $lists -o $(q "$out")"
@@ -315,8 +317,9 @@ for line in open(work / "timings.txt"):
 side, slow_side = machine["side"], machine["slow_side"]
 # Key, label in the table, label in the plot, bar colour (1 ours, 2 other converters, 3 copies).
 labels = [
-    ("cli_file", "`tilvrane-cli convert -o FILE` (atomic replace, with fsync)",
-     "tilvrane-cli -o FILE", 1),
+    ("cli_file", "`tilvrane-cli convert -o FILE` (atomic replace)", "tilvrane-cli -o FILE", 1),
+    ("cli_sync", "`tilvrane-cli convert -o FILE --sync` (atomic replace, with fsync)",
+     "tilvrane-cli -o FILE --sync", 1),
     ("cli_stdout", "`tilvrane-cli convert > FILE`", "tilvrane-cli > FILE", 1),
     ("numpy", "`bench/baselines/numpy_convert.py -o FILE`", "numpy_convert.py", 2),
     ("imagemagick_awk", "`bench/baselines/imagemagick_awk.sh -o FILE` (`convert txt:-` and awk)",
@@ -330,8 +333,7 @@ out("24-bit bottom-up BMPs whose every pixel is one of the eleven built-in colou
     "pixel gives a tile line; the built-in lists. Each command's document was checked byte for "
     "byte (`cmp`) against tilvrane-cli's before it was timed. Timed with hyperfine, `sync` before "
     "each run, the picture and the copied document in the page cache; peak memory from one run "
-    "under GNU time. x ours: the time over `tilvrane-cli convert > FILE` on the same picture "
-    "(neither does an fsync).")
+    "under GNU time. x ours: the time over `tilvrane-cli convert > FILE` on the same picture.")
 if slow_side != side:
     out("")
     out(f"The ImageMagick + awk pipeline takes about a minute for a {side} x {side} picture "
@@ -356,8 +358,9 @@ for size in ([side] if slow_side == side else [side, slow_side]):
     t = {key: timings[f"{key}_{size}"]["best"] for key, *_ in labels
          if f"{key}_{size}" in timings}
     out("")
-    out(f"At {size} x {size}: convert -o FILE / (cat + fsync) = "
-        f"{t['cli_file'] / t['cat_fsync']:.2f}; convert > FILE / cat = "
+    out(f"At {size} x {size}: convert -o FILE / cat = {t['cli_file'] / t['cat']:.2f}; "
+        f"convert -o FILE --sync / (cat + fsync) = {t['cli_sync'] / t['cat_fsync']:.2f}; "
+        f"convert > FILE / cat = "
         f"{t['cli_stdout'] / t['cat']:.2f}; NumPy / ours = {t['numpy'] / t['cli_stdout']:.1f}"
         + (f"; ImageMagick + awk / ours = {t['imagemagick_awk'] / t['cli_stdout']:.0f}"
            if "imagemagick_awk" in t else "") + ".")
