@@ -5,6 +5,7 @@
 #include "image/bmp_palette.h"
 #include "image/bmp_rle_decoder.h"
 #include "image/channel_mask.h"
+#include "image/memory_bmp_source.h"
 #include "util/byte_reader.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 // The most memory a decoded picture may take; larger ones fail before anything is allocated.
 constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
 constexpr std::uint32_t Opaque = Bitmap::OpaqueBits;
+// Room for the headers, masks and colour table of any usual BMP.
+constexpr std::size_t HeadBytes = 64 * 1024;
+// Uncompressed rows are decoded in bands of about this many bytes of the file.
+constexpr std::uint64_t BandBytes = 1 << 20;
 
 Bitmap AllocatePicture(const BmpInfo& info) {
     try {
@@ -41,37 +46,38 @@ std::uint32_t WordFromBgr(std::uint32_t bgrx) {
     return (__builtin_bswap32(bgrx) >> 8) | Opaque;
 }
 
-// The uncompressed pixel rows, from the file header's offset; the last row may lack its padding.
-std::span<const std::uint8_t> UncompressedPixels(std::span<const std::uint8_t> bytes,
-                                                 const BmpInfo& info) {
+// The bytes of uncompressed pixel rows from the file header's offset; the last row may lack its
+// padding.
+std::uint64_t UncompressedPixelBytes(const BmpInfo& info) {
     const std::uint64_t rowBits =
         static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.bitsPerPixel);
     const std::uint64_t lastRow = (rowBits + 7) / 8;
-    const std::uint64_t needed =
-        info.rowStride() * static_cast<std::uint64_t>(info.height - 1) + lastRow;
-    if (info.pixelOffset > bytes.size() || bytes.size() - info.pixelOffset < needed) {
-        throw BmpError(BmpError::Kind::Truncated);
-    }
-    return bytes.subspan(info.pixelOffset, static_cast<std::size_t>(needed));
+    return info.rowStride() * static_cast<std::uint64_t>(info.height - 1) + lastRow;
 }
 
-// Calls decodeRow(source row, picture row) for every stored row, in the order they are stored.
+// Stored rows [first, first + count) of uncompressed pixels; `bytes` starts at the first of them.
+struct RowBand {
+    std::span<const std::uint8_t> bytes;
+    int first = 0;
+    int count = 0;
+};
+
+// Calls decodeRow(source row, picture row) for every row of the band, in the order they are stored.
 template <typename DecodeRow>
-void ForEachRow(std::span<const std::uint8_t> pixels, const BmpInfo& info, Bitmap& bitmap,
-                DecodeRow decodeRow) {
+void ForEachRow(const RowBand& band, const BmpInfo& info, Bitmap& bitmap, DecodeRow decodeRow) {
     const std::size_t stride = static_cast<std::size_t>(info.rowStride());
-    const std::uint8_t* source = pixels.data();
-    for (int stored = 0; stored < info.height; ++stored, source += stride) {
+    const std::uint8_t* source = band.bytes.data();
+    for (int stored = band.first; stored < band.first + band.count; ++stored, source += stride) {
         decodeRow(source, bitmap.mutableRow(info.topDown ? stored : info.height - 1 - stored));
     }
 }
 
-void DecodeIndexed(std::span<const std::uint8_t> pixels, const BmpInfo& info,
-                   const BmpPalette& palette, Bitmap& bitmap) {
+void DecodeIndexed(const RowBand& band, const BmpInfo& info, const BmpPalette& palette,
+                   Bitmap& bitmap) {
     const int width = info.width;
     switch (info.bitsPerPixel) {
     case 1:
-        ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
             int x = 0;
             for (; x + 8 <= width; x += 8) {
                 const unsigned byte = *source++;
@@ -85,7 +91,7 @@ void DecodeIndexed(std::span<const std::uint8_t> pixels, const BmpInfo& info,
         });
         break;
     case 4:
-        ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
             int x = 0;
             for (; x + 2 <= width; x += 2) {
                 const unsigned byte = *source++;
@@ -98,7 +104,7 @@ void DecodeIndexed(std::span<const std::uint8_t> pixels, const BmpInfo& info,
         });
         break;
     default:
-        ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
             for (int x = 0; x < width; ++x) {
                 row[x] = palette[source[x]];
             }
@@ -107,9 +113,9 @@ void DecodeIndexed(std::span<const std::uint8_t> pixels, const BmpInfo& info,
     }
 }
 
-void DecodeBgr(std::span<const std::uint8_t> pixels, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeBgr(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const int width = info.width;
-    ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         // Four-byte loads need one byte past the pixel; the last pixel may be the last byte.
         const int loaded = width - 1;
         for (int x = 0; x < loaded; ++x) {
@@ -122,12 +128,12 @@ void DecodeBgr(std::span<const std::uint8_t> pixels, const BmpInfo& info, Bitmap
     });
 }
 
-void DecodeBitfields16(std::span<const std::uint8_t> pixels, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeBitfields16(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
-    ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = source[2 * x] | (source[2 * x + 1] << 8);
             row[x] = red.value(pixel) | (green.value(pixel) << 8) |
@@ -136,7 +142,7 @@ void DecodeBitfields16(std::span<const std::uint8_t> pixels, const BmpInfo& info
     });
 }
 
-void DecodeBitfields32(std::span<const std::uint8_t> pixels, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
@@ -146,7 +152,7 @@ void DecodeBitfields32(std::span<const std::uint8_t> pixels, const BmpInfo& info
         const int redShift = red.shift();
         const int greenShift = green.shift();
         const int blueShift = blue.shift();
-        ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
                 row[x] = ((pixel >> redShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
@@ -155,7 +161,7 @@ void DecodeBitfields32(std::span<const std::uint8_t> pixels, const BmpInfo& info
         });
         return;
     }
-    ForEachRow(pixels, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
             row[x] = red.value(pixel) | (green.value(pixel) << 8) |
@@ -179,34 +185,79 @@ void CheckEveryPixelNamesAColor(const Bitmap& bitmap) {
     }
 }
 
-Bitmap Decode(std::span<const std::uint8_t> bytes, const BmpInfo& info) {
+void DecodeRows(const RowBand& band, const BmpInfo& info, const BmpPalette& palette,
+                Bitmap& bitmap) {
+    switch (info.bitsPerPixel) {
+    case 16:
+        DecodeBitfields16(band, info, bitmap);
+        break;
+    case 24:
+        DecodeBgr(band, info, bitmap);
+        break;
+    case 32:
+        DecodeBitfields32(band, info, bitmap);
+        break;
+    default:
+        DecodeIndexed(band, info, palette, bitmap);
+        break;
+    }
+}
+
+// The headers, read from the first bytes; only headers that reach past them make it read all.
+BmpInfo ReadInfo(BmpSource& source, BmpPalette& palette) {
+    const auto whole = static_cast<std::size_t>(source.size());
+    auto head = source.read(0, std::min(whole, HeadBytes));
+    BmpInfo info;
+    try {
+        info = ReadBmpInfo(head);
+    } catch (const BmpError& error) {
+        if (error.kind() != BmpError::Kind::Truncated || head.size() == whole) {
+            throw;
+        }
+        head = source.read(0, whole);
+        info = ReadBmpInfo(head);
+    }
+    palette = ReadBmpPalette(head, info);
+    return info;
+}
+
+// Uncompressed rows are read a band at a time, so that a file need not be held whole.
+Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalette& palette) {
+    const std::uint64_t pixelBytes = UncompressedPixelBytes(info);
+    if (info.pixelOffset > source.size() || source.size() - info.pixelOffset < pixelBytes) {
+        throw BmpError(BmpError::Kind::Truncated);
+    }
+    Bitmap bitmap = AllocatePicture(info);
+    const std::uint64_t stride = info.rowStride();
+    const int bandRows = static_cast<int>(
+        std::clamp<std::uint64_t>(BandBytes / stride, 1, static_cast<std::uint64_t>(info.height)));
+    for (int first = 0; first < info.height; first += bandRows) {
+        const int count = std::min(bandRows, info.height - first);
+        const std::uint64_t start = static_cast<std::uint64_t>(first) * stride;
+        const std::uint64_t length =
+            std::min(static_cast<std::uint64_t>(count) * stride, pixelBytes - start);
+        const RowBand band{source.read(info.pixelOffset + start, static_cast<std::size_t>(length)),
+                           first, count};
+        DecodeRows(band, info, palette, bitmap);
+    }
+    return bitmap;
+}
+
+Bitmap Decode(BmpSource& source) {
+    BmpPalette palette;
+    const BmpInfo info = ReadInfo(source, palette);
     if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
             sizeof(std::uint32_t) >
         MaxPixelBytes) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
-    const BmpPalette palette = ReadBmpPalette(bytes, info);
     Bitmap bitmap;
     if (info.compression == BmpCompression::Rle8 || info.compression == BmpCompression::Rle4) {
+        const auto bytes = source.read(0, static_cast<std::size_t>(source.size()));
         bitmap = AllocatePicture(info);
         DecodeBmpRle(bytes, info, palette, bitmap);
     } else {
-        const auto pixels = UncompressedPixels(bytes, info);
-        bitmap = AllocatePicture(info);
-        switch (info.bitsPerPixel) {
-        case 16:
-            DecodeBitfields16(pixels, info, bitmap);
-            break;
-        case 24:
-            DecodeBgr(pixels, info, bitmap);
-            break;
-        case 32:
-            DecodeBitfields32(pixels, info, bitmap);
-            break;
-        default:
-            DecodeIndexed(pixels, info, palette, bitmap);
-            break;
-        }
+        bitmap = DecodeUncompressed(source, info, palette);
     }
     if (info.bitsPerPixel <= 8 && info.colorTableEntries < (1 << info.bitsPerPixel)) {
         CheckEveryPixelNamesAColor(bitmap);
@@ -216,16 +267,20 @@ Bitmap Decode(std::span<const std::uint8_t> bytes, const BmpInfo& info) {
 
 } // namespace
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) {
+Bitmap DecodeBmp(BmpSource& source) {
+    if (source.size() == 0) {
         return {};
     }
-    const BmpInfo info = ReadBmpInfo(bytes);
     try {
-        return Decode(bytes, info);
+        return Decode(source);
     } catch (const util::ByteReader::OutOfData&) {
         throw BmpError(BmpError::Kind::Truncated);
     }
+}
+
+Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
+    MemoryBmpSource source(bytes);
+    return DecodeBmp(source);
 }
 
 } // namespace image

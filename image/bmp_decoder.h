@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "image/bmp_source.h"
 
 #include <cstdint>
 #include <span>
@@ -11,5 +12,9 @@ namespace image {
 // BmpError, a std::runtime_error whose message is the one to show the user; a picture is either
 // decoded whole or not at all.
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes);
+
+// As above, reading the BMP from `source` piece by piece: uncompressed pixels a band of rows at a
+// time, so that the whole file is never held.
+Bitmap DecodeBmp(BmpSource& source);
 
 } // namespace image

@@ -1,5 +1,7 @@
 #include "util/file_io.h"
 
+#include "util/file_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,26 +13,6 @@
 namespace util {
 
 namespace {
-
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
-    throw std::runtime_error("Cannot open file \"" + FullPath(path) + "\". " + SystemReason(error));
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Reads straight into the container: a regular file in one piece of its size, anything else (or a
 // file that grew meanwhile) in pieces that double.
@@ -67,6 +49,10 @@ template <typename Bytes> Bytes ReadWholeFile(const std::string& path) {
 }
 
 } // namespace
+
+void ThrowCannotOpen(const std::string& path, int error) {
+    throw std::runtime_error("Cannot open file \"" + FullPath(path) + "\". " + SystemReason(error));
+}
 
 std::string FullPath(const std::string& path) {
     std::error_code ec;

@@ -14,6 +14,9 @@ std::string FullPath(const std::string& path);
 // The system's text for an errno value, such as "Permission denied".
 std::string SystemReason(int error);
 
+// Throws std::runtime_error "Cannot open file "<full path>". <reason>" for an errno value.
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int error);
+
 // True when something exists at `path` (a file, a folder, a device).
 bool FileExists(const std::string& path);
 

@@ -1,7 +1,9 @@
 #include "image/bmp_decoder.h"
+#include "image/bmp_file.h"
 
 #include "tests/image/pattern_picture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -203,6 +205,12 @@ class DecodeBmpKinds : public ::testing::TestWithParam<KindCase> {};
 TEST_P(DecodeBmpKinds, GivesEveryPixelsColor) {
     const image::Bitmap decoded = image::DecodeBmp(GetParam().file);
     imagetest::ExpectSamePixels(decoded, GetParam().expected);
+}
+
+TEST_P(DecodeBmpKinds, GivesEveryPixelsColorFromAFile) {
+    testsupport::TempDir dir;
+    testsupport::WriteAll(dir.file("p.bmp"), testsupport::AsString(GetParam().file));
+    imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), GetParam().expected);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KindCase>& info) {

@@ -1,7 +1,9 @@
 #include "image/bmp_decoder.h"
 #include "image/bmp_error.h"
+#include "image/bmp_file.h"
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <functional>
@@ -224,6 +226,18 @@ class DecodeBmpFailures : public ::testing::TestWithParam<BadCase> {};
 TEST_P(DecodeBmpFailures, GiveTheirMessage) {
     try {
         image::DecodeBmp(GetParam().file);
+        FAIL() << "decoded";
+    } catch (const image::BmpError& e) {
+        EXPECT_EQ(e.kind(), GetParam().kind);
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+TEST_P(DecodeBmpFailures, GiveTheirMessageFromAFile) {
+    testsupport::TempDir dir;
+    testsupport::WriteAll(dir.file("p.bmp"), testsupport::AsString(GetParam().file));
+    try {
+        image::LoadBmpFile(dir.file("p.bmp"));
         FAIL() << "decoded";
     } catch (const image::BmpError& e) {
         EXPECT_EQ(e.kind(), GetParam().kind);

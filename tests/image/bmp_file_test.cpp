@@ -6,17 +6,47 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <utility>
+#include <vector>
 
 namespace {
 
 TEST(LoadBmpFile, DecodesTheFile) {
-    // The large picture and its file take the memory meant for megabytes.
-    for (const auto& [width, height] : {std::pair{7, 3}, std::pair{1100, 700}}) {
+    testsupport::TempDir dir;
+    const image::Bitmap picture = imagetest::PatternPicture(7, 3, 20);
+    testsupport::WriteAll(dir.file("p.bmp"),
+                          testsupport::AsString(testsupport::EncodeBmp(picture, {})));
+    imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
+}
+
+// Files of several bands of rows, read a band at a time, and one whose headers reach past the
+// first bytes read.
+TEST(LoadBmpFile, DecodesLargeFilesBandByBand) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        testsupport::BmpKind kind;
+        int colors;
+    };
+    const std::vector<Case> cases{
+        {"24 bits", 1101, 700, {}, 100},
+        {"4 bits top-down", 3001, 1500, {.bitsPerPixel = 4, .topDown = true}, 16},
+        {"8 bits", 1101, 2000, {.bitsPerPixel = 8}, 200},
+        {"32-bit fields",
+         700,
+         900,
+         {.bitsPerPixel = 32,
+          .compression = testsupport::BmpBitfields,
+          .masks = {0x0000FF00, 0x00FF0000, 0xFF000000}},
+         100},
+        {"header of 70000 bytes", 30, 20, {.headerSize = 70000, .bitsPerPixel = 8}, 30},
+    };
+    for (const Case& c : cases) {
         testsupport::TempDir dir;
-        const image::Bitmap picture = imagetest::PatternPicture(width, height, 20);
+        const image::Bitmap picture = imagetest::PatternPicture(c.width, c.height, c.colors);
         testsupport::WriteAll(dir.file("p.bmp"),
-                              testsupport::AsString(testsupport::EncodeBmp(picture, {})));
+                              testsupport::AsString(testsupport::EncodeBmp(picture, c.kind)));
+        SCOPED_TRACE(c.name);
         imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
     }
 }
