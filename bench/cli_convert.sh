@@ -49,20 +49,18 @@ make_picture() {
     python3 "$(dirname "$0")/make_picture.py" "$1" "$2"
 }
 
-# Runs a command under /usr/bin/time -v; prints "seconds peak_kb". Dirty pages of earlier steps
-# are flushed first, so that their writeback is not charged to this one.
+# Runs a command under /usr/bin/time -v; prints "seconds peak_kb". The time comes from the
+# clock in nanoseconds around the run, since GNU time reports wall time only to 0.01 s. Dirty
+# pages of earlier steps are flushed first, so that their writeback is not charged to this one.
 measure_once() {
     sync
     log="$work/time.log"
+    start=$(date +%s%N)
     /usr/bin/time -v -o "$log" "$@"
-    awk -F': ' '
-        /Elapsed \(wall clock\)/ {
-            n = split($2, p, ":"); s = 0
-            for (i = 1; i <= n; i++) s = s * 60 + p[i]
-            seconds = s
-        }
+    end=$(date +%s%N)
+    awk -F': ' -v ns=$((end - start)) '
         /Maximum resident set size/ { peak = $2 }
-        END { printf "%.3f %d\n", seconds, peak }' "$log"
+        END { printf "%.4f %d\n", ns / 1e9, peak }' "$log"
     rm -f "$log"
 }
 
@@ -120,11 +118,11 @@ run_case() {
     awk -v b="$bytes" -v cs="$convert_s" -v ck="$convert_kb" -v ps="$cat_s" -v pk="$cat_kb" \
         -v ss="$sync_s" -v ts="$stream_s" -v ys="$synced_s" -v pm="$picture_mb" -v size="$size" 'BEGIN {
         printf "document:                          %.1f MB\n", b / 1048576
-        printf "convert -o FILE:                   %.2f s, %.1f MB/s, peak %.1f MB\n", cs, b / 1048576 / cs, ck / 1024
-        printf "convert -o FILE --sync:            %.2f s\n", ys
-        printf "convert > FILE:                    %.2f s\n", ts
-        printf "cat copy:                          %.2f s, peak %.1f MB\n", ps, pk / 1024
-        printf "cat copy + fsync:                  %.2f s\n", ss
+        printf "convert -o FILE:                   %.3f s, %.1f MB/s, peak %.1f MB\n", cs, b / 1048576 / cs, ck / 1024
+        printf "convert -o FILE --sync:            %.3f s\n", ys
+        printf "convert > FILE:                    %.3f s\n", ts
+        printf "cat copy:                          %.3f s, peak %.1f MB\n", ps, pk / 1024
+        printf "cat copy + fsync:                  %.3f s\n", ss
         printf "ratio convert -o / cat:            %.2f\n", cs / ps
         printf "ratio convert -o --sync / cat+fsync: %.2f\n", ys / ss
         printf "ratio convert > / cat:             %.2f\n", ts / ps
