@@ -1,7 +1,7 @@
 #include "cli/info_command.h"
 
 #include "cli/exit_status.h"
-#include "image/bmp_info.h"
+#include "image/bmp_file.h"
 #include "util/file_io.h"
 
 namespace cli {
@@ -12,16 +12,16 @@ InfoCommand::InfoCommand(CLI::App& parent)
 }
 
 int InfoCommand::execute(const Context& context) {
-    const util::FileBytes bytes = util::ReadLargeFile(m_picture);
+    const std::optional<image::BmpInfo> header = image::ReadBmpFileInfo(m_picture);
     std::ostream& out = context.out;
-    if (bytes.empty()) {
+    if (!header) {
         out << "File:         " << util::FullPath(m_picture) << '\n'
             << "Header:       none; a 0-byte file reads as an empty picture\n"
             << "Width:        0\n"
             << "Height:       0\n";
         return ExitSuccess;
     }
-    const image::BmpInfo info = image::ReadBmpInfo(bytes);
+    const image::BmpInfo& info = *header;
     out << "File:         " << util::FullPath(m_picture) << '\n'
         << "Header:       " << image::BmpHeaderKindName(info.headerKind) << ", " << info.headerSize
         << " bytes\n"

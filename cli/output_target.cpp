@@ -1,6 +1,6 @@
 #include "cli/output_target.h"
 
-#include <stdexcept>
+#include "util/file_io.h"
 
 namespace cli {
 
@@ -8,7 +8,7 @@ namespace {
 
 void CheckStream(const std::ostream& stream) {
     if (!stream) {
-        throw std::runtime_error("Stream write error");
+        util::ThrowWriteError();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "image/bmp_decoder.h"
 
 #include "image/bmp_error.h"
+#include "image/bmp_head.h"
 #include "image/bmp_info.h"
 #include "image/bmp_palette.h"
 #include "image/bmp_rle_decoder.h"
@@ -20,8 +21,6 @@ namespace {
 // The most memory a decoded picture may take; larger ones fail before anything is allocated.
 constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
 constexpr std::uint32_t Opaque = Bitmap::OpaqueBits;
-// Room for the headers, masks and colour table of any usual BMP.
-constexpr std::size_t HeadBytes = 64 * 1024;
 // Uncompressed rows are decoded in bands of about this many bytes of the file.
 constexpr std::uint64_t BandBytes = 1 << 20;
 
@@ -68,7 +67,7 @@ void ForEachRow(const RowBand& band, const BmpInfo& info, Bitmap& bitmap, Decode
     const std::size_t stride = static_cast<std::size_t>(info.rowStride());
     const std::uint8_t* source = band.bytes.data();
     for (int stored = band.first; stored < band.first + band.count; ++stored, source += stride) {
-        decodeRow(source, bitmap.mutableRow(info.topDown ? stored : info.height - 1 - stored));
+        decodeRow(source, bitmap.mutableRow(info.pictureRow(stored)));
     }
 }
 
@@ -128,14 +127,23 @@ void DecodeBgr(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     });
 }
 
-void DecodeBitfields16(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
+template <int Bytes> std::uint32_t LoadPixel(const std::uint8_t* bytes) {
+    if constexpr (Bytes == 2) {
+        return static_cast<std::uint32_t>(bytes[0] | (bytes[1] << 8));
+    } else {
+        return LoadLittleEndian32(bytes);
+    }
+}
+
+// Pixels of `Bytes` bytes whose channels the masks pick out and scale to eight bits.
+template <int Bytes> void DecodeMasked(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
     ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = source[2 * x] | (source[2 * x + 1] << 8);
+            const std::uint32_t pixel = LoadPixel<Bytes>(source + Bytes * x);
             row[x] = red.value(pixel) | (green.value(pixel) << 8) |
                      (static_cast<std::uint32_t>(blue.value(pixel)) << 16) | Opaque;
         }
@@ -143,29 +151,23 @@ void DecodeBitfields16(const RowBand& band, const BmpInfo& info, Bitmap& bitmap)
 }
 
 void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
-    const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
-    if (red.bits() == 8 && green.bits() == 8 && blue.bits() == 8) {
-        // Byte-wide channels need no scaling, only moving.
-        const int redShift = red.shift();
-        const int greenShift = green.shift();
-        const int blueShift = blue.shift();
-        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
-                row[x] = ((pixel >> redShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
-                         (((pixel >> blueShift) & 0xFF) << 16) | Opaque;
-            }
-        });
+    if (red.bits() != 8 || green.bits() != 8 || blue.bits() != 8) {
+        DecodeMasked<4>(band, info, bitmap);
         return;
     }
+    // Byte-wide channels need no scaling, only moving.
+    const int width = info.width;
+    const int redShift = red.shift();
+    const int greenShift = green.shift();
+    const int blueShift = blue.shift();
     ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
-            row[x] = red.value(pixel) | (green.value(pixel) << 8) |
-                     (static_cast<std::uint32_t>(blue.value(pixel)) << 16) | Opaque;
+            row[x] = ((pixel >> redShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
+                     (((pixel >> blueShift) & 0xFF) << 16) | Opaque;
         }
     });
 }
@@ -189,7 +191,7 @@ void DecodeRows(const RowBand& band, const BmpInfo& info, const BmpPalette& pale
                 Bitmap& bitmap) {
     switch (info.bitsPerPixel) {
     case 16:
-        DecodeBitfields16(band, info, bitmap);
+        DecodeMasked<2>(band, info, bitmap);
         break;
     case 24:
         DecodeBgr(band, info, bitmap);
@@ -201,24 +203,6 @@ void DecodeRows(const RowBand& band, const BmpInfo& info, const BmpPalette& pale
         DecodeIndexed(band, info, palette, bitmap);
         break;
     }
-}
-
-// The headers, read from the first bytes; only headers that reach past them make it read all.
-BmpInfo ReadInfo(BmpSource& source, BmpPalette& palette) {
-    const auto whole = static_cast<std::size_t>(source.size());
-    auto head = source.read(0, std::min(whole, HeadBytes));
-    BmpInfo info;
-    try {
-        info = ReadBmpInfo(head);
-    } catch (const BmpError& error) {
-        if (error.kind() != BmpError::Kind::Truncated || head.size() == whole) {
-            throw;
-        }
-        head = source.read(0, whole);
-        info = ReadBmpInfo(head);
-    }
-    palette = ReadBmpPalette(head, info);
-    return info;
 }
 
 // Uncompressed rows are read a band at a time, so that a file need not be held whole.
@@ -244,8 +228,9 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
 }
 
 Bitmap Decode(BmpSource& source) {
-    BmpPalette palette;
-    const BmpInfo info = ReadInfo(source, palette);
+    const BmpHead head = ReadBmpHead(source);
+    const BmpInfo& info = head.info;
+    const BmpPalette palette = ReadBmpPalette(head.bytes, info);
     if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
             sizeof(std::uint32_t) >
         MaxPixelBytes) {

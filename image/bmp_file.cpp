@@ -2,33 +2,49 @@
 
 #include "image/bmp_decoder.h"
 #include "image/bmp_error.h"
+#include "image/bmp_head.h"
 #include "image/file_bmp_source.h"
-#include "util/file_descriptor.h"
+#include "image/memory_bmp_source.h"
 #include "util/file_io.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 
 namespace image {
 
+namespace {
+
+// Opens the file once and hands `use` a source for it: a regular file is read where the decoder
+// asks, a device or a pipe, which tells no size, is read to its end first.
+template <typename Use> auto WithBmpFile(const std::string& path, Use use) {
+    const util::FileDescriptor file = util::OpenForReading(path);
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        FileBmpSource source(path, file.get(), static_cast<std::uint64_t>(info.st_size));
+        return use(source);
+    }
+    const util::FileBytes bytes = util::ReadLargeFile(file, path);
+    MemoryBmpSource source(bytes);
+    return use(source);
+}
+
+} // namespace
+
 Bitmap LoadBmpFile(const std::string& path) {
     try {
-        const util::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.get() < 0) {
-            util::ThrowCannotOpen(path, errno);
-        }
-        struct stat info {};
-        if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-            FileBmpSource source(path, file.get(), static_cast<std::uint64_t>(info.st_size));
-            return DecodeBmp(source);
-        }
-        // A device or a pipe tells no size: it is read to its end first.
-        return DecodeBmp(util::ReadLargeFile(path));
+        return WithBmpFile(path, [](BmpSource& source) { return DecodeBmp(source); });
     } catch (const std::bad_alloc&) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
+}
+
+std::optional<BmpInfo> ReadBmpFileInfo(const std::string& path) {
+    return WithBmpFile(path, [](BmpSource& source) -> std::optional<BmpInfo> {
+        if (source.size() == 0) {
+            return std::nullopt;
+        }
+        return ReadBmpHead(source).info;
+    });
 }
 
 } // namespace image

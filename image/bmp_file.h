@@ -1,7 +1,9 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "image/bmp_info.h"
 
+#include <optional>
 #include <string>
 
 namespace image {
@@ -10,5 +12,9 @@ namespace image {
 // picture. Throws std::runtime_error "Cannot open file "<full path>". <reason>" when the file
 // cannot be read, BmpError when it cannot be decoded.
 Bitmap LoadBmpFile(const std::string& path);
+
+// The headers of the BMP file at `path`, read from its first bytes; none for a file of 0 bytes.
+// Throws as LoadBmpFile does.
+std::optional<BmpInfo> ReadBmpFileInfo(const std::string& path);
 
 } // namespace image

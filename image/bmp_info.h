@@ -41,6 +41,9 @@ struct BmpInfo {
         return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) /
                32 * 4;
     }
+
+    // The picture row, counted from the top, of the row stored `stored`-th in the file.
+    int pictureRow(int stored) const { return topDown ? stored : height - 1 - stored; }
 };
 
 // Reads and checks the file header, the bitmap header, the masks and the colour table of a BMP.

@@ -11,7 +11,7 @@ namespace {
 enum : std::uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 
 std::uint32_t* StoredRow(Bitmap& bitmap, const BmpInfo& info, int stored) {
-    return bitmap.mutableRow(info.topDown ? stored : info.height - 1 - stored);
+    return bitmap.mutableRow(info.pictureRow(stored));
 }
 
 } // namespace

@@ -19,10 +19,6 @@ namespace {
                              SystemReason(error));
 }
 
-[[noreturn]] void ThrowWriteError() {
-    throw std::runtime_error("Stream write error");
-}
-
 std::string TemporaryNameFor(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

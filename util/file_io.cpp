@@ -1,7 +1,5 @@
 #include "util/file_io.h"
 
-#include "util/file_descriptor.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,11 +14,7 @@ namespace {
 
 // Reads straight into the container: a regular file in one piece of its size, anything else (or a
 // file that grew meanwhile) in pieces that double.
-template <typename Bytes> Bytes ReadWholeFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        ThrowCannotOpen(path, errno);
-    }
+template <typename Bytes> Bytes ReadToEnd(const FileDescriptor& file, const std::string& path) {
     struct stat info {};
     std::size_t room = 1 << 16;
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -54,6 +48,10 @@ void ThrowCannotOpen(const std::string& path, int error) {
     throw std::runtime_error("Cannot open file \"" + FullPath(path) + "\". " + SystemReason(error));
 }
 
+void ThrowWriteError() {
+    throw std::runtime_error("Stream write error");
+}
+
 std::string FullPath(const std::string& path) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
@@ -69,12 +67,20 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    return ReadWholeFile<std::string>(path);
+FileDescriptor OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowCannotOpen(path, errno);
+    }
+    return FileDescriptor(fd);
 }
 
-FileBytes ReadLargeFile(const std::string& path) {
-    return ReadWholeFile<FileBytes>(path);
+std::string ReadFileBytes(const std::string& path) {
+    return ReadToEnd<std::string>(OpenForReading(path), path);
+}
+
+FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path) {
+    return ReadToEnd<FileBytes>(file, path);
 }
 
 } // namespace util

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/file_descriptor.h"
 #include "util/huge_page_allocator.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ std::string SystemReason(int error);
 // Throws std::runtime_error "Cannot open file "<full path>". <reason>" for an errno value.
 [[noreturn]] void ThrowCannotOpen(const std::string& path, int error);
 
+// Throws std::runtime_error "Stream write error", the message of a write that failed part-way.
+[[noreturn]] void ThrowWriteError();
+
 // True when something exists at `path` (a file, a folder, a device).
 bool FileExists(const std::string& path);
 
@@ -27,7 +31,12 @@ std::string ReadFileBytes(const std::string& path);
 // A whole file in memory suited to files of megabytes, such as pictures.
 using FileBytes = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;
 
-// As ReadFileBytes, for files of megabytes.
-FileBytes ReadLargeFile(const std::string& path);
+// The file at `path` opened for reading. Throws std::runtime_error
+// "Cannot open file "<full path>". <reason>" when it cannot be opened.
+FileDescriptor OpenForReading(const std::string& path);
+
+// The rest of an open file, read to its end: as ReadFileBytes, for files of megabytes. `path`
+// names the file in messages.
+FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path);
 
 } // namespace util

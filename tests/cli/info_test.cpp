@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {.headerSize = 108, .bitsPerPixel = 32, .topDown = true},
                          "Header:       extended, 108 bytes\nWidth:        3\nHeight:       2\n"
                          "Bits:         32\nCompression:  none\nColours:      0\n"
-                         "Row order:    top-down\n")),
+                         "Row order:    top-down\n"),
+                    Info("HeaderPastTheFirstRead", {.headerSize = 70000},
+                         "Header:       extended, 70000 bytes\nWidth:        3\nHeight:       2\n"
+                         "Bits:         24\nCompression:  none\nColours:      0\n"
+                         "Row order:    bottom-up\n")),
     [](const testing::TestParamInfo<InfoCase>& info) { return info.param.name; });
 
 class InfoFileTest : public testing::Test, public CliRunner {};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +51,20 @@ TEST(LoadBmpFile, DecodesLargeFilesBandByBand) {
         SCOPED_TRACE(c.name);
         imagetest::ExpectSamePixels(image::LoadBmpFile(dir.file("p.bmp")), picture);
     }
+}
+
+// A pipe is opened once: a writer that is done by the time a second open came would leave that
+// open waiting for ever.
+TEST(LoadBmpFile, ReadsAPipeToItsEnd) {
+    testsupport::TempDir dir;
+    const std::string fifo = dir.file("p.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const image::Bitmap picture = imagetest::PatternPicture(300, 200, 50);
+    const std::string bytes = testsupport::AsString(testsupport::EncodeBmp(picture, {}));
+    std::thread writer([&] { testsupport::WriteAll(fifo, bytes); });
+    const image::Bitmap loaded = image::LoadBmpFile(fifo);
+    writer.join();
+    imagetest::ExpectSamePixels(loaded, picture);
 }
 
 TEST(LoadBmpFile, ZeroByteFileIsAnEmptyPicture) {
