@@ -1,5 +1,6 @@
 #include "cli/list_checker.h"
 
+#include "image/color_value.h"
 #include "mapgen/color_item_table.h"
 #include "util/integer_text.h"
 
@@ -11,8 +12,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::int32_t MaxColor = 0xFFFFFF;
-
 // The value a non-empty line converts to, or the conversion's message.
 struct LineValue {
     std::optional<std::int32_t> value;
@@ -21,7 +20,7 @@ struct LineValue {
 
 LineValue Convert(const std::string& line) {
     try {
-        return {util::StrToInt(util::Trim(line)), {}};
+        return {mapgen::ListLineValue(line), {}};
     } catch (const std::runtime_error& e) {
         return {std::nullopt, e.what()};
     }
@@ -43,7 +42,7 @@ void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
         const LineValue converted = Convert(lines[i]);
         if (!converted.value) {
             problems.push_back({file, line, converted.error});
-        } else if (colors && (*converted.value < 0 || *converted.value > MaxColor)) {
+        } else if (colors && !image::IsPixelColor(*converted.value)) {
             problems.push_back({file, line,
                                 "colour " + std::to_string(*converted.value) +
                                     " lies outside 0 to 16777215 and never matches a pixel"});
@@ -70,7 +69,7 @@ void CheckDuplicates(const lists::ListPair& lists, const ListPaths& paths,
         const std::optional<std::int32_t> color = lists.colors[i].empty()
                                                       ? std::optional<std::int32_t>(0)
                                                       : Convert(lists.colors[i]).value;
-        if (color && *color >= 0 && *color <= MaxColor) {
+        if (color && image::IsPixelColor(*color)) {
             linesOf[*color].push_back(i);
         }
     }
@@ -112,7 +111,8 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
     if (items != colors) {
         std::string consequence =
             items > colors
-                ? "a run fails with \"List index out of bounds (" + std::to_string(colors) + ")\""
+                ? "a run fails with \"" +
+                      mapgen::ListIndexOutOfBoundsMessage(static_cast<int>(colors)) + "\""
                 : "the colour lines after line " + std::to_string(items) + " are ignored";
         problems.push_back({{},
                             0,

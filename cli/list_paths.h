@@ -11,10 +11,7 @@ struct ListPaths {
     std::string items;
     std::string colors;
 
-    lists::ListPair load() const {
-        return {lists::LoadList(items, lists::Column::Item),
-                lists::LoadList(colors, lists::Column::Color)};
-    }
+    lists::ListPair load() const { return lists::LoadLists(items, colors); }
 };
 
 } // namespace cli

@@ -7,8 +7,6 @@ namespace cli {
 
 namespace {
 
-constexpr image::ColorValue MaxColor = 0xFFFFFF;
-
 std::int64_t SquaredDistance(image::ColorValue a, image::ColorValue b) {
     std::int64_t sum = 0;
     for (int shift = 0; shift < 24; shift += 8) {
@@ -23,7 +21,7 @@ std::int64_t SquaredDistance(image::ColorValue a, image::ColorValue b) {
 NearestColorFinder::NearestColorFinder(const mapgen::ColorItemTable& table) {
     for (int k = 0; k < table.pairCount(); ++k) {
         const image::ColorValue color = table.color(k);
-        if (color >= 0 && color <= MaxColor &&
+        if (image::IsPixelColor(color) &&
             std::find(m_colors.begin(), m_colors.end(), color) == m_colors.end()) {
             m_colors.push_back(color);
         }

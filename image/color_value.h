@@ -11,4 +11,9 @@ constexpr ColorValue MakeColorValue(std::uint8_t red, std::uint8_t green, std::u
     return static_cast<ColorValue>(red | (green << 8) | (blue << 16));
 }
 
+// True for the values a pixel can have, 0 to 16777215; others never match one.
+constexpr bool IsPixelColor(ColorValue value) {
+    return value >= 0 && value <= 0xFFFFFF;
+}
+
 } // namespace image

@@ -2,6 +2,8 @@
 
 #include "util/file_io.h"
 
+#include <utility>
+
 namespace lists {
 
 std::string ItemListPath(const std::string& dir) {
@@ -16,9 +18,9 @@ Lines LoadList(const std::string& path, Column defaults) {
     return util::FileExists(path) ? ReadListFile(path) : DefaultLines(defaults);
 }
 
-void LoadLists(const std::string& dir, ListPair& into) {
-    into.items = LoadList(ItemListPath(dir), Column::Item);
-    into.colors = LoadList(ColorListPath(dir), Column::Color);
+ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {
+    Lines items = LoadList(itemPath, Column::Item);
+    return {std::move(items), LoadList(colorPath, Column::Color)};
 }
 
 void SaveLists(const std::string& dir, const ListPair& lists) {

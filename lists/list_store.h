@@ -23,9 +23,9 @@ std::string ColorListPath(const std::string& dir);
 // A list from its file when the file exists (even empty), else the given column of the defaults.
 Lines LoadList(const std::string& path, Column defaults);
 
-// Both lists from `dir`, items first. A failure on the item file throws before the colour file is
-// touched; `into` then holds what was loaded so far.
-void LoadLists(const std::string& dir, ListPair& into);
+// Both lists from their files (see LoadList), items first: a failure on the item file throws
+// before the colour file is touched.
+ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
 // Writes both lists to `dir`, items first; a failure on the item file skips the colour file.
 void SaveLists(const std::string& dir, const ListPair& lists);

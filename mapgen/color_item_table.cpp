@@ -15,11 +15,15 @@ void CheckIndex(int index) {
     }
 }
 
-std::int32_t LineValue(const std::string& line) {
+} // namespace
+
+std::int32_t ListLineValue(const std::string& line) {
     return util::StrToInt(util::Trim(line));
 }
 
-} // namespace
+std::string ListIndexOutOfBoundsMessage(int index) {
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
 
 std::int32_t ColorItemTable::item(int index) const {
     CheckIndex(index);
@@ -61,13 +65,13 @@ void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& 
     for (int i = 0; i < count; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (!items[index].empty()) {
-            table.setItem(i, LineValue(items[index]));
+            table.setItem(i, ListLineValue(items[index]));
         }
         if (index >= colors.size()) {
-            throw std::runtime_error("List index out of bounds (" + std::to_string(i) + ")");
+            throw std::runtime_error(ListIndexOutOfBoundsMessage(i));
         }
         if (!colors[index].empty()) {
-            table.setColor(i, LineValue(colors[index]));
+            table.setColor(i, ListLineValue(colors[index]));
         }
     }
 }

@@ -34,6 +34,13 @@ private:
     int m_pairCount = 0;
 };
 
+// The value of a non-empty list line: its text without surrounding blanks, as an integer. Throws
+// std::runtime_error "'<text>' is not a valid integer value" when it is none.
+std::int32_t ListLineValue(const std::string& line);
+
+// What a build reports when the colour list has no line `index`.
+std::string ListIndexOutOfBoundsMessage(int index);
+
 // Sets the pair count to the number of item lines and converts the lines pair by pair: a non-empty
 // line sets its slot to its trimmed integer value, an empty line leaves the slot as it is. Throws
 // std::runtime_error "'<text>' is not a valid integer value" for a line that is no integer and

@@ -19,6 +19,11 @@ const Lines DefaultItems{"4608", "2767", "101", "724",  "231", "351",
 const Lines DefaultColors{"13369395", "26112",    "0",       "10066329", "10079487", "3368601",
                           "26367",    "16777164", "6710886", "52224",    "65280"};
 
+// Both lists from the list files in `dir`.
+lists::ListPair LoadFrom(const TempDir& dir) {
+    return lists::LoadLists(lists::ItemListPath(dir.dir()), lists::ColorListPath(dir.dir()));
+}
+
 TEST(DefaultPairs, ElevenRowsInOrder) {
     EXPECT_EQ(lists::DefaultLines(lists::Column::Item), DefaultItems);
     EXPECT_EQ(lists::DefaultLines(lists::Column::Color), DefaultColors);
@@ -26,8 +31,7 @@ TEST(DefaultPairs, ElevenRowsInOrder) {
 
 TEST(LoadLists, BothFilesMissingGivesTheDefaults) {
     TempDir dir;
-    lists::ListPair loaded;
-    lists::LoadLists(dir.dir(), loaded);
+    lists::ListPair loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.items, DefaultItems);
     EXPECT_EQ(loaded.colors, DefaultColors);
 }
@@ -35,14 +39,13 @@ TEST(LoadLists, BothFilesMissingGivesTheDefaults) {
 TEST(LoadLists, EachFileDecidesForItsOwnList) {
     TempDir dir;
     WriteAll(dir.file("listId.txt"), "1\n2");
-    lists::ListPair loaded;
-    lists::LoadLists(dir.dir(), loaded);
+    lists::ListPair loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.items, (Lines{"1", "2"}));
     EXPECT_EQ(loaded.colors, DefaultColors);
 
     std::filesystem::remove(dir.file("listId.txt"));
     WriteAll(dir.file("ListColor.txt"), "");
-    lists::LoadLists(dir.dir(), loaded);
+    loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.items, DefaultItems);
     EXPECT_TRUE(loaded.colors.empty()) << "an empty file is an empty list, not the defaults";
 }
@@ -51,8 +54,7 @@ TEST(LoadLists, NamesAreCaseExact) {
     TempDir dir;
     WriteAll(dir.file("ListId.txt"), "7\r\n");
     WriteAll(dir.file("listcolor.txt"), "7\r\n");
-    lists::ListPair loaded;
-    lists::LoadLists(dir.dir(), loaded);
+    lists::ListPair loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.items, DefaultItems);
     EXPECT_EQ(loaded.colors, DefaultColors);
 }
@@ -63,7 +65,7 @@ TEST(LoadLists, UnreadableItemFileStopsBeforeTheColourFile) {
     WriteAll(dir.file("ListColor.txt"), "255\r\n");
     lists::ListPair loaded;
     try {
-        lists::LoadLists(dir.dir(), loaded);
+        loaded = LoadFrom(dir);
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -77,8 +79,7 @@ TEST(SaveLists, WritesBothFilesByteExact) {
     lists::SaveLists(dir.dir(), {{"4608", "", " 7"}, {}});
     EXPECT_EQ(ReadAll(dir.file("listId.txt")), "4608\r\n\r\n 7\r\n");
     EXPECT_EQ(ReadAll(dir.file("ListColor.txt")), "");
-    lists::ListPair loaded;
-    lists::LoadLists(dir.dir(), loaded);
+    lists::ListPair loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.items, (Lines{"4608", "", " 7"}));
     EXPECT_TRUE(loaded.colors.empty()) << "an empty list stays empty at the next start";
 }
