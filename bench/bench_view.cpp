@@ -1,6 +1,7 @@
 // The document view on maps of pictures whose every pixel matched, 1024, 2048 and 4096 pixels a
 // side: about 1, 4.2 (the largest map it is built for) and 16.8 million lines. Copying the
 // document's bytes once is the yardstick.
+#include "mapgen/map_document.h"
 #include "widgets/text_view.h"
 
 #include <QApplication>
@@ -18,9 +19,15 @@ namespace {
 constexpr int kSmallestSide = 1024;
 constexpr int kBuiltForSide = 2048;
 constexpr int kLargestSide = 4096;
-const std::string kHeader = "<?xml version=\"1.0\"?>\n"
-                            "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" "
-                            "templez=\"0\">";
+
+// The three sides, timed in milliseconds.
+void BySide(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("side")
+        ->Arg(kSmallestSide)
+        ->Arg(kBuiltForSide)
+        ->Arg(kLargestSide)
+        ->Unit(benchmark::kMillisecond);
+}
 
 void AppendNumber(std::string& out, int value) {
     char digits[16];
@@ -36,7 +43,8 @@ const std::string& Document(int side) {
     if (found != documents.end()) {
         return found->second;
     }
-    std::string text = kHeader + "\r\n";
+    std::string text(mapgen::MapHeader);
+    text += "\r\n";
     text.reserve(text.size() +
                  static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 48);
     for (int y = 0; y < side; ++y) {
@@ -48,15 +56,15 @@ const std::string& Document(int side) {
             text += "\" z=\"7\" ground=\"4608\"/>\r\n";
         }
     }
-    text += "</map>";
+    text += mapgen::MapFooter;
     return documents.emplace(side, std::move(text)).first->second;
 }
 
 // The tile lines as the scan collects them: each followed by CR LF.
 std::string_view Tiles(int side) {
     const std::string_view document = Document(side);
-    const std::size_t first = kHeader.size() + 2;
-    return document.substr(first, document.size() - first - std::string_view("</map>").size());
+    const std::size_t first = mapgen::MapHeader.size() + 2;
+    return document.substr(first, document.size() - first - mapgen::MapFooter.size());
 }
 
 int Side(const benchmark::State& state) {
@@ -95,12 +103,7 @@ void BM_CopyDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
     CountPixels(state);
 }
-BENCHMARK(BM_CopyDocument)
-    ->ArgName("side")
-    ->Arg(kSmallestSide)
-    ->Arg(kBuiltForSide)
-    ->Arg(kLargestSide)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyDocument)->Apply(BySide);
 
 void BM_SetTextAndFirstPaint(benchmark::State& state) {
     widgets::TextView& view = SizedView();
@@ -113,12 +116,7 @@ void BM_SetTextAndFirstPaint(benchmark::State& state) {
     ReportMemory(state, view.lines());
     CountPixels(state);
 }
-BENCHMARK(BM_SetTextAndFirstPaint)
-    ->ArgName("side")
-    ->Arg(kSmallestSide)
-    ->Arg(kBuiltForSide)
-    ->Arg(kLargestSide)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetTextAndFirstPaint)->Apply(BySide);
 
 // The Start command's updates: the header as one line, split, the scan's lines handed over, the
 // closing line; then the first paint.
@@ -133,10 +131,10 @@ void BM_HandOverAndFirstPaint(benchmark::State& state) {
         tiles = lines;
         state.ResumeTiming();
         view.setText("");
-        view.appendLine(kHeader);
+        view.appendLine(mapgen::MapHeader);
         view.setText(view.text());
         view.appendTerminatedLines(std::move(tiles));
-        view.appendLine("</map>");
+        view.appendLine(mapgen::MapFooter);
         view.render(&Canvas());
     }
     state.SetBytesProcessed(
@@ -144,12 +142,7 @@ void BM_HandOverAndFirstPaint(benchmark::State& state) {
     ReportMemory(state, view.lines());
     CountPixels(state);
 }
-BENCHMARK(BM_HandOverAndFirstPaint)
-    ->ArgName("side")
-    ->Arg(kSmallestSide)
-    ->Arg(kBuiltForSide)
-    ->Arg(kLargestSide)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOverAndFirstPaint)->Apply(BySide);
 
 // A jump to the given percentage of the document, or back to its top, and one paint.
 void BM_JumpAndPaint(benchmark::State& state) {

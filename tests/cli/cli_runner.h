@@ -5,6 +5,7 @@
 #include "image/bitmap.h"
 #include "lists/list_file.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/picture.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -22,16 +23,7 @@ struct RunResult {
     std::string err;
 };
 
-// A picture of `width` x `height` from its pixels in scan order.
-inline image::Bitmap Picture(int width, int height, const std::vector<image::ColorValue>& pixels) {
-    image::Bitmap picture(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.setPixel(x, y, pixels.at(static_cast<std::size_t>(y * width + x)));
-        }
-    }
-    return picture;
-}
+using testsupport::Picture;
 
 // Runs tilvrane-cli in this process inside a fresh temporary folder. The program's own folder is
 // its "app/" subfolder, empty at first, so the built-in lists apply unless a test writes files.
@@ -53,6 +45,16 @@ public:
     }
 
     std::string path(const std::string& name) const { return m_dir.file(name); }
+
+    // `text` with every "$/" standing for the temporary folder, whose name ends in '/'.
+    std::string expand(std::string text) const {
+        const std::string dir = m_dir.dir();
+        for (auto at = text.find("$/"); at != std::string::npos;
+             at = text.find("$/", at + dir.size())) {
+            text.replace(at, 2, dir);
+        }
+        return text;
+    }
 
     std::string writePicture(const std::string& name, const image::Bitmap& picture,
                              const testsupport::BmpKind& kind = {}) const {

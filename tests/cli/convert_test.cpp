@@ -3,8 +3,8 @@
 
 #include "cli/band_rows.h"
 #include "lists/list_store.h"
-#include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "tests/support/default_table.h"
 #include "tests/support/file_size_limit.h"
 
 #include <gmock/gmock.h>
@@ -34,10 +34,7 @@ image::Bitmap Pattern(int width, int height) {
 }
 
 std::string DefaultDocument(const image::Bitmap& picture) {
-    mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists::DefaultLines(lists::Column::Item),
-                                lists::DefaultLines(lists::Column::Color));
-    return mapgen::MapDocumentBytes(picture, table);
+    return mapgen::MapDocumentBytes(picture, testsupport::DefaultTable());
 }
 
 class ConvertTest : public testing::Test, public CliRunner {};
@@ -189,11 +186,7 @@ protected:
     }
 
     std::string expectedError() const {
-        std::string message = GetParam().message;
-        for (auto at = message.find("$/"); at != std::string::npos; at = message.find("$/")) {
-            message.replace(at, 2, m_dir.dir());
-        }
-        return "tilvrane-cli: " + message + "\n";
+        return "tilvrane-cli: " + expand(GetParam().message) + "\n";
     }
 
     std::string m_lists;

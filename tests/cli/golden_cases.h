@@ -6,7 +6,7 @@
 #include "image/bitmap.h"
 #include "lists/default_pairs.h"
 #include "lists/list_file.h"
-#include "tests/support/bmp_writer.h"
+#include "tests/support/document_text.h"
 
 #include <string>
 #include <vector>
@@ -135,32 +135,11 @@ inline std::vector<GoldenCase> GoldenCases() {
 
 // The saved document: declaration CR LF, map start tag CR LF, each tile line CR LF, "</map>".
 inline std::string ExpectedDocument(const GoldenCase& c) {
-    std::string document = "<?xml version=\"1.0\"?>\r\n"
-                           "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" "
-                           "templez=\"0\">\r\n";
+    std::string document = testsupport::Declaration + "\r\n" + testsupport::MapTag + "\r\n";
     for (const std::string& tile : c.tiles) {
         document += tile + "\r\n";
     }
     return document + "</map>";
-}
-
-inline testsupport::BmpKind GoldenKind(const GoldenCase& c) {
-    testsupport::BmpKind kind;
-    if (c.rle8) {
-        kind.bitsPerPixel = 8;
-        kind.compression = testsupport::BmpRle8;
-    }
-    return kind;
-}
-
-inline image::Bitmap GoldenPicture(const GoldenCase& c) {
-    image::Bitmap picture(c.width, c.height);
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            picture.setPixel(x, y, c.pixels.at(static_cast<std::size_t>(y * c.width + x)));
-        }
-    }
-    return picture;
 }
 
 } // namespace clitest

@@ -26,9 +26,9 @@ TEST_P(GoldenTest, FilesMatchTheCase) {
     const std::string dir = GoldenDir(c);
     const std::string bytes = testsupport::ReadAll(dir + "picture.bmp");
     const std::span picture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    EXPECT_EQ(image::DecodeBmp(picture), GoldenPicture(c));
+    EXPECT_EQ(image::DecodeBmp(picture), Picture(c.width, c.height, c.pixels));
     const image::BmpInfo info = image::ReadBmpInfo(picture);
-    EXPECT_EQ(info.bitsPerPixel, GoldenKind(c).bitsPerPixel);
+    EXPECT_EQ(info.bitsPerPixel, c.rle8 ? 8 : 24);
     EXPECT_EQ(info.compression, c.rle8 ? image::BmpCompression::Rle8 : image::BmpCompression::None);
     EXPECT_EQ(testsupport::ReadAll(dir + "listId.txt"), lists::JoinLines(c.items));
     EXPECT_EQ(testsupport::ReadAll(dir + "ListColor.txt"), lists::JoinLines(c.colors));

@@ -64,15 +64,7 @@ std::vector<ListCase> ListCases() {
     };
 }
 
-class ListOptionsTest : public testing::TestWithParam<ListCase>, public CliRunner {
-protected:
-    std::string expand(std::string text) const {
-        if (text.starts_with("$/")) {
-            text.replace(0, 2, m_dir.dir());
-        }
-        return text;
-    }
-};
+class ListOptionsTest : public testing::TestWithParam<ListCase>, public CliRunner {};
 
 TEST_P(ListOptionsTest, ChooseTheListsOfTheRun) {
     const ListCase& c = GetParam();

@@ -4,6 +4,32 @@
 # command's status and ends the buses and the X server it started.
 set -euo pipefail
 
+# For both runs of this script: the first starts the X server, the second (inside the D-Bus
+# session) the accessibility bus.
+
+# Ends process $1: asks it to go, gives it up to 5 s, then kills it.
+stop_pid() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null || true
+}
+
+# Runs the command after $1 every 0.1 s, for up to 10 s and while process $1 lives, until it
+# succeeds; fails if it never does.
+wait_for() {
+    local pid=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 if [[ -z "${TILVRANE_IN_A11Y_SESSION:-}" ]]; then
     for tool in Xvfb dbus-run-session dbus-send xdotool import; do
         command -v "$tool" >/dev/null ||
@@ -17,22 +43,8 @@ if [[ -z "${TILVRANE_IN_A11Y_SESSION:-}" ]]; then
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$x_dir/display" \
         >"$x_dir/log" 2>&1 </dev/null &
     x_pid=$!
-    end_x() {
-        kill "$x_pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$x_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$x_pid" 2>/dev/null || true
-        rm -rf "$x_dir"
-    }
-    trap end_x EXIT
-    for _ in $(seq 100); do
-        [[ -s "$x_dir/display" ]] && break
-        kill -0 "$x_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [[ ! -s "$x_dir/display" ]]; then
+    trap 'stop_pid "$x_pid"; rm -rf "$x_dir"' EXIT
+    if ! wait_for "$x_pid" test -s "$x_dir/display"; then
         echo "the virtual X server did not start within 10 s:" >&2
         cat "$x_dir/log" >&2
         exit 1
@@ -58,29 +70,14 @@ log=$(mktemp)
 # they leave behind can keep a test runner waiting for end of output.
 "$launcher" --launch-immediately >"$log" 2>&1 </dev/null &
 launcher_pid=$!
-end_session() {
-    kill "$launcher_pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 "$launcher_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$launcher_pid" 2>/dev/null || true
-    rm -f "$log"
-}
-trap end_session EXIT
+trap 'stop_pid "$launcher_pid"; rm -f "$log"' EXIT
 
-bus_up=
-for _ in $(seq 100); do
-    if dbus-send --session --print-reply=literal --reply-timeout=1000 --dest=org.freedesktop.DBus \
+a11y_bus_up() {
+    dbus-send --session --print-reply=literal --reply-timeout=1000 --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-        grep -q true; then
-        bus_up=1
-        break
-    fi
-    kill -0 "$launcher_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -z "$bus_up" ]]; then
+        grep -q true
+}
+if ! wait_for "$launcher_pid" a11y_bus_up; then
     echo "the accessibility bus did not come up within 10 s:" >&2
     cat "$log" >&2
     exit 1

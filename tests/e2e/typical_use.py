@@ -10,13 +10,12 @@ Usage: typical_use.py TILVRANE TILVRANE_CLI (inside a11y_session.sh).
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 
 from tilvrane_desktop import (DriveError, Screenshot, Tilvrane, color_value, extents, find,
-                              is_showing, item_names, pointer_to, click_at, set_text, wait_until,
-                              write_bmp)
+                              is_showing, item_names, pointer_to, click_at, run_tool, set_text,
+                              wait_until, write_bmp)
 
 WIDTH, HEIGHT = 40, 30
 WHITE = (255, 255, 255)
@@ -151,13 +150,7 @@ def compare_with_cli(cli, folder, picture_path, document_path, picked, work):
     check(colors == crlf_lines(DEFAULT_COLORS + [picked]), f"ListColor.txt holds {colors!r}")
 
     converted = os.path.join(work, "cli.xml")
-    try:
-        subprocess.run([cli, "convert", picture_path, "-o", converted, "--lists", folder, "-q"],
-                       check=True, timeout=60, capture_output=True)
-    except subprocess.CalledProcessError as error:
-        raise DriveError(f"tilvrane-cli convert failed: {error.stderr.decode(errors='replace')}")
-    except subprocess.TimeoutExpired:
-        raise DriveError("tilvrane-cli convert did not finish within 60 s") from None
+    run_tool([cli, "convert", picture_path, "-o", converted, "--lists", folder, "-q"], timeout=60)
 
     saved = read_bytes(document_path)
     expected = read_bytes(converted)
@@ -189,7 +182,7 @@ def main():
             compare_with_cli(cli, folder, picture_path, document_path, picked, work)
         except DriveError as error:
             sys.exit(f"FAILED: {error}")
-    print("typical use: loaded, inspected, paired, started, saved and closed; "
+    print("typical use: loaded, read out, paired, started, saved and closed; "
           "the saved document equals tilvrane-cli's")
 
 

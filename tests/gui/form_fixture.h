@@ -47,6 +47,18 @@ protected:
 
     void load(const image::Bitmap& picture) { load(writePicture("picture.bmp", picture)); }
 
+    // "Save File" with the dialog answering `path`.
+    void saveTo(const std::string& path) {
+        m_dialogs.setNextFileName(QString::fromStdString(path));
+        click("btnSave");
+    }
+
+    // "Save File" to a regular file; returns the bytes written.
+    std::string save(const std::string& path) {
+        saveTo(path);
+        return ReadAll(path);
+    }
+
     void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 
     template <typename T> T* find(const char* name) const {

@@ -28,11 +28,9 @@ TEST_F(GoldenDocumentsTest, SaveAfterStartWritesTheGoldenDocument) {
         m_dialogs.clear();
         load((entry.path() / "picture.bmp").string());
         click("btnMount");
-        const std::string saved = m_dir.file("saved.xml");
-        m_dialogs.setNextFileName(QString::fromStdString(saved));
-        click("btnSave");
+        const std::string saved = save(m_dir.file("saved.xml"));
         ASSERT_EQ(m_dialogs.messages().size(), 1u) << "only the time message";
-        EXPECT_EQ(ReadAll(saved), ReadAll((entry.path() / "expected.xml").string()));
+        EXPECT_EQ(saved, ReadAll((entry.path() / "expected.xml").string()));
         ++cases;
     }
     EXPECT_GE(cases, 9);

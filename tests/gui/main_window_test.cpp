@@ -114,7 +114,7 @@ TEST_F(FormTest, OptionsControlsKeepTheirDesignPlaces) {
 TEST_F(FormTest, FirstStartSeedsTheDefaultsAndCloseWritesThem) {
     EXPECT_EQ(find<QListWidget>("lstID")->count(), 11);
     EXPECT_EQ(find<QListWidget>("lstColor")->count(), 11);
-    QTest::mouseClick(find<QPushButton>("btnClose"), Qt::LeftButton);
+    click("btnClose");
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")),
               "4608\r\n2767\r\n101\r\n724\r\n231\r\n351\r\n598\r\n671\r\n918\r\n4756\r\n6353\r\n");

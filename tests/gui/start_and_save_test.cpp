@@ -1,7 +1,8 @@
 #include "tests/gui/form_fixture.h"
 
-#include "lists/default_pairs.h"
 #include "mapgen/map_document.h"
+#include "tests/support/default_table.h"
+#include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
 #include "widgets/image_control.h"
 #include "widgets/status_bar.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
+using testsupport::Declaration;
 using testsupport::FormTest;
+using testsupport::MapTag;
 using testsupport::ReadAll;
-
-const std::string Declaration = "<?xml version=\"1.0\"?>";
-const std::string MapTag =
-    "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
 
 // Records the rows of every paint of a widget.
 class PaintRecorder : public QObject {
@@ -45,18 +44,6 @@ protected:
             lines.emplace_back(view()->lines().line(i));
         }
         return lines;
-    }
-
-    // "Save File" to `path`.
-    void saveTo(const std::string& path) {
-        m_dialogs.setNextFileName(QString::fromStdString(path));
-        click("btnSave");
-    }
-
-    // "Save File" to a regular file; returns the bytes written.
-    std::string save(const std::string& path) {
-        saveTo(path);
-        return ReadAll(path);
     }
 
     // A picture of `width` x `height` whose left column has the colour of item 4608 and whose
@@ -116,10 +103,8 @@ TEST_F(StartAndSaveTest, SavedDocumentEqualsTheCoreDocument) {
     }
     load(picture);
     click("btnMount");
-    mapgen::ColorItemTable fresh;
-    mapgen::BuildColorItemTable(fresh, lists::DefaultLines(lists::Column::Item),
-                                lists::DefaultLines(lists::Column::Color));
-    EXPECT_EQ(save(m_dir.file("map.xml")), mapgen::MapDocumentBytes(picture, fresh));
+    EXPECT_EQ(save(m_dir.file("map.xml")),
+              mapgen::MapDocumentBytes(picture, testsupport::DefaultTable()));
 }
 
 TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {

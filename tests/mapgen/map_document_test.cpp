@@ -2,6 +2,9 @@
 
 #include "lists/default_pairs.h"
 #include "tests/mapgen/scan_fixtures.h"
+#include "tests/support/default_table.h"
+#include "tests/support/document_text.h"
+#include "tests/support/picture.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -11,12 +14,10 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using mapgentest::JoinCrLf;
 using mapgentest::TileLine;
-
-const std::string Declaration = "<?xml version=\"1.0\"?>";
-const std::string MapTag =
-    "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
+using testsupport::Declaration;
+using testsupport::JoinCrLf;
+using testsupport::MapTag;
 
 TEST(MapTexts, AreExact) {
     EXPECT_EQ(mapgen::MapHeader, Declaration + "\n" + MapTag);
@@ -26,9 +27,7 @@ TEST(MapTexts, AreExact) {
 }
 
 TEST(MapDocumentBytes, TwoByOneWithTheRightPixelUnmatchedByteForByte) {
-    mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists::DefaultLines(lists::Column::Item),
-                                lists::DefaultLines(lists::Column::Color));
+    const mapgen::ColorItemTable table = testsupport::DefaultTable();
     image::Bitmap bitmap(2, 1);
     bitmap.setPixel(0, 0, 13369395);
     bitmap.setPixel(1, 0, 12345);
@@ -59,10 +58,7 @@ TEST_P(SmallPicture, GivesTheDocument) {
     const DocumentCase& c = GetParam();
     mapgen::ColorItemTable table;
     mapgen::BuildColorItemTable(table, c.items, c.colors);
-    image::Bitmap bitmap(c.width, c.height);
-    for (std::size_t i = 0; i < c.pixels.size(); ++i) {
-        bitmap.setPixel(static_cast<int>(i) % c.width, static_cast<int>(i) / c.width, c.pixels[i]);
-    }
+    const image::Bitmap bitmap = testsupport::Picture(c.width, c.height, c.pixels);
     Lines lines{Declaration, MapTag};
     lines.insert(lines.end(), c.tiles.begin(), c.tiles.end());
     lines.emplace_back("</map>");

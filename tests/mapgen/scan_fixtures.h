@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "tests/support/document_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,24 +28,10 @@ inline std::string TileLine(int x, int y, std::int32_t item) {
     return line;
 }
 
-// The lines joined by CR LF, with no break after the last one.
-inline std::string JoinCrLf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) {
-            text += "\r\n";
-        }
-        text += line;
-    }
-    return text;
-}
-
 // The document a run gives, made pixel by pixel with the linear walk.
 inline std::string ReferenceDocument(const image::Bitmap& bitmap,
                                      const mapgen::ColorItemTable& table) {
-    std::vector<std::string> lines{"<?xml version=\"1.0\"?>",
-                                   "<map width=\"9000\" height=\"9000\"  templex=\"0\" "
-                                   "templey=\"0\" templez=\"0\">"};
+    std::vector<std::string> lines{testsupport::Declaration, testsupport::MapTag};
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             if (const auto item = mapgen::ItemForColor(table, bitmap.pixel(x, y))) {
@@ -53,7 +40,7 @@ inline std::string ReferenceDocument(const image::Bitmap& bitmap,
         }
     }
     lines.emplace_back("</map>");
-    return JoinCrLf(lines);
+    return testsupport::JoinCrLf(lines);
 }
 
 // A number line as the lists may hold it: now and then empty, padded or in hexadecimal.

@@ -3,6 +3,8 @@
 #include "lists/default_pairs.h"
 #include "mapgen/map_document.h"
 #include "tests/mapgen/scan_fixtures.h"
+#include "tests/support/default_table.h"
+#include "tests/support/picture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,13 +17,7 @@ namespace {
 
 using mapgen::ColorItemTable;
 using mapgen::TileScanner;
-
-ColorItemTable DefaultTable() {
-    ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists::DefaultLines(lists::Column::Item),
-                                lists::DefaultLines(lists::Column::Color));
-    return table;
-}
+using testsupport::DefaultTable;
 
 // Every pixel one of the default colours, so the tiles fill several of the scanner's buffers.
 image::Bitmap AllMatchedPicture(int width, int height, std::uint32_t seed) {
@@ -73,11 +69,7 @@ TEST(TileScanner, CountsTilesPerItemAndUnmatchedPixels) {
     ColorItemTable table;
     // Item 5 comes from two colours; item 8 is shadowed by the later pair of colour 1.
     mapgen::BuildColorItemTable(table, {"8", "5", "5", "6", "9"}, {"1", "2", "3", "1", "4"});
-    image::Bitmap bitmap(4, 2);
-    const image::ColorValue pixels[] = {1, 2, 3, 3, 0, 1, 2, 7};
-    for (int i = 0; i < 8; ++i) {
-        bitmap.setPixel(i % 4, i / 4, pixels[i]);
-    }
+    const image::Bitmap bitmap = testsupport::Picture(4, 2, {1, 2, 3, 3, 0, 1, 2, 7});
     TileScanner scanner(table);
     std::string out;
     scanner.scanRows(bitmap, 0, 1, out);

@@ -1,5 +1,6 @@
 #include "widgets/line_store.h"
 
+#include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,14 +13,16 @@
 
 namespace {
 
+using testsupport::Declaration;
+using testsupport::JoinCrLf;
+using testsupport::MapTag;
 using testsupport::ReadAll;
 using testsupport::TempDir;
 using testsupport::WriteAll;
 using widgets::LineStore;
 
-const std::string kHeader = "<?xml version=\"1.0\"?>\n"
-                            "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" "
-                            "templez=\"0\">";
+// The map header as the Start command appends it: one line holding an LF.
+const std::string kHeader = Declaration + "\n" + MapTag;
 
 std::vector<std::string> LinesOf(const LineStore& store) {
     std::vector<std::string> lines;
@@ -27,14 +30,6 @@ std::vector<std::string> LinesOf(const LineStore& store) {
         lines.emplace_back(store.line(i));
     }
     return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i > 0 ? "\r\n" : "") + lines[i];
-    }
-    return text;
 }
 
 std::string TileLines(int count) {
@@ -63,7 +58,7 @@ TEST_P(Split, GivesTheLinesAndJoinsThemWithCrLf) {
     store.setText("stale\r\ncontent");
     store.setText(c.text);
     EXPECT_EQ(LinesOf(store), c.lines);
-    EXPECT_EQ(store.text(), Joined(c.lines));
+    EXPECT_EQ(store.text(), JoinCrLf(c.lines));
     std::size_t longest = 0;
     for (const auto& line : c.lines) {
         longest = std::max(longest, line.size());
@@ -95,11 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoTrailingBreaks", "a\r\n\r\n", {"a", ""}}, SplitCase{"OnlyCrLf", "\r\n", {""}},
         SplitCase{"OnlyCr", "\r", {""}}, SplitCase{"OnlyLf", "\n", {""}},
         SplitCase{"LeadingBreaks", "\r\n\nx", {"", "", "x"}},
-        SplitCase{"Header",
-                  kHeader,
-                  {"<?xml version=\"1.0\"?>",
-                   "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" "
-                   "templez=\"0\">"}}),
+        SplitCase{"Header", kHeader, {Declaration, MapTag}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 TEST(LineStore, AppendedLineKeepsItsBreakUntilTheTextIsSplitAgain) {
@@ -115,7 +106,7 @@ TEST(LineStore, AppendedLineKeepsItsBreakUntilTheTextIsSplitAgain) {
 
     store.setText(store.text());
     EXPECT_EQ(store.lineCount(), 3u);
-    EXPECT_EQ(store.line(0), "<?xml version=\"1.0\"?>");
+    EXPECT_EQ(store.line(0), Declaration);
     EXPECT_EQ(store.line(2), "</map>");
 }
 
@@ -270,23 +261,21 @@ TEST_P(Save, WritesTheLinesWithCrLfBetweenThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineStore, Save,
-    testing::Values(
-        SaveCase{"CompletedRun",
-                 [](LineStore& s) {
-                     s.appendLine(kHeader);
-                     s.setText(s.text());
-                     s.appendTerminatedLines(
-                         "<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n");
-                     s.appendLine("</map>");
-                 },
-                 "<?xml version=\"1.0\"?>\r\n<map width=\"9000\" height=\"9000\"  templex=\"0\" "
-                 "templey=\"0\" templez=\"0\">\r\n<tile x=\"20\" y=\"20\" z=\"7\" "
-                 "ground=\"4608\"/>\r\n</map>"},
-        SaveCase{"HeaderOnly", [](LineStore& s) { s.appendLine(kHeader); }, kHeader},
-        SaveCase{"NoLines", [](LineStore&) {}, ""},
-        SaveCase{"OneEmptyLine", [](LineStore& s) { s.appendLine(""); }, ""},
-        SaveCase{"LoneBreaksBecomeCrLf", [](LineStore& s) { s.setText("a\nb\rc\n"); },
-                 "a\r\nb\r\nc"}),
+    testing::Values(SaveCase{"CompletedRun",
+                             [](LineStore& s) {
+                                 s.appendLine(kHeader);
+                                 s.setText(s.text());
+                                 s.appendTerminatedLines(
+                                     "<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n");
+                                 s.appendLine("</map>");
+                             },
+                             Declaration + "\r\n" + MapTag +
+                                 "\r\n<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n</map>"},
+                    SaveCase{"HeaderOnly", [](LineStore& s) { s.appendLine(kHeader); }, kHeader},
+                    SaveCase{"NoLines", [](LineStore&) {}, ""},
+                    SaveCase{"OneEmptyLine", [](LineStore& s) { s.appendLine(""); }, ""},
+                    SaveCase{"LoneBreaksBecomeCrLf", [](LineStore& s) { s.setText("a\nb\rc\n"); },
+                             "a\r\nb\r\nc"}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 TEST(LineStore, SaveIntoAMissingFolderNamesTheFile) {
