@@ -357,8 +357,8 @@ void TForm2::FormResize() {
 }
 
 void TForm2::btnLoadClick() {
-    widgets::OpenFileRequest request{QString::fromLocal8Bit(m_openDialogDir.c_str()),
-                                     "Bitmaps (*.bmp)", m_lastPicture, true};
+    widgets::OpenFileRequest request{QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)",
+                                     m_lastPicture, true};
     const std::optional<QString> file = m_dialogs.openFileName(this, request);
     if (!file) {
         return;
@@ -388,7 +388,6 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 }
 
 void TForm2::FormCreate() {
-    m_openDialogDir = m_appDir;
     lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_appDir), lists::Column::Item));
     lists::SetLines(*lstColor,
                     lists::LoadList(lists::ColorListPath(m_appDir), lists::Column::Color));

@@ -88,7 +88,6 @@ private:
 
     widgets::Dialogs& m_dialogs;
     const std::string m_appDir;
-    std::string m_openDialogDir;
     QString m_lastPicture;
     QString m_lastSavedDocument;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.

@@ -56,10 +56,11 @@ void AlignChildren(QWidget* container, QRect client) {
             }
         }
     }
-    // Nested panels dock their own children at once, so every size is known before the first
-    // showing, also inside hidden panels.
+    // A panel not on screen gets its resize event only when shown, so it docks its own children
+    // here and every size is known before the first showing; a visible one whose size changed has
+    // done so in its resize event already.
     for (QWidget* child : children) {
-        if (auto* panel = qobject_cast<Panel*>(child)) {
+        if (auto* panel = qobject_cast<Panel*>(child); panel && !panel->isVisible()) {
             panel->realign();
         }
     }

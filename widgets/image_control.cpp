@@ -1,11 +1,15 @@
 #include "widgets/image_control.h"
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace widgets {
+
+QImage ImageOf(const image::Bitmap& picture) {
+    return QImage(reinterpret_cast<const uchar*>(picture.constBits()), picture.width(),
+                  picture.height(), picture.width() * 4, QImage::Format_RGBX8888);
+}
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -44,11 +48,8 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     if (m_picture.isEmpty()) {
         return; // the parent's background shows through
     }
-    // The pixels are RGBX words already, so the picture is shown without a copy.
-    const QImage view(reinterpret_cast<const uchar*>(m_picture.constBits()), m_picture.width(),
-                      m_picture.height(), m_picture.width() * 4, QImage::Format_RGBX8888);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), view, area);
+    painter.drawImage(area.topLeft(), ImageOf(m_picture), area);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {

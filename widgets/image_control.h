@@ -2,9 +2,14 @@
 
 #include "image/bitmap.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace widgets {
+
+// The picture's pixels seen as a QImage without a copy, as they are RGBX words already; valid while
+// the picture lives unchanged.
+QImage ImageOf(const image::Bitmap& picture);
 
 // Shows a picture 1:1 from its top-left corner. Its size follows the picture: a non-empty picture
 // resizes the control when given; an empty one leaves the size until the control is next placed;

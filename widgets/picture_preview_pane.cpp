@@ -1,9 +1,9 @@
 #include "widgets/picture_preview_pane.h"
 
 #include "image/bmp_file.h"
+#include "widgets/image_control.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <exception>
 
 namespace widgets {
@@ -36,8 +36,7 @@ void PicturePreviewPane::showFile(const QString& path) {
             setText(tr("Empty picture"));
             return;
         }
-        const QImage view(reinterpret_cast<const uchar*>(picture.constBits()), picture.width(),
-                          picture.height(), picture.width() * 4, QImage::Format_RGBX8888);
+        const QImage view = ImageOf(picture);
         const QSize fit = view.size().boundedTo(size() - QSize(4, 4));
         setPixmap(
             QPixmap::fromImage(view.scaled(fit, Qt::KeepAspectRatio, Qt::FastTransformation)));

@@ -31,6 +31,17 @@ QWidget* OwnerOr(QWidget* parent) {
     return parent ? parent : QApplication::activeWindow();
 }
 
+// Offers `initialFile` as the name, then waits for the answer: the chosen path, or nothing.
+std::optional<QString> AskForFile(QFileDialog& dialog, const QString& initialFile) {
+    if (!initialFile.isEmpty()) {
+        dialog.selectFile(initialFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 int QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
@@ -74,13 +85,7 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const OpenFileRe
         QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                          &PicturePreviewPane::showFile);
     }
-    if (!request.initialFile.isEmpty()) {
-        dialog.selectFile(request.initialFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().constFirst();
+    return AskForFile(dialog, request.initialFile);
 }
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& initialFile) {
@@ -88,13 +93,7 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& i
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!initialFile.isEmpty()) {
-        dialog.selectFile(initialFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().constFirst();
+    return AskForFile(dialog, initialFile);
 }
 
 } // namespace widgets

@@ -25,8 +25,6 @@ void ScrollBox::setBackgroundColor(const QColor& color) {
 void ScrollBox::setScrollStep(int pixels) {
     horizontalScrollBar()->setSingleStep(pixels);
     verticalScrollBar()->setSingleStep(pixels);
-    horizontalScrollBar()->setTracking(true);
-    verticalScrollBar()->setTracking(true);
 }
 
 bool ScrollBox::eventFilter(QObject* watched, QEvent* event) {

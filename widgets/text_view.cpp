@@ -1,5 +1,6 @@
 #include "widgets/text_view.h"
 
+#include "widgets/qt_conversions.h"
 #include "widgets/text_view_accessible.h"
 #include "widgets/xml_line_tokenizer.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace widgets {
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int kGutterPadding = 4;
 constexpr int kTextMargin = 2;
+// The column after which the right-margin line is drawn.
+constexpr int kRightEdge = 1024;
 constexpr int kCaretWidth = 2;
 // Columns read past the last visible one, so that a run cut at the edge still sees how it starts.
 constexpr std::size_t kTokenLookahead = 4;
@@ -83,13 +87,9 @@ bool IsWordByte(char c) {
            u >= 0xC0;
 }
 
-int ToInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
-
 // Control characters, such as a break kept inside a line, show as blanks.
 QString DisplayText(std::string_view bytes) {
-    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = Latin1Text(bytes);
     for (QChar& c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
             c = QLatin1Char(' ');
@@ -146,11 +146,6 @@ void TextView::clear() {
     documentChanged(true);
 }
 
-void TextView::setRightEdge(int column) {
-    m_rightEdge = column;
-    viewport()->update();
-}
-
 void TextView::setCursorPosition(Position position, bool keepAnchor) {
     moveTo(position, keepAnchor);
 }
@@ -174,12 +169,13 @@ void TextView::selectAll() {
 }
 
 void TextView::copy() const {
-    if (!hasSelection()) {
-        return;
+    copyTo(QClipboard::Clipboard);
+}
+
+void TextView::copyTo(QClipboard::Mode mode) const {
+    if (hasSelection()) {
+        QGuiApplication::clipboard()->setText(Latin1Text(selectedBytes()), mode);
     }
-    const std::string_view bytes = selectedBytes();
-    QGuiApplication::clipboard()->setText(
-        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::size_t TextView::firstVisibleLine() const {
@@ -249,7 +245,7 @@ void TextView::paintEvent(QPaintEvent* event) {
         }
     }
     const double edge =
-        textLeft() + (m_rightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
+        textLeft() + (kRightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
     if (edge >= gutter && edge < viewport()->width()) {
         painter.setPen(QColor(Qt::lightGray));
         painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
@@ -318,32 +314,27 @@ void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
         draw(0, text.size(), colors.color(QPalette::Text), m_textFont);
         return;
     }
+    struct TokenStyle {
+        QColor color;
+        const QFont& font;
+    };
+    // Indexed by XmlTokenKind, in its order.
+    const TokenStyle styles[] = {
+        {colors.color(QPalette::Text), m_textFont}, // Text
+        {QColor(0, 0, 255), m_textFont},            // Symbol
+        {QColor(128, 0, 0), m_boldFont},            // ElementName
+        {QColor(128, 0, 0), m_textFont},            // AttributeName
+        {QColor(0, 0, 128), m_boldFont},            // AttributeValue
+        {QColor(0, 0, 255), m_textFont},            // Declaration
+        {QColor(128, 128, 128), m_italicFont},      // Comment
+    };
+    static_assert(std::extent_v<decltype(styles)> ==
+                  static_cast<std::size_t>(XmlTokenKind::Comment) + 1);
+    // draw() leaves out whatever lies outside the visible columns.
     const std::size_t readTo = std::min(text.size(), endColumn + kTokenLookahead);
     for (const XmlToken& token : TokenizeXmlLine(text.substr(0, readTo))) {
-        if (token.begin + token.length <= firstColumn) {
-            continue;
-        }
-        switch (token.kind) {
-        case XmlTokenKind::Text:
-            draw(token.begin, token.begin + token.length, colors.color(QPalette::Text), m_textFont);
-            break;
-        case XmlTokenKind::Symbol:
-        case XmlTokenKind::Declaration:
-            draw(token.begin, token.begin + token.length, QColor(0, 0, 255), m_textFont);
-            break;
-        case XmlTokenKind::ElementName:
-            draw(token.begin, token.begin + token.length, QColor(128, 0, 0), m_boldFont);
-            break;
-        case XmlTokenKind::AttributeName:
-            draw(token.begin, token.begin + token.length, QColor(128, 0, 0), m_textFont);
-            break;
-        case XmlTokenKind::AttributeValue:
-            draw(token.begin, token.begin + token.length, QColor(0, 0, 128), m_boldFont);
-            break;
-        case XmlTokenKind::Comment:
-            draw(token.begin, token.begin + token.length, QColor(128, 128, 128), m_italicFont);
-            break;
-        }
+        const TokenStyle& style = styles[static_cast<std::size_t>(token.kind)];
+        draw(token.begin, token.begin + token.length, style.color, style.font);
     }
 }
 
@@ -474,12 +465,8 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (hasSelection() && clipboard->supportsSelection()) {
-            const std::string_view bytes = selectedBytes();
-            clipboard->setText(
-                QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                QClipboard::Selection);
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            copyTo(QClipboard::Selection);
         }
     }
 }
@@ -514,13 +501,6 @@ void TextView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_caretBlink.stop();
     viewport()->update();
-}
-
-void TextView::changeEvent(QEvent* event) {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
-        viewport()->update();
-    }
 }
 
 void TextView::timerEvent(QTimerEvent* event) {

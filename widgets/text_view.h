@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QFont>
 #include <compare>
 #include <cstddef>
@@ -40,10 +41,6 @@ public:
     const LineStore& lines() const { return m_lines; }
     // Writes the lines to `path`; see LineStore::saveTo.
     void saveTo(const std::string& path) const { m_lines.saveTo(path); }
-
-    // The column after which the right-margin line is drawn.
-    int rightEdge() const { return m_rightEdge; }
-    void setRightEdge(int column);
 
     Position cursorPosition() const { return m_cursor; }
     // Where the selection starts; the caret's position when nothing is selected.
@@ -86,7 +83,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -104,6 +100,8 @@ private:
     Position nextWord(Position from) const;
     Position previousWord(Position from) const;
     std::string_view selectedBytes() const;
+    // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
+    void copyTo(QClipboard::Mode mode) const;
     int gutterWidth() const;
     int textLeft() const;
     int columnsPerPage() const;
@@ -114,7 +112,6 @@ private:
     Position m_cursor;
     Position m_anchor;
     std::size_t m_preferredColumn = 0;
-    int m_rightEdge = 1024;
 
     QFont m_textFont;
     QFont m_boldFont;

@@ -1,17 +1,13 @@
 #include "widgets/text_view_accessible.h"
 
+#include "widgets/qt_conversions.h"
 #include "widgets/text_view.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace widgets {
 
 namespace {
-
-int ToInt(std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
 
 bool IsLineLike(QAccessible::TextBoundaryType type) {
     return type == QAccessible::LineBoundary || type == QAccessible::SentenceBoundary ||
@@ -88,8 +84,7 @@ void TextViewAccessible::setCursorPosition(int position) {
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
     const std::size_t from = checked(startOffset);
     const std::size_t to = std::max(from, checked(endOffset));
-    const std::string_view bytes = view()->lines().joined().substr(from, to - from);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return Latin1Text(view()->lines().joined().substr(from, to - from));
 }
 
 QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -187,9 +182,7 @@ TextViewAccessible::Range TextViewAccessible::unitAt(std::size_t offset,
 QString TextViewAccessible::answer(Range range, int* startOffset, int* endOffset) const {
     *startOffset = ToInt(range.begin);
     *endOffset = ToInt(range.end);
-    const std::string_view bytes =
-        view()->lines().joined().substr(range.begin, range.end - range.begin);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return Latin1Text(view()->lines().joined().substr(range.begin, range.end - range.begin));
 }
 
 } // namespace widgets

@@ -272,6 +272,83 @@ TEST_F(TextViewTest, DisabledViewShowsGreyTextWithoutColouring) {
     EXPECT_GT(inked, 0) << "the text is still drawn";
 }
 
+// One line with every kind of token. Columns: "ttt" 0-2, '<' 4, element "nnnn" 5-8, attribute
+// "nnnn" 10-13, '=' 14, value 15-20, "/>" 21-22, comment 24-36 with "mmmm" at 29-32, declaration
+// 38-43. The caret sits at column 0, so no case looks there.
+const char* const kEveryToken = "ttt <nnnn nnnn=\"mmmm\"/> <!-- mmmm --> <?mm?>";
+
+// The pixels of columns [from, to) of the first line.
+QRect Cells(const TextView& view, std::size_t from, std::size_t to) {
+    const QRect first = view.cursorRect({0, from});
+    return QRect(first.topLeft(), QPoint(view.cursorRect({0, to}).left() - 1, first.bottom()));
+}
+
+struct TokenColourCase {
+    const char* name;
+    std::size_t from; // the token's columns [from, to) in kEveryToken
+    std::size_t to;
+    QColor colour; // an invalid colour stands for the palette's text colour
+};
+
+void PrintTo(const TokenColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TokenColouring : public TextViewTest, public testing::WithParamInterface<TokenColourCase> {};
+
+TEST_P(TokenColouring, DrawsEachKindInItsColour) {
+    const TokenColourCase& c = GetParam();
+    m_view.setText(kEveryToken);
+    const QImage image = m_view.viewport()->grab().toImage();
+    const QColor expected = c.colour.isValid() ? c.colour : m_view.palette().color(QPalette::Text);
+
+    // Anti-aliasing only lightens the edges of strokes, so the darkest pixel shows the colour.
+    const QRect cells = Cells(m_view, c.from, c.to);
+    QColor darkest = Qt::white;
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qGray(pixel.rgb()) < qGray(darkest.rgb())) {
+                darkest = pixel;
+            }
+        }
+    }
+    const std::string seen = darkest.name().toStdString();
+    EXPECT_NEAR(darkest.red(), expected.red(), 40) << seen;
+    EXPECT_NEAR(darkest.green(), expected.green(), 40) << seen;
+    EXPECT_NEAR(darkest.blue(), expected.blue(), 40) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextView, TokenColouring,
+    testing::Values(TokenColourCase{"Text", 1, 3, QColor()},
+                    TokenColourCase{"Symbol", 21, 23, QColor(0, 0, 255)},
+                    TokenColourCase{"ElementName", 5, 9, QColor(128, 0, 0)},
+                    TokenColourCase{"AttributeName", 10, 14, QColor(128, 0, 0)},
+                    TokenColourCase{"AttributeValue", 16, 20, QColor(0, 0, 128)},
+                    TokenColourCase{"Comment", 29, 33, QColor(128, 128, 128)},
+                    TokenColourCase{"Declaration", 38, 44, QColor(0, 0, 255)}),
+    [](const testing::TestParamInfo<TokenColourCase>& info) { return info.param.name; });
+
+TEST_F(TextViewTest, ElementNamesAreBoldAndAttributeNamesAreNot) {
+    m_view.setText(kEveryToken);
+    const QImage image = m_view.viewport()->grab().toImage();
+    const QColor base = m_view.palette().color(QPalette::Base);
+    auto ink = [&](const QRect& cells) {
+        int count = 0;
+        for (int y = cells.top(); y <= cells.bottom(); ++y) {
+            for (int x = cells.left(); x <= cells.right(); ++x) {
+                count += image.pixelColor(x, y) != base ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The same letters "nnnn", once as the element's name and once as an attribute's; where they
+    // fall on the pixel grid alone changes the ink by far less than a tenth.
+    const int regular = ink(Cells(m_view, 10, 14));
+    EXPECT_GT(ink(Cells(m_view, 5, 9)), regular + regular / 10);
+}
+
 TEST_F(TextViewTest, ExposesItsTextToAssistiveTechnology) {
     m_view.setText(kDocument);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_view);
