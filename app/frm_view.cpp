@@ -1,23 +1,24 @@
 #include "app/frm_view.h"
 
+#include "app/scan_image.h"
 #include "image/bmp_file.h"
+#include "image/ui/image_control.h"
+#include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/list_store.h"
 #include "lists/ui/color_row_delegate.h"
 #include "lists/ui/list_lines.h"
 #include "mapgen/elapsed_time_text.h"
 #include "mapgen/long_time_format.h"
-#include "mapgen/map_document.h"
-#include "mapgen/ui/scan_image.h"
 #include "util/error_report.h"
+#include "util/line_source.h"
 #include "util/text_routines.h"
-#include "util/ui/arrange_controls.h"
-#include "util/ui/show_box.h"
 #include "widgets/align.h"
+#include "widgets/arrange_controls.h"
 #include "widgets/dialogs.h"
-#include "widgets/image_control.h"
 #include "widgets/panel.h"
 #include "widgets/scroll_box.h"
+#include "widgets/show_box.h"
 #include "widgets/status_bar.h"
 #include "widgets/text_view.h"
 
@@ -103,7 +104,10 @@ TForm2::TForm2(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent)
     guarded([this] { FormCreate(); });
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The view goes before the document it shows, which is destroyed ahead of the child widgets.
+    delete mmZTM;
+}
 
 void TForm2::createControls() {
     sbImg = Named(new widgets::ScrollBox(this), "sbImg");
@@ -113,7 +117,7 @@ void TForm2::createControls() {
 
     createBottomBar();
 
-    imgPrw = Named(new widgets::ImageControl(sbImg->content()), "imgPrw");
+    imgPrw = Named(new image::ImageControl(sbImg->content()), "imgPrw");
     imgPrw->setGeometry(31, 20, 407, 261);
     imgPrw->setCursor(Qt::CrossCursor);
     imgPrw->setAccessibleName("Picture");
@@ -132,7 +136,7 @@ void TForm2::createBottomBar() {
     widgets::SetAlign(pnBot, Align::Bottom);
     pnBot->resize(DesignClientWidth, 34);
 
-    imgArq = Named(new widgets::ImageControl(pnBot), "imgArq");
+    imgArq = Named(new image::ImageControl(pnBot), "imgArq");
     imgArq->setGeometry(606, 10, 27, 24);
     imgArq->hide();
 
@@ -177,6 +181,7 @@ void TForm2::createInfoPanel() {
     widgets::SetAlign(pnFullInf, Align::Client);
 
     mmZTM = Named(new widgets::TextView(pnFullInf), "mmZTM");
+    mmZTM->setSource(m_document);
     widgets::SetAlign(mmZTM, Align::Client);
 
     statusbar = Named(new widgets::StatusBar(pnFullInf), "statusbar");
@@ -266,7 +271,7 @@ void TForm2::createEditPanel() {
     ScrollBox1->setBackgroundColor(ScrollBoxBackground);
     ScrollBox1->setScrollStep(5);
 
-    imgEdt = Named(new widgets::ImageControl(ScrollBox1->content()), "imgEdt");
+    imgEdt = Named(new image::ImageControl(ScrollBox1->content()), "imgEdt");
     imgEdt->move(16, 5);
     imgEdt->setCursor(Qt::CrossCursor);
     pnEdit->realign();
@@ -286,10 +291,12 @@ void TForm2::connectHandlers() {
     onClick(btnSel, &TForm2::btnSelClick);
     onClick(btnChange, &TForm2::btnChangeClick);
     connect(Delete1, &QAction::triggered, this, [this] { guarded([this] { Delete1Click(); }); });
-    connect(imgPrw, &widgets::ImageControl::mousePressed, this,
+    connect(imgPrw, &image::ImageControl::mousePressed, this,
             [this](Qt::MouseButton, QPoint at) { guarded([this, at] { imgPrwMouseDown(at); }); });
-    connect(imgPrw, &widgets::ImageControl::mouseMoved, this,
+    connect(imgPrw, &image::ImageControl::mouseMoved, this,
             [this](QPoint at) { guarded([this, at] { imgPrwMouseMove(at); }); });
+    connect(mmZTM, &widgets::TextView::copyRefused, this,
+            [this] { guarded([this] { mmZTMCopyRefused(); }); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { guarded([this] { FormCloseQuery(); }); });
 }
@@ -352,21 +359,22 @@ void TForm2::FormResize() {
     pnOpt->move((outer.width() - pnOpt->width()) / 2, pnOpt->y());
     pnOpt->move(pnOpt->x(), (outer.height() - pnOpt->height()) / 2);
 
-    util::ArrangeControls(pnBot, {btnLoad, btnMount, btnOpt, btnEdit, btnSave, btnClose}, 1);
-    util::ArrangeControls(pnBotColor, {btnChange}, 1);
+    widgets::ArrangeControls(pnBot, {btnLoad, btnMount, btnOpt, btnEdit, btnSave, btnClose}, 1);
+    widgets::ArrangeControls(pnBotColor, {btnChange}, 1);
 }
 
 void TForm2::btnLoadClick() {
-    widgets::OpenFileRequest request{QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)",
-                                     m_lastPicture, true};
+    widgets::OpenFileRequest request{
+        QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)", m_lastPicture,
+        [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
     const std::optional<QString> file = m_dialogs.openFileName(this, request);
     if (!file) {
         return;
     }
     m_lastPicture = *file;
-    const image::Bitmap picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
-    imgArq->setPicture(picture);
-    imgPrw->setPicture(picture);
+    m_picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
+    imgArq->setPicture(m_picture);
+    imgPrw->setPicture(m_picture);
     statusbar->setPanelText(2, QStringLiteral("W: %1").arg(imgArq->width()));
     statusbar->setPanelText(1, QStringLiteral("H: %1").arg(imgArq->height()));
     FormResize();
@@ -422,24 +430,30 @@ void TForm2::btnChangeClick() {
 }
 
 void TForm2::btnMountClick() {
-    if (imgArq->picture().isEmpty()) {
-        util::ShowBox(m_dialogs, "There is no picture to convert. Load a picture first.", 0);
+    if (m_picture.isEmpty()) {
+        widgets::ShowBox(m_dialogs, "There is no picture to convert. Load a picture first.", 0);
         return;
     }
     BusyState busy;
     SetBusy(true, busy);
     const auto leaveBusy = qScopeGuard([this, &busy] { SetBusy(false, busy); });
-    mmZTM->setText("Wait...");
+    m_document.setText("Wait...");
     repaint();
-    mmZTM->setText("");
-    mmZTM->appendLine(mapgen::MapHeader);
-    BuildColorItemTable();
-    const auto elapsed = mapgen::ScanImage(m_colorItemTable, *imgArq, *imgPrw, *mmZTM);
-    util::ShowBox(m_dialogs,
-                  QString::fromLocal8Bit(
-                      mapgen::ElapsedTimeMessage(elapsed, mapgen::UserLongTimeFormat()).c_str()),
-                  0);
-    mmZTM->appendLine(mapgen::MapFooter);
+    std::chrono::nanoseconds elapsed{};
+    {
+        // Until the tiles are in, the view keeps showing "Wait...": only the preview repaints.
+        mmZTM->setUpdatesEnabled(false);
+        const auto showDocument = qScopeGuard([this] { mmZTM->setUpdatesEnabled(true); });
+        m_document.setText("");
+        m_document.appendLine(mapgen::MapHeader);
+        BuildColorItemTable();
+        elapsed = ScanImage(m_colorItemTable, m_picture, *imgPrw, m_document);
+    }
+    widgets::ShowBox(m_dialogs,
+                     QString::fromLocal8Bit(
+                         mapgen::ElapsedTimeMessage(elapsed, mapgen::UserLongTimeFormat()).c_str()),
+                     0);
+    m_document.appendLine(mapgen::MapFooter);
 }
 
 void TForm2::BuildColorItemTable() {
@@ -458,7 +472,7 @@ void TForm2::btnSaveClick() {
         return;
     }
     m_lastSavedDocument = *file;
-    mmZTM->saveTo(file->toLocal8Bit().toStdString());
+    util::SaveLines(m_document, file->toLocal8Bit().toStdString());
 }
 
 void TForm2::btnCloseClick() {
@@ -476,6 +490,14 @@ void TForm2::btnSelClick() {
 
 void TForm2::btnAddItemClick() {
     lists::AppendLine(*lstID, util::DigitsOnly(txtID->text().toLatin1().toStdString()));
+}
+
+void TForm2::mmZTMCopyRefused() {
+    widgets::ShowBox(m_dialogs,
+                     QStringLiteral("The selection is too large to copy (more than %1 MB). Use "
+                                    "\"Save File\" to keep the document.")
+                         .arg(widgets::TextView::MaxCopyBytes >> 20),
+                     0);
 }
 
 void TForm2::setMainControlsEnabled(bool enabled) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/map_document.h"
 #include "util/thread_priority.h"
 
 #include <QWidget>
@@ -16,12 +18,12 @@ class QMenu;
 class QPushButton;
 
 namespace image {
+class ImageControl;
 class PixelReadout;
-}
+} // namespace image
 
 namespace widgets {
 class Dialogs;
-class ImageControl;
 class Panel;
 class ScrollBox;
 class StatusBar;
@@ -81,6 +83,7 @@ private:
     void btnCloseClick();
     void btnSelClick();
     void btnAddItemClick();
+    void mmZTMCopyRefused();
     void SetBusy(bool enter, BusyState& saved);
 
     // Normal use, with the options panel open, or waiting for a colour pick.
@@ -90,6 +93,10 @@ private:
     const std::string m_appDir;
     QString m_lastPicture;
     QString m_lastSavedDocument;
+    // The loaded picture, shown by imgArq and imgPrw.
+    image::Bitmap m_picture;
+    // The document shown by mmZTM.
+    mapgen::MapDocument m_document;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
@@ -103,7 +110,7 @@ private:
     QPushButton* btnOpt = nullptr;
     QPushButton* btnEdit = nullptr;
     QPushButton* btnClose = nullptr;
-    widgets::ImageControl* imgPrw = nullptr;
+    image::ImageControl* imgPrw = nullptr;
     widgets::Panel* pnInfo = nullptr;
     widgets::Panel* pnLeftInf = nullptr;
     widgets::Panel* pnZoom = nullptr;
@@ -129,8 +136,8 @@ private:
     widgets::Panel* pnEdit = nullptr;
     widgets::Panel* Panel1 = nullptr;
     widgets::ScrollBox* ScrollBox1 = nullptr;
-    widgets::ImageControl* imgEdt = nullptr;
-    widgets::ImageControl* imgArq = nullptr;
+    image::ImageControl* imgEdt = nullptr;
+    image::ImageControl* imgArq = nullptr;
     QMenu* popList = nullptr;
     QAction* Delete1 = nullptr;
 };

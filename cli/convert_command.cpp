@@ -1,27 +1,23 @@
 #include "cli/convert_command.h"
 
-#include "cli/band_rows.h"
 #include "cli/exit_status.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
-#include "mapgen/tile_scanner.h"
-
-#include <algorithm>
 
 namespace cli {
 
 namespace {
 
-void PrintStats(std::ostream& err, const mapgen::TileScanner& scanner) {
+void PrintStats(std::ostream& err, const mapgen::TileCounts& counts) {
     err << "Tiles per item:\n";
-    for (const auto& [item, tiles] : scanner.tilesPerItem()) {
+    for (const auto& [item, tiles] : counts.tilesPerItem) {
         err << "  " << item << ": " << tiles << '\n';
     }
-    err << "Tiles: " << scanner.tileCount() << '\n';
-    err << "Unmatched pixels: " << scanner.unmatchedCount() << '\n';
+    err << "Tiles: " << counts.tiles << '\n';
+    err << "Unmatched pixels: " << counts.unmatched() << '\n';
 }
 
 } // namespace
@@ -52,21 +48,14 @@ int ConvertCommand::execute(const Context& context) {
                         m_sync ? util::Durability::Synced : util::Durability::Unsynced);
     ProgressBar progress(context.err, context.environment.errIsTerminal && !m_quiet,
                          picture.height(), context.environment.clock);
-    mapgen::TileScanner scanner(table);
-    const auto write = [&output](std::string_view piece) { output.write(piece); };
-    output.write(mapgen::DocumentStart);
-    const int bandRows = BandRows(picture.width());
-    for (int first = 0; first < picture.height(); first += bandRows) {
-        const int end = std::min(picture.height() - first, bandRows) + first;
-        scanner.scanRows(picture, first, end, write);
-        progress.update(end);
-    }
-    output.write(mapgen::MapFooter);
+    const mapgen::TileCounts counts = mapgen::CompletedMapDocument(picture, table).write(
+        [&output](std::string_view piece) { output.write(piece); },
+        [&progress](int rows) { progress.update(rows); });
     output.commit();
     progress.finish();
 
     if (m_stats) {
-        PrintStats(context.err, scanner);
+        PrintStats(context.err, counts);
     }
     return ExitSuccess;
 }

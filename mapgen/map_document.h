@@ -2,28 +2,76 @@
 
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/tile_counts.h"
+#include "mapgen/tile_segment.h"
+#include "util/line_source.h"
+#include "util/line_store.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapgen {
 
 // The fixed texts of a map document. The header is the declaration and the map start tag with one
-// LF between them; it stays one line in the view until the tiles are added.
+// LF between them; it stays one line in the document until the tiles are added.
 inline constexpr std::string_view MapHeader =
     "<?xml version=\"1.0\"?>\n"
     "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
 inline constexpr std::string_view TileFormat = "<tile x=\"%s\" y=\"%s\" z=\"%s\" ground=\"%s\"/>";
 inline constexpr std::string_view MapFooter = "</map>";
 
-// What a completed document holds before its first tile line: the header's two lines, each ending
-// in CR LF.
-inline constexpr std::string_view DocumentStart =
-    "<?xml version=\"1.0\"?>\r\n"
-    "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">\r\n";
+// The map document: an ordered list of lines, made of text lines and of tile segments whose lines
+// are made on demand. Its whole text is the lines joined by CR LF, which is also what is saved.
+class MapDocument : public util::LineSource {
+public:
+    // Replaces all lines by the lines of `text`, split at CR LF, lone CR and lone LF.
+    void setText(std::string_view text);
+    // Adds `line` as the new last line, as it is, even when it holds a line break.
+    void appendLine(std::string_view line);
+    // Replaces all lines as setText would with `text` followed by every line of `tiles` and a
+    // CR LF after each. `text` must be empty or end with a line break (std::invalid_argument
+    // otherwise). On a failure the document stays as it was.
+    void setTextWithTiles(std::string_view text, std::shared_ptr<const TileSegment> tiles);
+    void clear();
 
-// The bytes of the document that a completed run over `bitmap` saves: DocumentStart, every tile
-// line followed by CR LF, and MapFooter with no line break after it.
-std::string MapDocumentBytes(const image::Bitmap& bitmap, const ColorItemTable& table);
+    std::size_t lineCount() const override { return m_lineCount; }
+    std::string_view line(std::size_t index) const override;
+    std::size_t lineLength(std::size_t index) const override;
+    std::size_t longestLine() const override { return m_longestLine; }
+    std::uint64_t lineStart(std::size_t index) const override;
+    std::size_t lineAt(std::uint64_t offset) const override;
+    void write(const Sink& sink) const override { write(sink, {}); }
+
+    // Writes the whole text; `progress` hears the rows written of each tile segment. Gives what
+    // the tile segments met.
+    TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress) const;
+
+private:
+    struct Part {
+        // One of the two is set.
+        std::shared_ptr<util::LineStore> text;
+        std::shared_ptr<const TileSegment> tiles;
+        std::size_t firstLine = 0;
+        std::uint64_t firstByte = 0;
+
+        const util::LineSource& lines() const {
+            return text ? static_cast<const util::LineSource&>(*text) : *tiles;
+        }
+    };
+
+    // Recomputes where each part starts; parts without lines are dropped.
+    void replaceParts(std::vector<Part> parts, bool replaced);
+    const Part& partOfLine(std::size_t index) const;
+
+    std::vector<Part> m_parts;
+    std::size_t m_lineCount = 0;
+    std::size_t m_longestLine = 0;
+};
+
+// The document of a completed run over `picture` with `table`, made the way the Start command makes
+// it: the header, the tile lines and the footer.
+MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table);
 
 } // namespace mapgen

@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/tile_counts.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,7 @@ public:
     std::uint64_t unmatchedCount() const { return m_pixelCount - m_tileCount; }
     // Tiles per item number, for every item that some colour in the table yields, 0 included.
     std::map<std::int32_t, std::uint64_t> tilesPerItem() const;
+    TileCounts counts() const { return {m_pixelCount, m_tileCount, tilesPerItem()}; }
 
 private:
     // The end of a tile line, from the z attribute on; fixed for an entry of the lookup.

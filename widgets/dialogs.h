@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widgets/file_preview.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -17,7 +20,8 @@ struct OpenFileRequest {
     QString directory;
     QString filter;      // e.g. "Bitmaps (*.bmp)"
     QString initialFile; // offered as the file name
-    bool picturePreview = false;
+    // Makes the pane beside the file list that shows the file the user is on; none when empty.
+    std::function<FilePreview*(QWidget* parent)> makePreview;
 };
 
 // Every modal box and file dialog of the program goes through this seam, so that the program's

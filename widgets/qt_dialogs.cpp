@@ -1,6 +1,5 @@
 #include "widgets/qt_dialogs.h"
 
-#include "widgets/picture_preview_pane.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -76,14 +75,14 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const OpenFileRe
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name that does not exist comes back too
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (request.picturePreview) {
+    if (request.makePreview) {
         auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
-        auto* preview = new PicturePreviewPane(&dialog);
+        FilePreview* preview = request.makePreview(&dialog);
         if (layout) {
             layout->addWidget(preview, 1, layout->columnCount(), 3, 1);
         }
         QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                         &PicturePreviewPane::showFile);
+                         &FilePreview::showFile);
     }
     return AskForFile(dialog, request.initialFile);
 }

@@ -126,23 +126,14 @@ TextView::TextView(QWidget* parent)
     updateScrollBars();
 }
 
-void TextView::setText(std::string_view text) {
-    m_lines.setText(text);
-    documentChanged(true);
+TextView::~TextView() {
+    m_source->setChangeListener({});
 }
 
-void TextView::appendLine(std::string_view line) {
-    m_lines.appendLine(line);
-    documentChanged(false);
-}
-
-void TextView::appendTerminatedLines(std::string&& terminatedLines) {
-    m_lines.appendTerminatedLines(std::move(terminatedLines));
-    documentChanged(false);
-}
-
-void TextView::clear() {
-    m_lines.clear();
+void TextView::setSource(util::LineSource& source) {
+    m_source->setChangeListener({});
+    m_source = &source;
+    m_source->setChangeListener([this](bool replaced) { documentChanged(replaced); });
     documentChanged(true);
 }
 
@@ -151,13 +142,11 @@ void TextView::setCursorPosition(Position position, bool keepAnchor) {
 }
 
 std::string TextView::selectedText() const {
-    return std::string(selectedBytes());
+    return m_source->textBetween(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor));
 }
 
-std::string_view TextView::selectedBytes() const {
-    const std::size_t from = offsetOf(std::min(m_anchor, m_cursor));
-    const std::size_t to = offsetOf(std::max(m_anchor, m_cursor));
-    return m_lines.joined().substr(from, to - from);
+std::uint64_t TextView::selectedSize() const {
+    return offsetOf(std::max(m_anchor, m_cursor)) - offsetOf(std::min(m_anchor, m_cursor));
 }
 
 void TextView::selectAll() {
@@ -168,14 +157,21 @@ void TextView::selectAll() {
     announceCaret(hadSelection);
 }
 
-void TextView::copy() const {
-    copyTo(QClipboard::Clipboard);
+void TextView::copy() {
+    if (!copyTo(QClipboard::Clipboard)) {
+        emit copyRefused(selectedSize());
+    }
 }
 
-void TextView::copyTo(QClipboard::Mode mode) const {
-    if (hasSelection()) {
-        QGuiApplication::clipboard()->setText(Latin1Text(selectedBytes()), mode);
+bool TextView::copyTo(QClipboard::Mode mode) const {
+    if (!hasSelection()) {
+        return true;
     }
+    if (selectedSize() > MaxCopyBytes) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(Latin1Text(selectedText()), mode);
+    return true;
 }
 
 std::size_t TextView::firstVisibleLine() const {
@@ -237,7 +233,7 @@ void TextView::paintEvent(QPaintEvent* event) {
     const std::size_t first = firstVisibleLine();
     for (int top = 0; top < height; top += m_lineHeight) {
         const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
-        if (index >= m_lines.lineCount()) {
+        if (index >= m_source->lineCount()) {
             break;
         }
         if (top + m_lineHeight > area.top() && top <= area.bottom()) {
@@ -258,7 +254,7 @@ void TextView::paintEvent(QPaintEvent* event) {
 }
 
 void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
-    const std::string_view text = m_lines.line(index);
+    const std::string_view text = m_source->line(index);
     const std::size_t firstColumn = firstVisibleColumn();
     const std::size_t endColumn = firstColumn + static_cast<std::size_t>(columnsPerPage()) + 1;
     const QPalette& colors = palette();
@@ -318,15 +314,20 @@ void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
         QColor color;
         const QFont& font;
     };
-    // Indexed by XmlTokenKind, in its order.
+    // Indexed by XmlTokenKind, in its order. On a dark base the colours are light variants of the
+    // same hues, readable at a contrast of at least 4.5:1.
+    const bool darkBase = colors.color(QPalette::Base).lightness() < 128;
+    const auto pick = [darkBase](QColor onLight, QColor onDark) {
+        return darkBase ? onDark : onLight;
+    };
     const TokenStyle styles[] = {
-        {colors.color(QPalette::Text), m_textFont}, // Text
-        {QColor(0, 0, 255), m_textFont},            // Symbol
-        {QColor(128, 0, 0), m_boldFont},            // ElementName
-        {QColor(128, 0, 0), m_textFont},            // AttributeName
-        {QColor(0, 0, 128), m_boldFont},            // AttributeValue
-        {QColor(0, 0, 255), m_textFont},            // Declaration
-        {QColor(128, 128, 128), m_italicFont},      // Comment
+        {colors.color(QPalette::Text), m_textFont},                                  // Text
+        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},               // Symbol
+        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_boldFont},               // ElementName
+        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_textFont},               // AttributeName
+        {pick(QColor(0, 0, 128), QColor(150, 170, 255)), m_boldFont},               // AttributeValue
+        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},               // Declaration
+        {pick(QColor(128, 128, 128), QColor(170, 170, 170)), m_italicFont},         // Comment
     };
     static_assert(std::extent_v<decltype(styles)> ==
                   static_cast<std::size_t>(XmlTokenKind::Comment) + 1);
@@ -349,7 +350,7 @@ void TextView::paintGutter(QPainter& painter, int height) const {
     const std::size_t first = firstVisibleLine();
     for (int top = 0; top < height; top += m_lineHeight) {
         const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
-        if (index >= m_lines.lineCount()) {
+        if (index >= m_source->lineCount()) {
             break;
         }
         painter.drawText(QRect(0, top, width - kGutterPadding, m_lineHeight),
@@ -465,6 +466,8 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
+        // A selection too large for the clipboard is simply not offered for pasting by the middle
+        // button; only an explicit copy is told about it.
         if (QGuiApplication::clipboard()->supportsSelection()) {
             copyTo(QClipboard::Selection);
         }
@@ -540,7 +543,7 @@ void TextView::updateMetrics() {
 
 void TextView::updateScrollBars() {
     const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    const std::size_t count = m_lines.lineCount();
+    const std::size_t count = m_source->lineCount();
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, ToInt(count > page ? count - page : 0));
     vertical->setPageStep(ToInt(page));
@@ -548,7 +551,7 @@ void TextView::updateScrollBars() {
 
     // One column more than the longest line, for the caret after its end.
     const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    const std::size_t width = m_lines.longestLine() + 1;
+    const std::size_t width = m_source->longestLine() + 1;
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, ToInt(width > columns ? width - columns : 0));
     horizontal->setPageStep(ToInt(columns));
@@ -611,17 +614,15 @@ void TextView::announceCaret(bool hadSelection) {
 }
 
 std::size_t TextView::lineLength(std::size_t line) const {
-    return line < m_lines.lineCount() ? m_lines.line(line).size() : 0;
+    return line < m_source->lineCount() ? m_source->lineLength(line) : 0;
 }
 
 TextView::Position TextView::clamped(Position position) const {
-    position.line = std::min(position.line, lastPosition().line);
-    position.column = std::min(position.column, lineLength(position.line));
-    return position;
+    return m_source->clamped(position);
 }
 
 TextView::Position TextView::lastPosition() const {
-    const std::size_t count = m_lines.lineCount();
+    const std::size_t count = m_source->lineCount();
     if (count == 0) {
         return {};
     }
@@ -630,7 +631,7 @@ TextView::Position TextView::lastPosition() const {
 
 std::pair<TextView::Position, TextView::Position> TextView::wordAt(Position position) const {
     const Position at = clamped(position);
-    const std::string_view text = at.line < m_lines.lineCount() ? m_lines.line(at.line) : "";
+    const std::string_view text = at.line < m_source->lineCount() ? m_source->line(at.line) : "";
     std::size_t from = at.column;
     std::size_t to = at.column;
     while (from > 0 && IsWordByte(text[from - 1])) {
@@ -647,7 +648,7 @@ TextView::Position TextView::nextWord(Position from) const {
     if (from.column >= length) {
         return from.line < lastPosition().line ? Position{from.line + 1, 0} : from;
     }
-    const std::string_view text = m_lines.line(from.line);
+    const std::string_view text = m_source->line(from.line);
     std::size_t column = from.column;
     while (column < length && IsWordByte(text[column])) {
         ++column;
@@ -662,7 +663,7 @@ TextView::Position TextView::previousWord(Position from) const {
     if (from.column == 0) {
         return from.line > 0 ? Position{from.line - 1, lineLength(from.line - 1)} : from;
     }
-    const std::string_view text = m_lines.line(from.line);
+    const std::string_view text = m_source->line(from.line);
     std::size_t column = from.column;
     while (column > 0 && !IsWordByte(text[column - 1])) {
         --column;
@@ -673,25 +674,9 @@ TextView::Position TextView::previousWord(Position from) const {
     return {from.line, column};
 }
 
-std::size_t TextView::offsetOf(Position position) const {
-    if (m_lines.lineCount() == 0) {
-        return 0;
-    }
-    position = clamped(position);
-    return m_lines.lineStart(position.line) + position.column;
-}
-
-TextView::Position TextView::positionOf(std::size_t offset) const {
-    if (m_lines.lineCount() == 0) {
-        return {};
-    }
-    const std::size_t line = m_lines.lineAt(offset);
-    return clamped({line, offset - m_lines.lineStart(line)});
-}
-
 int TextView::gutterWidth() const {
     int digits = 1;
-    for (std::size_t count = m_lines.lineCount(); count >= 10; count /= 10) {
+    for (std::size_t count = m_source->lineCount(); count >= 10; count /= 10) {
         ++digits;
     }
     return std::max(digits, 2) * m_gutterDigitWidth + 3 * kGutterPadding;

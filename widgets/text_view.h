@@ -1,6 +1,7 @@
 #pragma once
 
-#include "widgets/line_store.h"
+#include "util/line_source.h"
+#include "util/line_store.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -8,39 +9,33 @@
 #include <QFont>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace widgets {
 
-// A read-only view of an XML document held in one LineStore. It paints only the lines in sight,
-// with line numbers in a gutter, XML colouring and a right-margin line, and offers a caret,
-// selection by mouse and keyboard, and copying. Text bytes are shown as Latin-1 characters.
+// A read-only view of an XML document given as a line source. It asks the source only for the
+// lines it needs: it paints the lines in sight, with line numbers in a gutter, XML colouring and a
+// right-margin line, and offers a caret, selection by mouse and keyboard, and copying. Text bytes
+// are shown as Latin-1 characters.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // A place between characters: a line index and a column, both from 0.
-    struct Position {
-        std::size_t line = 0;
-        std::size_t column = 0;
+    using Position = util::LinePosition;
 
-        auto operator<=>(const Position&) const = default;
-    };
+    // The largest selection that copying puts on the clipboard; a larger one is refused, since the
+    // clipboard holds its own copies of the text.
+    static constexpr std::uint64_t MaxCopyBytes = std::uint64_t{64} << 20;
 
     explicit TextView(QWidget* parent = nullptr);
+    ~TextView() override;
 
-    // The editor operations; each resets or keeps the caret as an editor would and updates the
-    // view at once.
-    void setText(std::string_view text);
-    std::string text() const { return m_lines.text(); }
-    void appendLine(std::string_view line);
-    // See LineStore::appendTerminatedLines for the precondition.
-    void appendTerminatedLines(std::string&& terminatedLines);
-    void clear();
-    const LineStore& lines() const { return m_lines; }
-    // Writes the lines to `path`; see LineStore::saveTo.
-    void saveTo(const std::string& path) const { m_lines.saveTo(path); }
+    // Shows `source` from its first line. The view follows its changes: replaced lines reset the
+    // caret, added lines keep it. The source must outlive the view or be replaced before it goes.
+    void setSource(util::LineSource& source);
+    const util::LineSource& source() const { return *m_source; }
 
     Position cursorPosition() const { return m_cursor; }
     // Where the selection starts; the caret's position when nothing is selected.
@@ -51,9 +46,11 @@ public:
     bool hasSelection() const { return m_anchor != m_cursor; }
     // The selected text, lines joined by CR LF.
     std::string selectedText() const;
+    std::uint64_t selectedSize() const;
     void selectAll();
-    // Puts the selected text on the clipboard; without a selection nothing happens.
-    void copy() const;
+    // Puts the selected text on the clipboard; without a selection nothing happens, and a
+    // selection larger than MaxCopyBytes is refused with copyRefused().
+    void copy();
 
     std::size_t firstVisibleLine() const;
     std::size_t firstVisibleColumn() const;
@@ -65,11 +62,15 @@ public:
     Position positionAt(const QPoint& point) const;
     // A position as a byte offset into the whole text (the lines joined by CR LF), and back; an
     // offset inside a line break gives the end of the line before it.
-    std::size_t offsetOf(Position position) const;
-    Position positionOf(std::size_t offset) const;
+    std::uint64_t offsetOf(Position position) const { return m_source->offsetOf(position); }
+    Position positionOf(std::uint64_t offset) const { return m_source->positionOf(offset); }
     // The run of letters, digits and '_' that touches `position`, as [first, second); empty when
     // neither neighbour is such a character.
     std::pair<Position, Position> wordAt(Position position) const;
+
+signals:
+    // A copy of `bytes` bytes was asked for and not made, as it exceeds MaxCopyBytes.
+    void copyRefused(std::uint64_t bytes);
 
 protected:
     bool event(QEvent* event) override;
@@ -99,16 +100,17 @@ private:
     Position lastPosition() const;
     Position nextWord(Position from) const;
     Position previousWord(Position from) const;
-    std::string_view selectedBytes() const;
     // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
-    void copyTo(QClipboard::Mode mode) const;
+    // Returns false when the selection is too large to copy.
+    bool copyTo(QClipboard::Mode mode) const;
     int gutterWidth() const;
     int textLeft() const;
     int columnsPerPage() const;
     void paintLine(QPainter& painter, std::size_t index, int top) const;
     void paintGutter(QPainter& painter, int height) const;
 
-    LineStore m_lines;
+    util::LineStore m_noLines;
+    util::LineSource* m_source = &m_noLines;
     Position m_cursor;
     Position m_anchor;
     std::size_t m_preferredColumn = 0;

@@ -46,7 +46,9 @@ void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* en
     *startOffset = 0;
     *endOffset = 0;
     if (selectionIndex == 0 && view()->hasSelection()) {
-        const auto [from, to] = std::minmax(view()->anchorPosition(), view()->cursorPosition());
+        // By value: std::minmax of temporaries would hand back references to them.
+        const TextView::Position from = std::min(view()->anchorPosition(), view()->cursorPosition());
+        const TextView::Position to = std::max(view()->anchorPosition(), view()->cursorPosition());
         *startOffset = ToInt(view()->offsetOf(from));
         *endOffset = ToInt(view()->offsetOf(to));
     }
@@ -84,7 +86,7 @@ void TextViewAccessible::setCursorPosition(int position) {
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
     const std::size_t from = checked(startOffset);
     const std::size_t to = std::max(from, checked(endOffset));
-    return Latin1Text(view()->lines().joined().substr(from, to - from));
+    return Latin1Text(view()->source().textBetween(std::uint64_t{from}, std::uint64_t{to}));
 }
 
 QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -148,7 +150,7 @@ TextView* TextViewAccessible::view() const {
 }
 
 std::size_t TextViewAccessible::size() const {
-    return view()->lines().joined().size();
+    return static_cast<std::size_t>(view()->source().textSize());
 }
 
 std::size_t TextViewAccessible::checked(int offset) const {
@@ -157,20 +159,21 @@ std::size_t TextViewAccessible::checked(int offset) const {
 
 TextViewAccessible::Range TextViewAccessible::unitAt(std::size_t offset,
                                                      QAccessible::TextBoundaryType type) const {
-    const std::string_view bytes = view()->lines().joined();
+    const util::LineSource& lines = view()->source();
+    const std::size_t end = size();
     if (type == QAccessible::NoBoundary) {
-        return {0, bytes.size()};
+        return {0, end};
     }
     if (IsLineLike(type)) {
-        if (view()->lines().lineCount() == 0) {
+        if (lines.lineCount() == 0) {
             return {};
         }
-        const std::size_t line = view()->lines().lineAt(offset);
-        const std::size_t begin = view()->lines().lineStart(line);
-        return {begin, begin + view()->lines().line(line).size()};
+        const std::size_t line = lines.lineAt(offset);
+        const auto begin = static_cast<std::size_t>(lines.lineStart(line));
+        return {begin, begin + lines.lineLength(line)};
     }
-    const Range single{offset, std::min(offset + 1, bytes.size())};
-    if (type == QAccessible::WordBoundary && offset < bytes.size()) {
+    const Range single{offset, std::min(offset + 1, end)};
+    if (type == QAccessible::WordBoundary && offset < end) {
         const auto [from, to] = view()->wordAt(view()->positionOf(offset));
         if (from != to && view()->offsetOf(from) <= offset && offset < view()->offsetOf(to)) {
             return {view()->offsetOf(from), view()->offsetOf(to)};
@@ -182,7 +185,8 @@ TextViewAccessible::Range TextViewAccessible::unitAt(std::size_t offset,
 QString TextViewAccessible::answer(Range range, int* startOffset, int* endOffset) const {
     *startOffset = ToInt(range.begin);
     *endOffset = ToInt(range.end);
-    return Latin1Text(view()->lines().joined().substr(range.begin, range.end - range.begin));
+    return Latin1Text(
+        view()->source().textBetween(std::uint64_t{range.begin}, std::uint64_t{range.end}));
 }
 
 } // namespace widgets

@@ -1,7 +1,7 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
-#include "cli/band_rows.h"
+#include "mapgen/band_rows.h"
 #include "lists/list_store.h"
 #include "mapgen/map_document.h"
 #include "tests/support/default_table.h"
@@ -34,15 +34,15 @@ image::Bitmap Pattern(int width, int height) {
 }
 
 std::string DefaultDocument(const image::Bitmap& picture) {
-    return mapgen::MapDocumentBytes(picture, testsupport::DefaultTable());
+    return mapgen::CompletedMapDocument(picture, testsupport::DefaultTable()).text();
 }
 
 class ConvertTest : public testing::Test, public CliRunner {};
 
 TEST_F(ConvertTest, APictureOfSeveralBandsGivesTheWholeDocument) {
     const int width = 16384;
-    const int height = 2 * cli::BandRows(width) + 3;
-    ASSERT_LT(cli::BandRows(width), height);
+    const int height = 2 * mapgen::BandRows(width) + 3;
+    ASSERT_LT(mapgen::BandRows(width), height);
     const image::Bitmap picture = Pattern(width, height);
     const std::string file = writePicture("tall.bmp", picture);
 
@@ -229,7 +229,7 @@ class ConvertProgressTest : public ConvertTest {
 protected:
     void SetUp() override {
         m_environment.clock = SteppingClock();
-        m_picture = Pattern(16384, 3 * cli::BandRows(16384));
+        m_picture = Pattern(16384, 3 * mapgen::BandRows(16384));
         m_file = writePicture("p.bmp", m_picture);
     }
 

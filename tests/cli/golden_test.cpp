@@ -63,7 +63,7 @@ TEST_P(GoldenTest, TheDocumentLibraryAgrees) {
     mapgen::BuildColorItemTable(table, lists::ReadListFile(dir + "listId.txt"),
                                 lists::ReadListFile(dir + "ListColor.txt"));
 
-    EXPECT_EQ(mapgen::MapDocumentBytes(image::LoadBmpFile(dir + "picture.bmp"), table),
+    EXPECT_EQ(mapgen::CompletedMapDocument(image::LoadBmpFile(dir + "picture.bmp"), table).text(),
               testsupport::ReadAll(dir + "expected.xml"));
 }
 

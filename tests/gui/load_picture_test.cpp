@@ -1,6 +1,6 @@
 #include "tests/gui/form_fixture.h"
 
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 #include "widgets/status_bar.h"
 
 #include <filesystem>
@@ -11,8 +11,8 @@ using testsupport::FormTest;
 
 class LoadPictureTest : public FormTest {
 protected:
-    widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
-    widgets::ImageControl* source() { return find<widgets::ImageControl>("imgArq"); }
+    image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
+    image::ImageControl* source() { return find<image::ImageControl>("imgArq"); }
     widgets::StatusBar* bar() { return find<widgets::StatusBar>("statusbar"); }
 
     static image::Bitmap Picture(int width, int height, image::ColorValue color) {

@@ -1,6 +1,6 @@
 #include "tests/gui/form_fixture.h"
 
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 #include "widgets/panel.h"
 #include "widgets/status_bar.h"
 
@@ -29,7 +29,7 @@ protected:
     QListWidget* items() { return find<QListWidget>("lstID"); }
     QListWidget* colors() { return find<QListWidget>("lstColor"); }
     QLineEdit* itemField() { return find<QLineEdit>("txtID"); }
-    widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
+    image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
     QString status() { return find<widgets::StatusBar>("statusbar")->panelText(0); }
 
     static QStringList Texts(const QListWidget* list) {

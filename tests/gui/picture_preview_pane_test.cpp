@@ -1,6 +1,6 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_dir.h"
-#include "widgets/picture_preview_pane.h"
+#include "image/ui/picture_preview_pane.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(PicturePreviewPane, ShowsABitmapAndANoteForOtherFiles) {
                           testsupport::AsString(testsupport::EncodeBmp(picture, {})));
     testsupport::WriteAll(dir.file("b.bmp"), "not a picture at all, but long enough");
 
-    widgets::PicturePreviewPane pane;
+    image::PicturePreviewPane pane;
     pane.showFile(QString::fromStdString(dir.file("a.bmp")));
     ASSERT_FALSE(pane.pixmap().isNull());
     const QImage shown = pane.pixmap().toImage();

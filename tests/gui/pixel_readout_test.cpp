@@ -1,7 +1,7 @@
 #include "tests/gui/form_fixture.h"
 
 #include "image/neighbourhood.h"
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 #include "widgets/panel.h"
 #include "widgets/status_bar.h"
 
@@ -48,7 +48,7 @@ image::Bitmap Gradient() {
 
 class PixelReadoutTest : public FormTest {
 protected:
-    widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
+    image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
     widgets::StatusBar* bar() { return find<widgets::StatusBar>("statusbar"); }
 
     // A pointer move delivered to the preview as the system delivers it, with `buttons` held.

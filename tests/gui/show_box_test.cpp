@@ -1,6 +1,6 @@
 #include "tests/support/scripted_dialogs.h"
-#include "util/ui/arrange_controls.h"
-#include "util/ui/show_box.h"
+#include "widgets/arrange_controls.h"
+#include "widgets/show_box.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST_P(ShowBoxTest, ShowsTheKindsBoxAndGivesItsResult) {
     if (c.answer != 0) {
         dialogs.setNextAnswer(c.answer);
     }
-    EXPECT_EQ(util::ShowBox(dialogs, "Time:0:00:03 !", c.kind), c.result);
+    EXPECT_EQ(widgets::ShowBox(dialogs, "Time:0:00:03 !", c.kind), c.result);
     ASSERT_EQ(dialogs.messages().size(), c.shown ? 1u : 0u);
     if (c.shown) {
         const auto& box = dialogs.messages().front();
@@ -83,7 +83,7 @@ TEST_P(ArrangeControlsTest, SpreadsTheVisibleControlsEvenly) {
         button->setHidden(i == c.hidden);
         controls.push_back(button);
     }
-    util::ArrangeControls(&panel, controls, c.orientation);
+    widgets::ArrangeControls(&panel, controls, c.orientation);
     std::size_t visible = 0;
     for (int i = 0; i < c.controls; ++i) {
         if (i == c.hidden) {

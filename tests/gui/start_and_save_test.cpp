@@ -4,13 +4,15 @@
 #include "tests/support/default_table.h"
 #include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 #include "widgets/status_bar.h"
 #include "widgets/text_view.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -36,12 +38,12 @@ public:
 class StartAndSaveTest : public FormTest {
 protected:
     widgets::TextView* view() { return find<widgets::TextView>("mmZTM"); }
-    widgets::ImageControl* preview() { return find<widgets::ImageControl>("imgPrw"); }
+    image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
 
     std::vector<std::string> viewLines() {
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < view()->lines().lineCount(); ++i) {
-            lines.emplace_back(view()->lines().line(i));
+        for (std::size_t i = 0; i < view()->source().lineCount(); ++i) {
+            lines.emplace_back(view()->source().line(i));
         }
         return lines;
     }
@@ -104,7 +106,7 @@ TEST_F(StartAndSaveTest, SavedDocumentEqualsTheCoreDocument) {
     load(picture);
     click("btnMount");
     EXPECT_EQ(save(m_dir.file("map.xml")),
-              mapgen::MapDocumentBytes(picture, testsupport::DefaultTable()));
+              mapgen::CompletedMapDocument(picture, testsupport::DefaultTable()).text());
 }
 
 TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {
@@ -152,6 +154,74 @@ TEST_F(StartAndSaveTest, ThePreviewIsBlackenedAndRepaintedEveryFifthRowThenResto
     EXPECT_EQ(recorder.bands, (std::vector<std::pair<int, int>>{{0, 1}, {1, 6}, {6, 11}}));
     EXPECT_TRUE(blackWhileShown) << "restored before the time message";
     EXPECT_TRUE(preview()->picture() == picture);
+}
+
+// Logs, in order, what the view shows at each of its paints and the rows of each preview paint.
+class PaintOrder : public QObject {
+public:
+    PaintOrder(widgets::TextView* view, QWidget* preview) : m_view(view), m_preview(preview) {
+        view->viewport()->installEventFilter(this);
+        preview->installEventFilter(this);
+    }
+    void stop() {
+        m_view->viewport()->removeEventFilter(this);
+        m_preview->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (watched == m_preview) {
+                const QRect area = static_cast<QPaintEvent*>(event)->rect();
+                log.push_back("preview " + std::to_string(area.top()) + "-" +
+                              std::to_string(area.bottom() + 1));
+            } else {
+                const auto& lines = m_view->source();
+                log.push_back("view " + (lines.lineCount() == 0 ? std::string("(empty)")
+                                                                : std::string(lines.line(0))));
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> log;
+
+private:
+    widgets::TextView* m_view;
+    QWidget* m_preview;
+};
+
+TEST_F(StartAndSaveTest, WaitIsShownUntilTheTilesAreInAndOnlyThePreviewRepaintsMeanwhile) {
+    load(LeftColumnPicture(3, 7));
+    PaintOrder order(view(), preview());
+    m_dialogs.setWhileMessageShown([&](const auto&) { order.stop(); });
+    click("btnMount");
+    // The window's repaint shows "Wait..."; after it only the preview's rows are painted.
+    ASSERT_GE(order.log.size(), 3u);
+    EXPECT_EQ(order.log.front(), "view Wait...");
+    EXPECT_EQ(std::count_if(order.log.begin(), order.log.end(),
+                            [](const std::string& entry) { return entry.starts_with("view"); }),
+              1);
+    EXPECT_EQ(std::vector<std::string>(order.log.end() - 2, order.log.end()),
+              (std::vector<std::string>{"preview 0-1", "preview 1-6"}));
+}
+
+TEST_F(StartAndSaveTest, CopyingMoreThanTheClipboardTakesPointsToSaveFile) {
+    // 1300 x 1300 matched pixels: about 75 MB of document.
+    image::Bitmap picture(1300, 1300);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, 13369395);
+        }
+    }
+    load(picture);
+    click("btnMount");
+    m_dialogs.clear();
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_dialogs.messages().front().caption, "Belmarra ");
+    EXPECT_EQ(m_dialogs.messages().front().text,
+              "The selection is too large to copy (more than 64 MB). Use \"Save File\" to keep "
+              "the document.");
 }
 
 TEST_F(StartAndSaveTest, SaveBeforeAnyStartWritesZeroBytesAndCancelWritesNothing) {

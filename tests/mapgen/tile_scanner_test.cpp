@@ -46,7 +46,7 @@ TEST_P(BandByBand, EqualsTheWholeDocument) {
     const ColorItemTable table = DefaultTable();
     const image::Bitmap bitmap = AllMatchedPicture(257, 60, 7);
     TileScanner scanner(table);
-    std::string streamed(mapgen::DocumentStart);
+    std::string streamed(testsupport::JoinCrLf({testsupport::Declaration, testsupport::MapTag}) + "\r\n");
     std::string band;
     for (int y0 = 0; y0 < bitmap.height(); y0 += GetParam().rowsPerBand) {
         scanner.scanRows(bitmap, y0, std::min(bitmap.height(), y0 + GetParam().rowsPerBand), band);
@@ -54,7 +54,7 @@ TEST_P(BandByBand, EqualsTheWholeDocument) {
         band.clear();
     }
     streamed += mapgen::MapFooter;
-    EXPECT_EQ(streamed, mapgen::MapDocumentBytes(bitmap, table));
+    EXPECT_EQ(streamed, mapgen::CompletedMapDocument(bitmap, table).text());
     EXPECT_EQ(streamed, mapgentest::ReferenceDocument(bitmap, table));
     EXPECT_EQ(scanner.tileCount(), 257u * 60u);
     EXPECT_EQ(scanner.unmatchedCount(), 0u);

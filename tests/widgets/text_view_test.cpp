@@ -1,6 +1,6 @@
 #include "widgets/text_view.h"
 
-#include "tests/support/temp_dir.h"
+#include "util/line_store.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -27,6 +28,7 @@ const std::string kDocument = "abc def\r\n"
 class TextViewTest : public testing::Test {
 protected:
     TextViewTest() {
+        m_view.setSource(m_lines);
         m_view.resize(420, 240);
         m_view.show();
     }
@@ -41,12 +43,13 @@ protected:
 
     QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
+    util::LineStore m_lines;
     TextView m_view;
 };
 
 TEST_F(TextViewTest, StartsEmptyAndNamedForAssistiveTechnology) {
-    EXPECT_EQ(m_view.lines().lineCount(), 0u);
-    EXPECT_EQ(m_view.text(), "");
+    EXPECT_EQ(m_lines.lineCount(), 0u);
+    EXPECT_EQ(m_lines.text(), "");
     EXPECT_FALSE(m_view.accessibleName().isEmpty());
     keys({Qt::Key_Down, Qt::Key_Right, Qt::ControlModifier | Qt::Key_End,
           Qt::ShiftModifier | Qt::Key_PageDown, Qt::ControlModifier | Qt::Key_A});
@@ -54,21 +57,74 @@ TEST_F(TextViewTest, StartsEmptyAndNamedForAssistiveTechnology) {
     EXPECT_FALSE(m_view.hasSelection());
 }
 
-TEST_F(TextViewTest, EditorOperationsReachTheStore) {
-    const std::string header = "<?xml version=\"1.0\"?>\n<map>";
-    m_view.appendLine(header);
-    EXPECT_EQ(m_view.lines().lineCount(), 1u);
-    EXPECT_EQ(m_view.text(), header);
-    m_view.setText(m_view.text());
-    m_view.appendTerminatedLines("<tile/>\r\n");
-    m_view.appendLine("</map>");
-    EXPECT_EQ(m_view.text(), "<?xml version=\"1.0\"?>\r\n<map>\r\n<tile/>\r\n</map>");
+TEST_F(TextViewTest, FollowsTheChangesOfItsSource) {
+    m_lines.setText(kDocument);
+    m_view.setCursorPosition({3, 4});
+    m_lines.appendLine("more");
+    EXPECT_EQ(m_view.cursorPosition(), (Position{3, 4})) << "added lines keep the caret";
+    m_view.setCursorPosition({4, 2});
+    EXPECT_EQ(m_view.cursorPosition(), (Position{4, 2}));
+    m_lines.setText("new");
+    EXPECT_EQ(m_view.cursorPosition(), Position{}) << "replaced lines reset it";
 
-    testsupport::TempDir dir;
-    m_view.saveTo(dir.file("map.xml"));
-    EXPECT_EQ(testsupport::ReadAll(dir.file("map.xml")), m_view.text());
-    m_view.clear();
-    EXPECT_EQ(m_view.lines().lineCount(), 0u);
+    util::LineStore other;
+    other.setText("first\r\nsecond");
+    m_view.setSource(other);
+    m_view.setCursorPosition({1, 3});
+    m_lines.setText("no longer shown");
+    EXPECT_EQ(m_view.cursorPosition(), (Position{1, 3}));
+    m_view.setSource(m_lines);
+}
+
+// Many lines made on demand, as a converted map gives them: "line <i>" padded to 40 bytes.
+class ManyLines : public util::LineSource {
+public:
+    static constexpr std::size_t Length = 40;
+    explicit ManyLines(std::size_t count) : m_count(count) {}
+
+    std::size_t lineCount() const override { return m_count; }
+    std::string_view line(std::size_t index) const override {
+        m_line = "line " + std::to_string(index);
+        m_line.resize(Length, '.');
+        return m_line;
+    }
+    std::size_t longestLine() const override { return Length; }
+    std::uint64_t lineStart(std::size_t index) const override { return index * (Length + 2); }
+    std::size_t lineAt(std::uint64_t offset) const override {
+        return std::min<std::size_t>(offset / (Length + 2), m_count - 1);
+    }
+
+private:
+    std::size_t m_count;
+    mutable std::string m_line;
+};
+
+TEST_F(TextViewTest, AsksAHugeSourceOnlyForWhatItNeeds) {
+    ManyLines lines(50'000'000); // 2.1 GB of text
+    m_view.setSource(lines);
+    keys({Qt::ControlModifier | Qt::Key_End});
+    EXPECT_EQ(m_view.cursorPosition(), (Position{49'999'999, ManyLines::Length}));
+    EXPECT_EQ(m_view.firstVisibleLine() + static_cast<std::size_t>(m_view.linesPerPage()),
+              50'000'000u);
+    const QImage shown = m_view.grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+
+    // Copying everything is refused with a signal; the clipboard keeps what it held.
+    QGuiApplication::clipboard()->setText("kept");
+    std::vector<std::uint64_t> refused;
+    QObject::connect(&m_view, &TextView::copyRefused,
+                     [&refused](std::uint64_t bytes) { refused.push_back(bytes); });
+    keys({Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_C});
+    EXPECT_EQ(refused, std::vector<std::uint64_t>{lines.textSize()});
+    EXPECT_EQ(clipboardText(), "kept");
+
+    // A selection within the limit is copied, across lines, with CR LF between them.
+    m_view.setCursorPosition({1000, 5});
+    m_view.setCursorPosition({1001, 6}, true);
+    keys({Qt::ControlModifier | Qt::Key_C});
+    EXPECT_EQ(clipboardText(), QString::fromStdString(std::string(lines.line(1000)).substr(5) +
+                                                      "\r\nline 1"));
+    m_view.setSource(m_lines);
 }
 
 struct MoveCase {
@@ -84,7 +140,7 @@ void PrintTo(const MoveCase& c, std::ostream* out) {
 class KeyboardMovement : public TextViewTest, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(KeyboardMovement, MovesTheCaret) {
-    m_view.setText(kDocument);
+    m_lines.setText(kDocument);
     keys(GetParam().keys);
     const Position at = m_view.cursorPosition();
     EXPECT_EQ(at, GetParam().expected) << "at line " << at.line << ", column " << at.column;
@@ -115,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(TextViewTest, ShiftMovementSelectsAndCopyPutsCrLfBetweenLines) {
-    m_view.setText(kDocument);
+    m_lines.setText(kDocument);
     keys({Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Right, Qt::ShiftModifier | Qt::Key_Down});
     EXPECT_EQ(m_view.selectedText(), "bc def\r\nxy");
     keys({Ctrl | Qt::Key_C});
@@ -129,13 +185,13 @@ TEST_F(TextViewTest, ShiftMovementSelectsAndCopyPutsCrLfBetweenLines) {
 }
 
 TEST_F(TextViewTest, SelectAllCopiesTheWholeText) {
-    m_view.setText("a\nb\rc\r\n");
+    m_lines.setText("a\nb\rc\r\n");
     keys({Ctrl | Qt::Key_A, Ctrl | Qt::Key_C});
     EXPECT_EQ(clipboardText(), QString("a\r\nb\r\nc"));
 }
 
 TEST_F(TextViewTest, MouseClickDragShiftClickAndDoubleClickSelect) {
-    m_view.setText(kDocument);
+    m_lines.setText(kDocument);
     QWidget* surface = m_view.viewport();
 
     QTest::mouseClick(surface, Qt::LeftButton, {}, pointAt({1, 1}));
@@ -164,8 +220,8 @@ TEST_F(TextViewTest, ShowsTheLastLineOfALargeDocument) {
         text += "x\r\n";
     }
     text += std::string(30, 'W');
-    m_view.setText(text);
-    const std::size_t count = m_view.lines().lineCount();
+    m_lines.setText(text);
+    const std::size_t count = m_lines.lineCount();
     ASSERT_EQ(count, 1'000'001u);
 
     keys({Ctrl | Qt::Key_End});
@@ -201,7 +257,7 @@ TEST_F(TextViewTest, ScrollsSidewaysToTheCaretAndByWheel) {
         text += std::to_string(i) + "\r\n";
     }
     text += std::string(2000, 'a');
-    m_view.setText(text);
+    m_lines.setText(text);
     EXPECT_EQ(m_view.horizontalScrollBar()->maximum() + m_view.horizontalScrollBar()->pageStep(),
               2001);
 
@@ -224,7 +280,7 @@ TEST_F(TextViewTest, PageDownMovesTheCaretAndTheViewByAPage) {
     for (int i = 0; i < 100; ++i) {
         text += "line\r\n";
     }
-    m_view.setText(text);
+    m_lines.setText(text);
     const auto page = static_cast<std::size_t>(m_view.linesPerPage());
     keys({Qt::Key_PageDown});
     EXPECT_EQ(m_view.cursorPosition().line, page);
@@ -232,11 +288,11 @@ TEST_F(TextViewTest, PageDownMovesTheCaretAndTheViewByAPage) {
 }
 
 TEST_F(TextViewTest, SettingTextResetsTheCaretAndAppendingKeepsIt) {
-    m_view.setText(kDocument);
+    m_lines.setText(kDocument);
     keys({Qt::Key_Down, Qt::Key_Right});
-    m_view.appendLine("more");
+    m_lines.appendLine("more");
     EXPECT_EQ(m_view.cursorPosition(), (Position{1, 1}));
-    m_view.setText("new");
+    m_lines.setText("new");
     EXPECT_EQ(m_view.cursorPosition(), Position{});
 }
 
@@ -253,7 +309,7 @@ int BluePixels(const QImage& image) {
 }
 
 TEST_F(TextViewTest, DisabledViewShowsGreyTextWithoutColouring) {
-    m_view.setText("<map a=\"1\">\r\n<tile/>\r\n</map>");
+    m_lines.setText("<map a=\"1\">\r\n<tile/>\r\n</map>");
     EXPECT_GT(BluePixels(m_view.viewport()->grab().toImage()), 0);
 
     m_view.setEnabled(false);
@@ -298,7 +354,7 @@ class TokenColouring : public TextViewTest, public testing::WithParamInterface<T
 
 TEST_P(TokenColouring, DrawsEachKindInItsColour) {
     const TokenColourCase& c = GetParam();
-    m_view.setText(kEveryToken);
+    m_lines.setText(kEveryToken);
     const QImage image = m_view.viewport()->grab().toImage();
     const QColor expected = c.colour.isValid() ? c.colour : m_view.palette().color(QPalette::Text);
 
@@ -330,8 +386,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenColourCase{"Declaration", 38, 44, QColor(0, 0, 255)}),
     [](const testing::TestParamInfo<TokenColourCase>& info) { return info.param.name; });
 
+double RelativeLuminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_P(TokenColouring, StaysReadableOnADarkBase) {
+    const TokenColourCase& c = GetParam();
+    QPalette dark = m_view.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    m_view.setPalette(dark);
+    m_lines.setText(kEveryToken);
+    const QImage image = m_view.viewport()->grab().toImage();
+    // On a dark base the brightest pixel of the glyphs shows the colour.
+    const QRect cells = Cells(m_view, c.from, c.to);
+    QColor brightest = dark.color(QPalette::Base);
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (RelativeLuminance(pixel) > RelativeLuminance(brightest)) {
+                brightest = pixel;
+            }
+        }
+    }
+    EXPECT_GE(Contrast(brightest, dark.color(QPalette::Base)), 4.5) << brightest.name().toStdString();
+}
+
 TEST_F(TextViewTest, ElementNamesAreBoldAndAttributeNamesAreNot) {
-    m_view.setText(kEveryToken);
+    m_lines.setText(kEveryToken);
     const QImage image = m_view.viewport()->grab().toImage();
     const QColor base = m_view.palette().color(QPalette::Base);
     auto ink = [&](const QRect& cells) {
@@ -350,7 +442,7 @@ TEST_F(TextViewTest, ElementNamesAreBoldAndAttributeNamesAreNot) {
 }
 
 TEST_F(TextViewTest, ExposesItsTextToAssistiveTechnology) {
-    m_view.setText(kDocument);
+    m_lines.setText(kDocument);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_view);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);
@@ -378,6 +470,11 @@ TEST_F(TextViewTest, ExposesItsTextToAssistiveTechnology) {
     EXPECT_EQ(m_view.selectedText(), "bc def\r\nx");
     EXPECT_EQ(text->cursorPosition(), 10);
     EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 10));
+    text->setSelection(0, 13, 3);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 13)) << "a selection made backwards";
     EXPECT_EQ(text->offsetAtPoint(text->characterRect(9).center()), 9);
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QLabel>
+#include "widgets/file_preview.h"
 
-namespace widgets {
+namespace image {
 
 // The preview beside the picture-open dialog's file list: the selected BMP scaled to fit, or a
 // short note when the file cannot be shown.
-class PicturePreviewPane : public QLabel {
+class PicturePreviewPane : public widgets::FilePreview {
     Q_OBJECT
 public:
     explicit PicturePreviewPane(QWidget* parent = nullptr);
 
-    void showFile(const QString& path);
+    void showFile(const QString& path) override;
 };
 
-} // namespace widgets
+} // namespace image

@@ -1,22 +1,17 @@
-#include "widgets/line_store.h"
-
-#include "util/atomic_file_writer.h"
+#include "util/line_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <stdexcept>
 
-namespace widgets {
+namespace util {
 
 namespace {
 
-// Room left after a bulk load, so that a short closing line appended afterwards does not copy the
-// whole document.
+// Room left after setting the text, so that a short closing line appended afterwards does not copy
+// the whole text.
 constexpr std::size_t kSpareBytes = 64;
 constexpr std::size_t kSpareLines = 4;
-// What an offset costs; the rest of the 16 bytes a line may go to spare room in an adopted buffer.
-constexpr std::size_t kSpareBytesPerLine = 8;
 
 constexpr std::string_view kLineBreak = "\r\n";
 
@@ -121,6 +116,7 @@ void LineStore::setText(std::string_view text) {
     m_bytes.swap(bytes);
     m_starts.swap(starts);
     m_longest = longest;
+    notifyChanged(true);
 }
 
 void LineStore::appendLine(std::string_view line) {
@@ -141,69 +137,14 @@ void LineStore::appendLine(std::string_view line) {
     m_bytes.append(line);
     m_starts.push_back(start);
     m_longest = std::max(m_longest, line.size());
-}
-
-void LineStore::appendTerminatedLines(std::string&& terminatedLines) {
-    if (terminatedLines.empty()) {
-        return;
-    }
-    if (!terminatedLines.ends_with(kLineBreak)) {
-        throw std::invalid_argument("Lines handed over must each end with CR LF");
-    }
-    const std::size_t added =
-        static_cast<std::size_t>(std::count(terminatedLines.begin(), terminatedLines.end(), '\n'));
-    const std::size_t body = terminatedLines.size() - kLineBreak.size();
-    const std::size_t prefix = m_starts.empty() ? 0 : m_bytes.size() + kLineBreak.size();
-    const std::size_t total = prefix + body;
-
-    if (m_starts.capacity() < m_starts.size() + added) {
-        std::vector<std::size_t> starts;
-        starts.reserve(m_starts.size() + added + kSpareLines);
-        starts.assign(m_starts.begin(), m_starts.end());
-        m_starts.swap(starts);
-    }
-
-    const std::size_t capacity = terminatedLines.capacity();
-    if (capacity >= total + kSpareBytes &&
-        capacity - total <= std::max(kSpareBytesPerLine * added, kSpareBytes)) {
-        // Taking the buffer over costs only moving its bytes up by the current text.
-        terminatedLines.resize(body);
-        terminatedLines.insert(0, prefix, '\n');
-        if (prefix > 0) {
-            std::copy(m_bytes.begin(), m_bytes.end(), terminatedLines.begin());
-            std::copy(kLineBreak.begin(), kLineBreak.end(),
-                      terminatedLines.begin() + static_cast<std::ptrdiff_t>(m_bytes.size()));
-        }
-        m_bytes.swap(terminatedLines);
-    } else {
-        if (m_bytes.capacity() < total) {
-            std::string bytes;
-            bytes.reserve(total + kSpareBytes);
-            bytes.append(m_bytes);
-            m_bytes.swap(bytes);
-        }
-        if (prefix > 0) {
-            m_bytes.append(kLineBreak);
-        }
-        m_bytes.append(terminatedLines.data(), body);
-    }
-
-    const char* const begin = m_bytes.data();
-    const char* const end = begin + total;
-    const char* lineBegin = begin + prefix;
-    m_starts.push_back(prefix);
-    while (const char* lf = Find(lineBegin, end, '\n')) {
-        m_longest = std::max(m_longest, static_cast<std::size_t>(lf - 1 - lineBegin));
-        lineBegin = lf + 1;
-        m_starts.push_back(static_cast<std::size_t>(lineBegin - begin));
-    }
-    m_longest = std::max(m_longest, static_cast<std::size_t>(end - lineBegin));
+    notifyChanged(false);
 }
 
 void LineStore::clear() {
     std::string().swap(m_bytes);
     std::vector<std::size_t>().swap(m_starts);
     m_longest = 0;
+    notifyChanged(true);
 }
 
 std::string_view LineStore::line(std::size_t index) const {
@@ -213,19 +154,15 @@ std::string_view LineStore::line(std::size_t index) const {
     return std::string_view(m_bytes).substr(start, end - start);
 }
 
-std::size_t LineStore::lineAt(std::size_t offset) const {
+std::size_t LineStore::lineAt(std::uint64_t offset) const {
     const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
     return after == m_starts.begin() ? 0 : static_cast<std::size_t>(after - m_starts.begin()) - 1;
 }
 
-std::size_t LineStore::allocatedBytes() const {
-    return m_bytes.capacity() + m_starts.capacity() * sizeof(std::size_t);
+void LineStore::write(const Sink& sink) const {
+    if (!m_bytes.empty()) {
+        sink(m_bytes);
+    }
 }
 
-void LineStore::saveTo(const std::string& path) const {
-    util::AtomicFileWriter writer(path);
-    writer.write(m_bytes);
-    writer.commit();
-}
-
-} // namespace widgets
+} // namespace util

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace util {
+namespace widgets {
 
 // Spreads the visible `controls` of `panel` evenly: orientation 0 stacks them in a column, 1 puts
 // them in a row, each 4 pixels from the panel's edges and 6 apart; any other orientation leaves
@@ -12,4 +12,4 @@ namespace util {
 // visible ones follows the list.
 void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int orientation);
 
-} // namespace util
+} // namespace widgets

@@ -1,4 +1,4 @@
-#include "widgets/line_store.h"
+#include "util/line_store.h"
 
 #include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
@@ -19,7 +19,7 @@ using testsupport::MapTag;
 using testsupport::ReadAll;
 using testsupport::TempDir;
 using testsupport::WriteAll;
-using widgets::LineStore;
+using util::LineStore;
 
 // The map header as the Start command appends it: one line holding an LF.
 const std::string kHeader = Declaration + "\n" + MapTag;
@@ -145,97 +145,6 @@ TEST(LineStore, LineAtMapsOffsetsOfTheJoinedText) {
     EXPECT_EQ(store.lineStart(2), 6u);
 }
 
-// The scan's hand-over, whichever way the buffer is taken in.
-struct HandOverCase {
-    const char* name;
-    std::string current; // set as one appended line, as the map header is
-    std::string tiles;
-    std::size_t extraCapacity;
-};
-
-void PrintTo(const HandOverCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class HandOver : public testing::TestWithParam<HandOverCase> {};
-
-TEST_P(HandOver, EqualsSettingTheJoinedText) {
-    const HandOverCase& c = GetParam();
-    LineStore store;
-    store.appendLine(c.current);
-    store.setText(store.text());
-    LineStore expected;
-    expected.setText(store.text() + "\r\n" + c.tiles);
-
-    std::string tiles;
-    tiles.reserve(c.tiles.size() + c.extraCapacity);
-    tiles = c.tiles;
-    store.appendTerminatedLines(std::move(tiles));
-
-    EXPECT_EQ(LinesOf(store), LinesOf(expected));
-    EXPECT_EQ(store.text(), expected.text());
-    EXPECT_EQ(store.longestLine(), expected.longestLine());
-    store.appendLine("</map>");
-    EXPECT_EQ(store.line(store.lineCount() - 1), "</map>");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    LineStore, HandOver,
-    testing::Values(HandOverCase{"HeaderAndTiles", kHeader, TileLines(3), 0},
-                    HandOverCase{"BufferTakenOver", kHeader, TileLines(200), 400},
-                    HandOverCase{"BufferTooRoomyIsCopied", kHeader, TileLines(200), 100000},
-                    HandOverCase{"NoTiles", kHeader, "", 0},
-                    HandOverCase{"EmptyTileLines", "x", "\r\n\r\n", 0},
-                    HandOverCase{"LongCurrentText", TileLines(300) + "x", TileLines(2), 0}),
-    [](const testing::TestParamInfo<HandOverCase>& info) { return info.param.name; });
-
-TEST(LineStore, HandOverIntoAnEmptyStoreAddsJustTheLines) {
-    LineStore store;
-    store.appendTerminatedLines("a\r\n\r\nb\r\n");
-    EXPECT_EQ(LinesOf(store), (std::vector<std::string>{"a", "", "b"}));
-}
-
-TEST(LineStore, HandOverRefusesTextThatDoesNotEndWithCrLf) {
-    LineStore store;
-    store.setText("kept");
-    for (const char* text : {"a", "\n", "a\r\nb"}) {
-        EXPECT_THROW(store.appendTerminatedLines(text), std::invalid_argument) << text;
-    }
-    EXPECT_EQ(LinesOf(store), std::vector<std::string>{"kept"});
-}
-
-// Memory: the joined bytes plus 16 bytes a line, with a little room for a closing line.
-TEST(LineStore, KeepsTheDocumentOnceWithinSixteenBytesALine) {
-    const std::string tiles = TileLines(20000);
-    auto withinBound = [](const LineStore& store) {
-        return store.allocatedBytes() <= store.joined().size() + 16 * store.lineCount() + 256;
-    };
-
-    LineStore set;
-    set.setText(kHeader + "\n" + tiles);
-    EXPECT_TRUE(withinBound(set));
-    LineStore unixLines;
-    unixLines.setText(std::string(1000, '\n'));
-    EXPECT_TRUE(withinBound(unixLines));
-    LineStore macLines;
-    macLines.setText(std::string(1000, '\r'));
-    EXPECT_TRUE(withinBound(macLines));
-
-    for (const std::size_t extra : {std::size_t{0}, tiles.size() / 20, tiles.size()}) {
-        LineStore store;
-        store.appendLine(kHeader);
-        store.setText(store.text());
-        std::string buffer;
-        buffer.reserve(tiles.size() + extra);
-        buffer = tiles;
-        store.appendTerminatedLines(std::move(buffer));
-        EXPECT_TRUE(withinBound(store)) << "extra capacity " << extra;
-        const std::size_t before = store.allocatedBytes();
-        store.appendLine("</map>");
-        EXPECT_EQ(store.allocatedBytes(), before) << "the closing line needs no new memory";
-    }
-}
-
 // Saving: the bytes of the document as the map flow leaves it.
 struct SaveCase {
     const char* name;
@@ -255,7 +164,7 @@ TEST_P(Save, WritesTheLinesWithCrLfBetweenThem) {
     WriteAll(path, "an older and longer document that is replaced");
     LineStore store;
     GetParam().fill(store);
-    store.saveTo(path);
+    util::SaveLines(store, path);
     EXPECT_EQ(ReadAll(path), GetParam().bytes);
 }
 
@@ -264,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SaveCase{"CompletedRun",
                              [](LineStore& s) {
                                  s.appendLine(kHeader);
-                                 s.setText(s.text());
-                                 s.appendTerminatedLines(
-                                     "<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n");
+                                 s.setText(
+                                     s.text() +
+                                     "\r\n<tile x=\"20\" y=\"20\" z=\"7\" ground=\"4608\"/>\r\n");
                                  s.appendLine("</map>");
                              },
                              Declaration + "\r\n" + MapTag +
@@ -278,13 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "a\r\nb\r\nc"}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
-TEST(LineStore, SaveIntoAMissingFolderNamesTheFile) {
+TEST(SaveLines, IntoAMissingFolderNamesTheFile) {
     TempDir dir;
     const auto path = dir.file("missing/map.xml");
     LineStore store;
     store.setText("x");
     try {
-        store.saveTo(path);
+        util::SaveLines(store, path);
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -293,11 +202,11 @@ TEST(LineStore, SaveIntoAMissingFolderNamesTheFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
-TEST(LineStore, SaveToAFullDeviceIsAStreamWriteError) {
+TEST(SaveLines, ToAFullDeviceIsAStreamWriteError) {
     LineStore store;
     store.setText("<map>\r\n</map>");
     try {
-        store.saveTo("/dev/full");
+        util::SaveLines(store, "/dev/full");
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
@@ -312,7 +221,7 @@ TEST(LineStore, FailedSaveLeavesTheOldFileWhole) {
     store.setText(TileLines(1000));
     {
         testsupport::FileSizeLimit limit(4096);
-        EXPECT_THROW(store.saveTo(path), std::runtime_error);
+        EXPECT_THROW(util::SaveLines(store, path), std::runtime_error);
     }
     EXPECT_EQ(ReadAll(path), "the saved document");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

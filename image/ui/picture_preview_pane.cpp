@@ -1,12 +1,12 @@
-#include "widgets/picture_preview_pane.h"
+#include "image/ui/picture_preview_pane.h"
 
 #include "image/bmp_file.h"
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 
 #include <QFileInfo>
 #include <exception>
 
-namespace widgets {
+namespace image {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr qint64 LargestPreviewedFile = 64 * 1024 * 1024;
 
 } // namespace
 
-PicturePreviewPane::PicturePreviewPane(QWidget* parent) : QLabel(parent) {
+PicturePreviewPane::PicturePreviewPane(QWidget* parent) : FilePreview(parent) {
     setObjectName("picturePreview");
     setAlignment(Qt::AlignCenter);
     setFixedSize(PaneSize, PaneSize);
@@ -31,7 +31,7 @@ void PicturePreviewPane::showFile(const QString& path) {
         return;
     }
     try {
-        const image::Bitmap picture = image::LoadBmpFile(path.toLocal8Bit().toStdString());
+        const Bitmap picture = LoadBmpFile(path.toLocal8Bit().toStdString());
         if (picture.isEmpty()) {
             setText(tr("Empty picture"));
             return;
@@ -45,4 +45,4 @@ void PicturePreviewPane::showFile(const QString& path) {
     }
 }
 
-} // namespace widgets
+} // namespace image

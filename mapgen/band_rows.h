@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-namespace cli {
+namespace mapgen {
 
-// The converter scans a picture in bands of rows and reports its progress after each; a band
+// A written document scans its picture in bands of rows and reports its progress after each; a band
 // makes about this much text at most.
 inline constexpr std::size_t BandBytes = std::size_t{4} << 20;
 
@@ -12,4 +12,4 @@ inline constexpr std::size_t BandBytes = std::size_t{4} << 20;
 // BandBytes, at least one.
 int BandRows(int width);
 
-} // namespace cli
+} // namespace mapgen

@@ -1,12 +1,10 @@
-#include "util/ui/show_box.h"
+#include "widgets/show_box.h"
 
 #include "widgets/dialogs.h"
 
-namespace util {
+namespace widgets {
 
-int ShowBox(widgets::Dialogs& dialogs, const QString& text, int kind) {
-    using widgets::MessageButtons;
-    using widgets::MessageIcon;
+int ShowBox(Dialogs& dialogs, const QString& text, int kind) {
     switch (kind) {
     case 0:
         dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Information,
@@ -23,4 +21,4 @@ int ShowBox(widgets::Dialogs& dialogs, const QString& text, int kind) {
     }
 }
 
-} // namespace util
+} // namespace widgets

@@ -1,8 +1,8 @@
-#include "util/ui/arrange_controls.h"
+#include "widgets/arrange_controls.h"
 
 #include <QWidget>
 
-namespace util {
+namespace widgets {
 
 void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int orientation) {
     panel->repaint();
@@ -33,4 +33,4 @@ void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int 
     panel->repaint();
 }
 
-} // namespace util
+} // namespace widgets

@@ -1,9 +1,9 @@
-#include "cli/band_rows.h"
+#include "mapgen/band_rows.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace cli {
+namespace mapgen {
 
 namespace {
 
@@ -18,4 +18,4 @@ int BandRows(int width) {
     return static_cast<int>(std::clamp<std::size_t>(BandBytes / rowBytes, 1, INT_MAX));
 }
 
-} // namespace cli
+} // namespace mapgen

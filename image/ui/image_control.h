@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
-namespace widgets {
+namespace image {
 
 // The picture's pixels seen as a QImage without a copy, as they are RGBX words already; valid while
 // the picture lives unchanged.
-QImage ImageOf(const image::Bitmap& picture);
+QImage ImageOf(const Bitmap& picture);
 
 // Shows a picture 1:1 from its top-left corner. Its size follows the picture: a non-empty picture
 // resizes the control when given; an empty one leaves the size until the control is next placed;
@@ -19,10 +19,15 @@ class ImageControl : public QWidget {
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-    const image::Bitmap& picture() const { return m_picture; }
-    void setPicture(image::Bitmap picture);
-    // The picture for drawing into; the caller repaints what it changed.
-    image::Bitmap& pictureForDrawing() { return m_picture; }
+    const Bitmap& picture() const { return m_picture; }
+    void setPicture(Bitmap picture);
+    // Rows [0, rows) are shown black, as a scan leaves the rows it has visited; setPicture() shows
+    // the whole picture again. The caller repaints what it changed.
+    void setBlackRows(int rows) { m_blackRows = rows; }
+    int blackRows() const { return m_blackRows; }
+    // Writes the black rows into the picture itself, so that reading the picture gives what is
+    // shown.
+    void applyBlackRows();
 
     void setLeft(int left);
     void setTop(int top);
@@ -42,7 +47,8 @@ protected:
 private:
     void fitToPicture();
 
-    image::Bitmap m_picture;
+    Bitmap m_picture;
+    int m_blackRows = 0;
 };
 
-} // namespace widgets
+} // namespace image

@@ -1,12 +1,25 @@
-#include "widgets/image_control.h"
+#include "image/ui/image_control.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
-namespace widgets {
+namespace image {
 
-QImage ImageOf(const image::Bitmap& picture) {
+namespace {
+
+// The picture pixel that a pointer position lies in. Under a scale factor a picture pixel covers
+// several device pixels whose positions have fractions; rounding would give the neighbour.
+QPoint PixelUnder(const QPointF& position) {
+    return QPoint(static_cast<int>(std::floor(position.x())),
+                  static_cast<int>(std::floor(position.y())));
+}
+
+} // namespace
+
+QImage ImageOf(const Bitmap& picture) {
     return QImage(reinterpret_cast<const uchar*>(picture.constBits()), picture.width(),
                   picture.height(), picture.width() * 4, QImage::Format_RGBX8888);
 }
@@ -15,8 +28,9 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void ImageControl::setPicture(image::Bitmap picture) {
+void ImageControl::setPicture(Bitmap picture) {
     m_picture = std::move(picture);
+    m_blackRows = 0;
     if (!m_picture.isEmpty()) {
         resize(m_picture.width(), m_picture.height());
     }
@@ -37,6 +51,14 @@ void ImageControl::fitToPicture() {
     resize(m_picture.width(), m_picture.height());
 }
 
+void ImageControl::applyBlackRows() {
+    for (int row = 0; row < std::min(m_blackRows, m_picture.height()); ++row) {
+        std::uint32_t* pixels = m_picture.mutableRow(row);
+        std::fill(pixels, pixels + m_picture.width(), Bitmap::OpaqueBits);
+    }
+    m_blackRows = 0;
+}
+
 void ImageControl::repaintRows(int firstRow, int endRow) {
     if (endRow > firstRow) {
         repaint(0, firstRow, width(), endRow - firstRow);
@@ -50,14 +72,18 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     }
     const QRect area = event->rect();
     painter.drawImage(area.topLeft(), ImageOf(m_picture), area);
+    const QRect black = area & QRect(0, 0, m_picture.width(), m_blackRows);
+    if (!black.isEmpty()) {
+        painter.fillRect(black, Qt::black);
+    }
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button(), event->position().toPoint());
+    emit mousePressed(event->button(), PixelUnder(event->position()));
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->position().toPoint());
+    emit mouseMoved(PixelUnder(event->position()));
 }
 
-} // namespace widgets
+} // namespace image

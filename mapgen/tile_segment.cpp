@@ -1,0 +1,189 @@
+#include "mapgen/tile_segment.h"
+
+#include "mapgen/band_rows.h"
+#include "mapgen/tile_line.h"
+#include "mapgen/tile_scanner.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace mapgen {
+
+namespace {
+
+constexpr std::uint64_t LineBreakLength = 2;
+
+// Largest column or row text: that of the last column or row.
+std::size_t PositionDigits(int size) {
+    return DecimalDigits(static_cast<std::uint32_t>(std::max(size, 1) - 1) + TileOffset);
+}
+
+} // namespace
+
+TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table)
+    : m_picture(std::move(picture)), m_table(table), m_lookup(m_table) {
+    std::size_t longestItem = 0;
+    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
+        char text[16];
+        const char* end = std::to_chars(text, text + sizeof text, m_lookup.entryItem(entry)).ptr;
+        m_itemTexts.emplace_back(text, static_cast<std::size_t>(end - text));
+        longestItem = std::max(longestItem, m_itemTexts.back().size());
+    }
+    m_longestLine = TileLineFixedLength + PositionDigits(m_picture.width()) +
+                    PositionDigits(m_picture.height()) + longestItem;
+    m_tilesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
+    m_bytesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
+    m_lastEntry = m_lookup.entryOf(0);
+}
+
+void TileSegment::indexRow() const {
+    const int y = indexedRows();
+    const int width = m_picture.width();
+    const std::uint32_t* pixels = m_picture.row(y);
+    std::uint32_t lastColor = m_lastColor;
+    int lastEntry = m_lastEntry;
+    std::uint64_t tiles = 0;
+    std::uint64_t bytes = 0;
+    // Column texts are one digit longer from each power of ten on.
+    std::uint32_t nextLonger = 10;
+    std::uint64_t columnDigits = 1;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t column = static_cast<std::uint32_t>(x) + TileOffset;
+        if (column >= nextLonger) {
+            ++columnDigits;
+            nextLonger = nextLonger > UINT32_MAX / 10 ? UINT32_MAX : nextLonger * 10;
+        }
+        const std::uint32_t color = pixels[x] & 0xFFFFFFu;
+        if (color != lastColor) {
+            lastColor = color;
+            lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(color));
+        }
+        if (lastEntry >= 0) {
+            ++tiles;
+            bytes += columnDigits + m_itemTexts[static_cast<std::size_t>(lastEntry)].size();
+        }
+    }
+    const std::uint64_t rowDigits = DecimalDigits(static_cast<std::uint32_t>(y) + TileOffset);
+    bytes += tiles * (TileLineFixedLength + rowDigits + LineBreakLength);
+    m_lastColor = lastColor;
+    m_lastEntry = lastEntry;
+    m_tilesBefore.push_back(m_tilesBefore.back() + tiles);
+    m_bytesBefore.push_back(m_bytesBefore.back() + bytes);
+}
+
+void TileSegment::completeIndex() const {
+    while (indexedRows() < m_picture.height()) {
+        indexRow();
+    }
+}
+
+std::size_t TileSegment::lineCount() const {
+    completeIndex();
+    return static_cast<std::size_t>(m_tilesBefore.back());
+}
+
+std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const {
+    return TileLineFixedLength + DecimalDigits(column + TileOffset) +
+           DecimalDigits(static_cast<std::uint32_t>(y) + TileOffset) +
+           m_itemTexts[static_cast<std::size_t>(entry)].size();
+}
+
+const TileSegment::DecodedRow& TileSegment::decodedRow(int y) const {
+    if (m_row.y == y) {
+        return m_row;
+    }
+    m_row.y = -1;
+    m_row.columns.clear();
+    m_row.entries.clear();
+    m_row.starts.clear();
+    const std::uint32_t* pixels = m_picture.row(y);
+    std::uint64_t start = 0;
+    std::uint32_t lastColor = 0;
+    int lastEntry = m_lookup.entryOf(0);
+    for (int x = 0; x < m_picture.width(); ++x) {
+        const std::uint32_t color = pixels[x] & 0xFFFFFFu;
+        if (color != lastColor) {
+            lastColor = color;
+            lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(color));
+        }
+        if (lastEntry >= 0) {
+            const auto column = static_cast<std::uint32_t>(x);
+            m_row.columns.push_back(column);
+            m_row.entries.push_back(lastEntry);
+            m_row.starts.push_back(start);
+            start += lengthOf(column, y, lastEntry) + LineBreakLength;
+        }
+    }
+    m_row.y = y;
+    return m_row;
+}
+
+const TileSegment::DecodedRow& TileSegment::rowOfLine(std::size_t index) const {
+    completeIndex();
+    // The last row whose first tile is at or before `index`: rows without tiles are skipped.
+    const auto after = std::upper_bound(m_tilesBefore.begin(), m_tilesBefore.end(),
+                                        static_cast<std::uint64_t>(index));
+    return decodedRow(static_cast<int>(after - m_tilesBefore.begin()) - 1);
+}
+
+std::string_view TileSegment::line(std::size_t index) const {
+    const DecodedRow& row = rowOfLine(index);
+    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    FormatTileLine(row.columns[k], static_cast<std::uint32_t>(row.y),
+                   m_itemTexts[static_cast<std::size_t>(row.entries[k])], m_line);
+    return m_line;
+}
+
+std::size_t TileSegment::lineLength(std::size_t index) const {
+    const DecodedRow& row = rowOfLine(index);
+    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    return lengthOf(row.columns[k], row.y, row.entries[k]);
+}
+
+std::uint64_t TileSegment::lineStart(std::size_t index) const {
+    const DecodedRow& row = rowOfLine(index);
+    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    return m_bytesBefore[static_cast<std::size_t>(row.y)] + row.starts[k];
+}
+
+std::size_t TileSegment::lineAt(std::uint64_t offset) const {
+    const std::size_t count = lineCount();
+    if (count == 0) {
+        return 0;
+    }
+    if (offset >= m_bytesBefore.back()) {
+        return count - 1;
+    }
+    const auto after = std::upper_bound(m_bytesBefore.begin(), m_bytesBefore.end(), offset);
+    const int y = static_cast<int>(after - m_bytesBefore.begin()) - 1;
+    const DecodedRow& row = decodedRow(y);
+    const std::uint64_t inRow = offset - m_bytesBefore[static_cast<std::size_t>(y)];
+    const auto lineAfter = std::upper_bound(row.starts.begin(), row.starts.end(), inRow);
+    return static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(y)]) +
+           static_cast<std::size_t>(lineAfter - row.starts.begin()) - 1;
+}
+
+TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) const {
+    // The scanner ends every line with CR LF; the last one is held back, as no line follows it.
+    TileScanner scanner(m_table);
+    bool pendingBreak = false;
+    const auto joined = [&sink, &pendingBreak](std::string_view piece) {
+        if (pendingBreak) {
+            sink("\r\n");
+        }
+        sink(piece.substr(0, piece.size() - LineBreakLength));
+        pendingBreak = true;
+    };
+    const int height = m_picture.height();
+    const int bandRows = BandRows(m_picture.width());
+    for (int first = 0; first < height; first += bandRows) {
+        const int end = std::min(height - first, bandRows) + first;
+        scanner.scanRows(m_picture, first, end, joined);
+        if (progress) {
+            progress(end);
+        }
+    }
+    return scanner.counts();
+}
+
+} // namespace mapgen

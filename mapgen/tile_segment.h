@@ -1,0 +1,78 @@
+#pragma once
+
+#include "image/bitmap.h"
+#include "mapgen/color_item_table.h"
+#include "mapgen/color_lookup.h"
+#include "mapgen/tile_counts.h"
+#include "util/line_source.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+// The tile lines of one run, made on demand: one line for every pixel of the picture whose colour
+// is in the table, in scan order. It keeps a snapshot of the picture (sharing its pixels), the
+// table as it was for the run, and an index of how many tiles and bytes come before each row, so
+// that line i is found by a search over rows and a walk of one row.
+//
+// The index is built row by row by the run's scan (indexNextRow), or whole on the first question
+// that needs it; writing the lines out needs none.
+class TileSegment : public util::LineSource {
+public:
+    // Told the number of rows written so far.
+    using RowProgress = std::function<void(int rowsDone)>;
+
+    TileSegment(image::Bitmap picture, const ColorItemTable& table);
+
+    const image::Bitmap& picture() const { return m_picture; }
+    int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
+    // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
+    void indexNextRow() { indexRow(); }
+
+    std::size_t lineCount() const override;
+    std::string_view line(std::size_t index) const override;
+    std::size_t lineLength(std::size_t index) const override;
+    std::size_t longestLine() const override { return m_longestLine; }
+    std::uint64_t lineStart(std::size_t index) const override;
+    std::size_t lineAt(std::uint64_t offset) const override;
+    void write(const Sink& sink) const override { write(sink, {}); }
+
+    // Writes the lines, joined by CR LF, band by band of rows, telling `progress` after each band.
+    TileCounts write(const Sink& sink, const RowProgress& progress) const;
+
+private:
+    // The matched pixels of one row and where their lines start, relative to the row's first.
+    struct DecodedRow {
+        int y = -1;
+        std::vector<std::uint32_t> columns;
+        std::vector<int> entries;
+        std::vector<std::uint64_t> starts;
+    };
+
+    void indexRow() const;
+    void completeIndex() const;
+    // The row that holds tile line `index`, decoded.
+    const DecodedRow& rowOfLine(std::size_t index) const;
+    const DecodedRow& decodedRow(int y) const;
+    std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
+
+    image::Bitmap m_picture;
+    ColorItemTable m_table;
+    ColorLookup m_lookup;
+    std::vector<std::string> m_itemTexts; // by lookup entry
+    std::size_t m_longestLine = 0;
+
+    // The index: entry r is the count before row r; one more entry than rows indexed.
+    mutable std::vector<std::uint64_t> m_tilesBefore{0};
+    mutable std::vector<std::uint64_t> m_bytesBefore{0};
+    mutable std::uint32_t m_lastColor = 0;
+    mutable int m_lastEntry = -1;
+
+    mutable DecodedRow m_row;
+    mutable std::string m_line;
+};
+
+} // namespace mapgen
