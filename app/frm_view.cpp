@@ -436,7 +436,7 @@ void TForm2::btnMountClick() {
     BuildColorItemTable();
     const auto elapsed = mapgen::ScanImage(m_colorItemTable, *imgArq, *imgPrw, *mmZTM);
     util::ShowBox(m_dialogs,
-                  QString::fromLocal8Bit(
+                  QString::fromUtf8(
                       mapgen::ElapsedTimeMessage(elapsed, mapgen::UserLongTimeFormat()).c_str()),
                   0);
     mmZTM->appendLine(mapgen::MapFooter);
