@@ -17,8 +17,9 @@ enum class Durability { Synced, Unsynced };
 // What may be written is what a plain write would allow: a file whose rights refuse writing is
 // refused, symbolic links are followed (one pointing to nothing creates the file it points to),
 // and a writable file that cannot be replaced (its folder takes no new files, or a sticky folder
-// keeps it for its owner) is written in place. A target that is not a regular file (a device, a
-// pipe) is written in place too; a pipe that nobody reads is refused at once.
+// keeps it for its owner) is written in place, as a plain save would: emptied first, so that a
+// failure part-way leaves it incomplete. A target that is not a regular file (a device, a pipe)
+// is written in place too; a pipe that nobody reads is refused at once.
 //
 // Failures throw std::runtime_error: "Cannot create file "<full path>". <reason>" when the file
 // cannot be created or put in place, "Stream write error" when writing fails part-way.

@@ -10,6 +10,12 @@
 #include <locale.h>
 #include <string>
 
+// glibc's newlocale never frees the folder list it makes from LOCPATH; the sanitizer build's leak
+// check must not count that against the tests that load a locale from a folder of their own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
