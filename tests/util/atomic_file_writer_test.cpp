@@ -131,6 +131,7 @@ TEST_P(LongFileName, IsSavedWithoutLeavingATemporaryFile) {
     EXPECT_EQ(EntriesIn(dir), 1u);
     util::ReplaceFile(dir.file(GetParam().fileName + "-"), "fresh");
     EXPECT_EQ(ReadAll(dir.file(GetParam().fileName + "-")), "fresh");
+    EXPECT_EQ(EntriesIn(dir), 2u);
 }
 
 std::string Repeated(std::string_view part, std::size_t times) {
