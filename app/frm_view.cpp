@@ -450,7 +450,7 @@ void TForm2::btnMountClick() {
         elapsed = ScanImage(m_colorItemTable, m_picture, *imgPrw, m_document);
     }
     widgets::ShowBox(m_dialogs,
-                     QString::fromLocal8Bit(
+                     QString::fromUtf8(
                          mapgen::ElapsedTimeMessage(elapsed, mapgen::UserLongTimeFormat()).c_str()),
                      0);
     m_document.appendLine(mapgen::MapFooter);

@@ -36,7 +36,7 @@ std::string JoinLines(const Lines& lines) {
 }
 
 Lines ReadListFile(const std::string& path) {
-    return SplitLines(util::ReadFileBytes(path));
+    return SplitLines(util::ReadRegularFileBytes(path));
 }
 
 void WriteListFile(const std::string& path, const Lines& lines) {

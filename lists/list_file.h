@@ -17,7 +17,8 @@ Lines SplitLines(std::string_view bytes);
 // The bytes of a list file: every line, the last one included, followed by CR LF.
 std::string JoinLines(const Lines& lines);
 
-// Reads a list file. Throws std::runtime_error naming the file and the system's reason.
+// Reads a list file, which must be a regular file. Throws std::runtime_error naming the file and
+// the reason (for a pipe or a device: "Not a regular file").
 Lines ReadListFile(const std::string& path);
 
 // Replaces a list file atomically; on failure the old file stays whole and the error names it.

@@ -11,9 +11,15 @@ namespace util {
 enum class Durability { Synced, Unsynced };
 
 // Writes a file so that readers only ever see the old content or the complete new one: the bytes
-// go to a temporary file in the same folder, which replaces the target on commit(). A target that
-// exists and is not a regular file (a device, a pipe) is written in place. Without commit() the
-// temporary file is removed and the target stays as it was.
+// go to a temporary file in the same folder, which replaces the target on commit(). Without
+// commit() the temporary file is removed and the target stays as it was.
+//
+// What may be written is what a plain write would allow: a file whose rights refuse writing is
+// refused, symbolic links are followed (one pointing to nothing creates the file it points to),
+// and a writable file that cannot be replaced (its folder takes no new files, or a sticky folder
+// keeps it for its owner) is written in place, as a plain save would: emptied first, so that a
+// failure part-way leaves it incomplete. A target that is not a regular file (a device, a pipe)
+// is written in place too; a pipe that nobody reads is refused at once.
 //
 // Failures throw std::runtime_error: "Cannot create file "<full path>". <reason>" when the file
 // cannot be created or put in place, "Stream write error" when writing fails part-way.
@@ -28,11 +34,14 @@ public:
     void commit();
 
 private:
+    void openInPlace();
     void discard() noexcept;
 
-    std::string m_target;
+    std::string m_path;      // as the caller named it, for messages
+    std::string m_target;    // the file that gets the bytes, links followed
     std::string m_temporary; // empty when writing in place
     Durability m_durability;
+    bool m_pipe = false;
     int m_fd = -1;
     bool m_committed = false;
 };

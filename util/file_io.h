@@ -28,6 +28,11 @@ bool FileExists(const std::string& path);
 // "Cannot open file "<full path>". <reason>" when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& path);
 
+// As ReadFileBytes for a regular file (also through a link). Anything else is refused at once,
+// without waiting for a pipe's writer or reading a device without end: a folder with the reason
+// "Is a directory", anything else with "Not a regular file".
+std::string ReadRegularFileBytes(const std::string& path);
+
 // A whole file in memory suited to files of megabytes, such as pictures.
 using FileBytes = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;
 

@@ -1,6 +1,12 @@
 #include "lists/list_file.h"
 
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +63,50 @@ TEST(JoinLines, EveryLineEndsInCrLf) {
 TEST(JoinLines, RoundTripsThroughSplit) {
     const Lines lines{"1", "", "  2", "abc", "\xEF\xBB\xBF"};
     EXPECT_EQ(lists::SplitLines(lists::JoinLines(lines)), lines);
+}
+
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* reason;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadListFileOf : public ::testing::TestWithParam<NotAFileCase> {};
+
+// Neither waits for a writer nor reads without end: refused at once, as an unreadable file is.
+TEST_P(ReadListFileOf, SomethingThatIsNoFileIsRefused) {
+    testsupport::TempDir dir;
+    const auto path = dir.file("listId.txt");
+    GetParam().make(path);
+    try {
+        lists::ReadListFile(path);
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\". " + GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadListFileOf,
+    ::testing::Values(
+        NotAFileCase{"Fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+                     "Not a regular file"},
+        NotAFileCase{"LinkToDevZero",
+                     [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "Not a regular file"},
+        NotAFileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+                     "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadListFile, ALinkToAFileReadsTheFile) {
+    testsupport::TempDir dir;
+    testsupport::WriteAll(dir.file("real.txt"), "1\r\n2\r\n");
+    std::filesystem::create_symlink("real.txt", dir.file("listId.txt"));
+    EXPECT_EQ(lists::ReadListFile(dir.file("listId.txt")), (Lines{"1", "2"}));
 }
 
 } // namespace

@@ -1,9 +1,20 @@
 #include "mapgen/elapsed_time_text.h"
 #include "mapgen/long_time_format.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <string>
+
+// glibc's newlocale never frees the folder list it makes from LOCPATH; the sanitizer build's leak
+// check must not count that against the tests that load a locale from a folder of their own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
 
 namespace {
 
@@ -72,5 +83,139 @@ TEST(LongTimeFormat, CLocale) {
 TEST(LongTimeFormat, UserSettingGivesAPattern) {
     EXPECT_FALSE(mapgen::UserLongTimeFormat().pattern.empty());
 }
+
+struct PatternCase {
+    const char* name;
+    const char* pattern;    // the locale's time pattern
+    const char* twelveHour; // the locale's 12-hour pattern
+    const char* full;       // the pattern the time is shown in
+    const char* message;    // for a scan of 3.7 s, with the markers AM and PM
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullTimePattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(FullTimePattern, ShowsHoursMinutesAndSeconds) {
+    const PatternCase& c = GetParam();
+    const std::string full = mapgen::FullTimePattern(c.pattern, c.twelveHour);
+    EXPECT_EQ(full, c.full);
+    EXPECT_EQ(mapgen::ElapsedTimeMessage(Scan, {full, "AM", "PM"}), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FullTimePattern,
+    ::testing::Values(
+        PatternCase{"WithSeconds", "%H:%M:%S", "%I:%M:%S %p", "%H:%M:%S", "Time:00:00:03 !"},
+        PatternCase{"NorwegianClock", "kl. %H.%M %z", "", "kl. %H.%M.%S %z", "Time:kl. 00.00.03 !"},
+        PatternCase{"ShorthandWithoutSeconds", "%R", "", "%H:%M:%S", "Time:00:00:03 !"},
+        PatternCase{"ModifiedMinutes", "%OH:%OM", "", "%OH:%OM:%OS", "Time:00:00:03 !"},
+        PatternCase{"NoSeparator", "%H%M", "", "%H%M%S", "Time:000003 !"},
+        PatternCase{"SecondsFollowTheMinutesNotTheEnd", "%k.%M Uhr", "", "%k.%M.%S Uhr",
+                    "Time:0.00.03 Uhr !"},
+        PatternCase{"TwelveHourExpanded", "%r", "%p %I\xe6\x99\x82%M\xe5\x88\x86%S\xe7\xa7\x92",
+                    "%p %I\xe6\x99\x82%M\xe5\x88\x86%S\xe7\xa7\x92",
+                    "Time:AM 12\xe6\x99\x82"
+                    "00\xe5\x88\x86"
+                    "03\xe7\xa7\x92 !"},
+        PatternCase{"TwelveHourWithoutSeconds", "%r", "%I:%M %p", "%I:%M:%S %p",
+                    "Time:12:00:03 AM !"},
+        PatternCase{"TwelveHourReferringToItself", "%r", "%r", "%r", "Time:12:00:03 AM !"},
+        PatternCase{"NoTwelveHourPattern", "%r", "", "%r", "Time:12:00:03 AM !"},
+        PatternCase{"PercentIsNoConversion", "%%r %H:%M", "%I", "%%r %H:%M:%S",
+                    "Time:%r 00:00:03 !"},
+        PatternCase{"NoMinutes", "%H h", "", "%H:%M:%S", "Time:00:00:03 !"},
+        PatternCase{"Empty", "", "", "%H:%M:%S", "Time:00:00:03 !"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Makes a locale loadable for one test: the system's own when it has it, otherwise compiled from
+// the system's locale sources into a folder of the test's own, found through LOCPATH.
+class LocaleOnDisk {
+public:
+    LocaleOnDisk(const std::string& source, const std::string& charmap, const std::string& name) {
+        if (Loads(name)) {
+            m_available = true;
+            return;
+        }
+        const std::string command = "localedef -c -i " + source + " -f " + charmap + " " +
+                                    m_dir.file(name) + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1 || !std::filesystem::exists(m_dir.file(name))) {
+            return;
+        }
+        ::setenv("LOCPATH", m_dir.path().c_str(), 1);
+        m_available = Loads(name);
+    }
+    ~LocaleOnDisk() { ::unsetenv("LOCPATH"); }
+    LocaleOnDisk(const LocaleOnDisk&) = delete;
+    LocaleOnDisk& operator=(const LocaleOnDisk&) = delete;
+
+    bool available() const { return m_available; }
+
+private:
+    static bool Loads(const std::string& name) {
+        const locale_t locale = newlocale(LC_TIME_MASK, name.c_str(), nullptr);
+        if (locale != nullptr) {
+            freelocale(locale);
+        }
+        return locale != nullptr;
+    }
+
+    testsupport::TempDir m_dir;
+    bool m_available = false;
+};
+
+struct LocaleCase {
+    const char* name;
+    const char* source;
+    const char* charmap;
+    const char* locale;
+    const char* pattern;
+    const char* am;
+    const char* message; // for a scan of 3.7 s
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LocaleTimeFormat : public ::testing::TestWithParam<LocaleCase> {};
+
+// The locale's text comes out in UTF-8 whatever the locale's character set.
+TEST_P(LocaleTimeFormat, GivesTheFullPatternInUtf8) {
+    const LocaleCase& c = GetParam();
+    const LocaleOnDisk locale(c.source, c.charmap, c.locale);
+    if (!locale.available()) {
+        GTEST_SKIP() << "locale " << c.locale << " is not installed and cannot be made here "
+                     << "(needs localedef and the locales package's sources)";
+    }
+    const mapgen::LongTimeFormat format = mapgen::LongTimeFormatOf(c.locale);
+    EXPECT_EQ(format.pattern, c.pattern);
+    EXPECT_EQ(format.am, c.am);
+    EXPECT_EQ(mapgen::ElapsedTimeMessage(Scan, format), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installed, LocaleTimeFormat,
+    ::testing::Values(
+        LocaleCase{"NorwegianBokmal", "nb_NO", "UTF-8", "nb_NO.UTF-8", "kl. %H.%M.%S %z", "",
+                   "Time:kl. 00.00.03 !"},
+        LocaleCase{"NorwegianNynorsk", "nn_NO", "UTF-8", "nn_NO.UTF-8", "kl. %H.%M.%S %z", "",
+                   "Time:kl. 00.00.03 !"},
+        LocaleCase{"JapaneseEucJp", "ja_JP", "EUC-JP", "ja_JP.eucjp",
+                   "%H\xe6\x99\x82%M\xe5\x88\x86%S\xe7\xa7\x92", "\xe5\x8d\x88\xe5\x89\x8d",
+                   "Time:00\xe6\x99\x82"
+                   "00\xe5\x88\x86"
+                   "03\xe7\xa7\x92 !"},
+        LocaleCase{"KoreanEucKr", "ko_KR", "EUC-KR", "ko_KR.euckr",
+                   "%H\xec\x8b\x9c %M\xeb\xb6\x84 %S\xec\xb4\x88", "\xec\x98\xa4\xec\xa0\x84",
+                   "Time:00\xec\x8b\x9c 00\xeb\xb6\x84 03\xec\xb4\x88 !"},
+        LocaleCase{"ChineseGbk", "zh_CN", "GBK", "zh_CN.gbk",
+                   "%H\xe6\x97\xb6%M\xe5\x88\x86%S\xe7\xa7\x92", "\xe4\xb8\x8a\xe5\x8d\x88",
+                   "Time:00\xe6\x97\xb6"
+                   "00\xe5\x88\x86"
+                   "03\xe7\xa7\x92 !"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
