@@ -24,17 +24,11 @@ void MapDocument::setText(std::string_view text) {
 
 void MapDocument::appendLine(std::string_view line) {
     if (m_parts.empty() || !m_parts.back().text) {
-        Part part;
-        part.text = std::make_shared<util::LineStore>();
-        part.text->appendLine(line);
-        part.firstLine = m_lineCount;
-        part.firstByte = m_lineCount == 0 ? 0 : textSize() + LineBreak.size();
-        m_parts.push_back(std::move(part));
-    } else {
-        m_parts.back().text->appendLine(line);
+        m_parts.push_back({std::make_shared<util::LineStore>(), nullptr});
     }
-    ++m_lineCount;
+    m_parts.back().text->appendLine(line);
     m_longestLine = std::max(m_longestLine, line.size());
+    m_laidOut = false;
     notifyChanged(false);
 }
 
@@ -55,67 +49,102 @@ void MapDocument::clear() {
 }
 
 void MapDocument::replaceParts(std::vector<Part> parts, bool replaced) {
-    std::erase_if(parts, [](const Part& part) { return part.lines().lineCount() == 0; });
-    std::size_t lines = 0;
-    std::uint64_t bytes = 0;
+    std::erase_if(parts, [](const Part& part) { return part.text && part.text->lineCount() == 0; });
     std::size_t longest = 0;
-    for (Part& part : parts) {
-        part.firstLine = lines;
-        part.firstByte = bytes;
-        lines += part.lines().lineCount();
-        bytes += part.lines().textSize() + LineBreak.size();
+    for (const Part& part : parts) {
         longest = std::max(longest, part.lines().longestLine());
     }
     m_parts = std::move(parts);
-    m_lineCount = lines;
     m_longestLine = longest;
+    m_laidOut = false;
     notifyChanged(replaced);
 }
 
-const MapDocument::Part& MapDocument::partOfLine(std::size_t index) const {
+const std::vector<MapDocument::Placed>& MapDocument::layout() const {
+    if (!m_laidOut) {
+        m_layout.clear();
+        std::size_t lines = 0;
+        std::uint64_t bytes = 0;
+        for (const Part& part : m_parts) {
+            const std::size_t count = part.lines().lineCount();
+            if (count == 0) {
+                continue;
+            }
+            m_layout.push_back({&part.lines(), lines, bytes});
+            lines += count;
+            bytes += part.lines().textSize() + LineBreak.size();
+        }
+        m_lineCount = lines;
+        m_laidOut = true;
+    }
+    return m_layout;
+}
+
+std::size_t MapDocument::lineCount() const {
+    layout();
+    return m_lineCount;
+}
+
+const MapDocument::Placed& MapDocument::placedOfLine(std::size_t index) const {
+    const std::vector<Placed>& placed = layout();
     const auto after =
-        std::upper_bound(m_parts.begin(), m_parts.end(), index,
-                         [](std::size_t line, const Part& part) { return line < part.firstLine; });
+        std::upper_bound(placed.begin(), placed.end(), index,
+                         [](std::size_t line, const Placed& part) { return line < part.firstLine; });
     return *(after - 1);
 }
 
 std::string_view MapDocument::line(std::size_t index) const {
-    const Part& part = partOfLine(index);
-    return part.lines().line(index - part.firstLine);
+    const Placed& part = placedOfLine(index);
+    return part.lines->line(index - part.firstLine);
 }
 
 std::size_t MapDocument::lineLength(std::size_t index) const {
-    const Part& part = partOfLine(index);
-    return part.lines().lineLength(index - part.firstLine);
+    const Placed& part = placedOfLine(index);
+    return part.lines->lineLength(index - part.firstLine);
 }
 
 std::uint64_t MapDocument::lineStart(std::size_t index) const {
-    const Part& part = partOfLine(index);
-    return part.firstByte + part.lines().lineStart(index - part.firstLine);
+    const Placed& part = placedOfLine(index);
+    return part.firstByte + part.lines->lineStart(index - part.firstLine);
 }
 
 std::size_t MapDocument::lineAt(std::uint64_t offset) const {
-    if (m_parts.empty()) {
+    const std::vector<Placed>& placed = layout();
+    if (placed.empty()) {
         return 0;
     }
     const auto after =
-        std::upper_bound(m_parts.begin(), m_parts.end(), offset,
-                         [](std::uint64_t at, const Part& part) { return at < part.firstByte; });
-    const Part& part = *(after - 1);
-    return part.firstLine + part.lines().lineAt(offset - part.firstByte);
+        std::upper_bound(placed.begin(), placed.end(), offset,
+                         [](std::uint64_t at, const Placed& part) { return at < part.firstByte; });
+    const Placed& part = *(after - 1);
+    return part.firstLine + part.lines->lineAt(offset - part.firstByte);
 }
 
 TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& progress) const {
     TileCounts counts;
+    // A line break goes between the lines of consecutive parts; a tile segment has lines exactly
+    // when it writes bytes, as no tile line is empty.
+    bool linesBefore = false;
     for (const Part& part : m_parts) {
-        if (part.firstLine > 0) {
-            sink(LineBreak);
-        }
-        if (!part.tiles) {
-            part.lines().write(sink);
+        if (part.text) {
+            if (linesBefore) {
+                sink(LineBreak);
+            }
+            part.text->write(sink);
+            linesBefore = true;
             continue;
         }
-        const TileCounts met = part.tiles->write(sink, progress);
+        bool started = false;
+        const TileCounts met = part.tiles->write(
+            [&](std::string_view piece) {
+                if (!started && linesBefore) {
+                    sink(LineBreak);
+                }
+                started = true;
+                sink(piece);
+            },
+            progress);
+        linesBefore = linesBefore || started;
         counts.pixels += met.pixels;
         counts.tiles += met.tiles;
         for (const auto& [item, tiles] : met.tilesPerItem) {

@@ -26,6 +26,12 @@ inline constexpr std::string_view MapFooter = "</map>";
 // are made on demand. Its whole text is the lines joined by CR LF, which is also what is saved.
 class MapDocument : public util::LineSource {
 public:
+    MapDocument() = default;
+    // Parts are shared, not copied, so a document is moved and never copied.
+    MapDocument(const MapDocument&) = delete;
+    MapDocument& operator=(const MapDocument&) = delete;
+    MapDocument(MapDocument&&) = default;
+    MapDocument& operator=(MapDocument&&) = default;
     // Replaces all lines by the lines of `text`, split at CR LF, lone CR and lone LF.
     void setText(std::string_view text);
     // Adds `line` as the new last line, as it is, even when it holds a line break.
@@ -36,7 +42,7 @@ public:
     void setTextWithTiles(std::string_view text, std::shared_ptr<const TileSegment> tiles);
     void clear();
 
-    std::size_t lineCount() const override { return m_lineCount; }
+    std::size_t lineCount() const override;
     std::string_view line(std::size_t index) const override;
     std::size_t lineLength(std::size_t index) const override;
     std::size_t longestLine() const override { return m_longestLine; }
@@ -49,25 +55,33 @@ public:
     TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress) const;
 
 private:
+    // Text lines or a tile segment; one of the two is set.
     struct Part {
-        // One of the two is set.
         std::shared_ptr<util::LineStore> text;
         std::shared_ptr<const TileSegment> tiles;
-        std::size_t firstLine = 0;
-        std::uint64_t firstByte = 0;
 
         const util::LineSource& lines() const {
             return text ? static_cast<const util::LineSource&>(*text) : *tiles;
         }
     };
+    // Where a part with lines starts in the document.
+    struct Placed {
+        const util::LineSource* lines;
+        std::size_t firstLine;
+        std::uint64_t firstByte;
+    };
 
-    // Recomputes where each part starts; parts without lines are dropped.
     void replaceParts(std::vector<Part> parts, bool replaced);
-    const Part& partOfLine(std::size_t index) const;
+    // Where each part starts, worked out on the first question that needs it: the number of
+    // lines of a tile segment needs its index, which writing the document does not.
+    const std::vector<Placed>& layout() const;
+    const Placed& placedOfLine(std::size_t index) const;
 
     std::vector<Part> m_parts;
-    std::size_t m_lineCount = 0;
     std::size_t m_longestLine = 0;
+    mutable std::vector<Placed> m_layout;
+    mutable bool m_laidOut = true;
+    mutable std::size_t m_lineCount = 0;
 };
 
 // The document of a completed run over `picture` with `table`, made the way the Start command makes
