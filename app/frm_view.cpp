@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <exception>
 
 namespace app {
@@ -57,6 +58,15 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
 template <typename Control> Control* Named(Control* control, const char* name) {
     control->setObjectName(QString::fromLatin1(name));
     return control;
+}
+
+// A failure's message may hold list text, which the lists show as one character a byte, and file
+// names in the system's encoding (UTF-8): text that is not valid UTF-8 is read as the lists read
+// it.
+QString MessageText(const std::string& bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QUtf8StringView(view.data(), view.size()).isValidUtf8() ? QString::fromUtf8(view)
+                                                                   : QString::fromLatin1(view);
 }
 
 Panel* MakePanel(QWidget* parent, const char* name, Bevel outer, Bevel inner, int bevelWidth,
@@ -295,6 +305,10 @@ void TForm2::connectHandlers() {
             [this](Qt::MouseButton, QPoint at) { guarded([this, at] { imgPrwMouseDown(at); }); });
     connect(imgPrw, &image::ImageControl::mouseMoved, this,
             [this](QPoint at) { guarded([this, at] { imgPrwMouseMove(at); }); });
+    connect(statusbar, &widgets::StatusBar::panelClicked, this,
+            [this](int index) { guarded([this, index] { statusbarPanelClick(index); }); });
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
+            [this] { guarded([this] { FormEscape(); }); });
     connect(mmZTM, &widgets::TextView::copyRefused, this,
             [this] { guarded([this] { mmZTMCopyRefused(); }); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -313,7 +327,7 @@ template <typename Handler> bool TForm2::guarded(Handler&& handler) {
 
 void TForm2::reportFailure(const std::string& message) {
     m_dialogs.message(this, "Tilvrane",
-                      QString::fromLocal8Bit(util::ErrorReportText(message).c_str()),
+                      MessageText(util::ErrorReportText(message)),
                       widgets::MessageIcon::Critical, widgets::MessageButtons::Ok);
 }
 
@@ -486,6 +500,27 @@ void TForm2::btnSelClick() {
     pnOpt->hide();
     FormResize();
     m_pickingColor = true;
+}
+
+void TForm2::statusbarPanelClick(int index) {
+    if (index == 0) {
+        EndPickWithoutColor();
+    }
+}
+
+void TForm2::FormEscape() {
+    EndPickWithoutColor();
+}
+
+// A pick is ended by Escape or a click on "Select Color" as if the picture had been pressed, but
+// without adding a colour.
+void TForm2::EndPickWithoutColor() {
+    if (!m_pickingColor) {
+        return;
+    }
+    m_pickingColor = false;
+    pnOpt->show();
+    FormResize();
 }
 
 void TForm2::btnAddItemClick() {

@@ -82,6 +82,9 @@ private:
     void btnSaveClick();
     void btnCloseClick();
     void btnSelClick();
+    void statusbarPanelClick(int index);
+    void FormEscape();
+    void EndPickWithoutColor();
     void btnAddItemClick();
     void mmZTMCopyRefused();
     void SetBusy(bool enter, BusyState& saved);

@@ -1,6 +1,7 @@
 #include "widgets/status_bar.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace widgets {
 
@@ -42,6 +43,18 @@ const QLabel* StatusBar::panel(int index) const {
 
 void StatusBar::resizeEvent(QResizeEvent*) {
     layoutPanels();
+}
+
+void StatusBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        if (m_panels[i].label->geometry().contains(at)) {
+            emit panelClicked(static_cast<int>(i));
+        }
+    }
 }
 
 void StatusBar::layoutPanels() {

@@ -26,8 +26,13 @@ public:
     // The label of one panel, as placed on the bar.
     const QLabel* panel(int index) const;
 
+signals:
+    // A press of the left mouse button on panel `index`.
+    void panelClicked(int index);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Entry {

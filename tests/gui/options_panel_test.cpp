@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {
@@ -168,6 +169,29 @@ TEST_F(OptionsPanelTest, EveryButtonPicksAndEachPickNeedsItsOwnSelectNew) {
     pressPreview({1, 1});
     EXPECT_EQ(colors()->count(), 5) << "a press without Select New adds nothing";
     expectState(State::OptionsOpen);
+}
+
+// Escape, or a click on the status text "Select Color", ends a pick without a colour, also before
+// any picture is loaded; outside a pick neither does anything.
+TEST_F(OptionsPanelTest, APickCanBeEndedWithoutAColour) {
+    const auto escape = [this] { QTest::keyClick(m_form.get(), Qt::Key_Escape); };
+    const auto clickStatus = [this] {
+        auto* bar = find<widgets::StatusBar>("statusbar");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->panel(0)->geometry().center());
+    };
+    for (const auto& end : {std::function<void()>(escape), std::function<void()>(clickStatus)}) {
+        click("btnOpt");
+        click("btnSel");
+        expectState(State::Picking);
+        end();
+        expectState(State::OptionsOpen);
+        EXPECT_EQ(colors()->count(), 1) << "no colour added";
+        pressPreview({1, 1});
+        EXPECT_EQ(colors()->count(), 1) << "the pick is over";
+        click("btnChange");
+        end();
+        expectState(State::Normal);
+    }
 }
 
 TEST_F(OptionsPanelTest, ChangeAcceptsEqualCountsAndRefusesOthersEveryTime) {

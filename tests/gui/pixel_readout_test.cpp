@@ -70,6 +70,20 @@ protected:
     }
 };
 
+// Under a scale factor such as 1.25, 1.5 or 2 the pointer lies between device pixels; every
+// position inside a picture pixel reads that pixel, never its neighbour.
+TEST_F(PixelReadoutTest, APositionWithAFractionReadsThePixelItLiesIn) {
+    load(Gradient());
+    for (const QPointF at : {QPointF(1.5, 2.75), QPointF(1.25, 2.5), QPointF(1.99, 2.01)}) {
+        QMouseEvent event(QEvent::MouseMove, at, preview()->mapToGlobal(at), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(preview(), &event);
+        EXPECT_EQ(bar()->panelText(4), "X:2") << at.x();
+        EXPECT_EQ(bar()->panelText(3), "Y:3") << at.y();
+        expectCells(Gradient(), 1, 2);
+    }
+}
+
 TEST_F(PixelReadoutTest, ShowsColourValuesOfRedWhiteAndBlack) {
     image::Bitmap picture(3, 1);
     picture.setPixel(0, 0, image::MakeColorValue(255, 0, 0));

@@ -127,6 +127,16 @@ TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {
     EXPECT_EQ(viewLines().back(), "</map>") << "Start works again";
 }
 
+TEST_F(StartAndSaveTest, ListTextInAnErrorReadsAsTheListShowsIt) {
+    load(LeftColumnPicture(1, 1));
+    QListWidget* items = find<QListWidget>("lstID");
+    items->item(0)->setText(QString::fromLatin1("caf\xE9"));
+    click("btnMount");
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_dialogs.messages().front().text,
+              QString::fromUtf8("'caf\u00e9' is not a valid integer value."));
+}
+
 TEST_F(StartAndSaveTest, StartWithoutAPictureIsRefusedAndTouchesNothing) {
     click("btnMount");
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
