@@ -7,6 +7,7 @@
 #include "image/ui/pixel_readout.h"
 #include "lists/list_store.h"
 #include "lists/ui/color_row_delegate.h"
+#include "lists/ui/item_row_delegate.h"
 #include "lists/ui/list_lines.h"
 #include "mapgen/elapsed_time_text.h"
 #include "mapgen/long_time_format.h"
@@ -217,6 +218,8 @@ void TForm2::createOptionsPanel() {
     lstID = Named(new QListWidget(Panel2), "lstID");
     lstID->setAccessibleName("Item numbers");
     lstID->setGeometry(8, 38, 161, 199);
+    lstID->setItemDelegate(new lists::ItemRowDelegate(lstID));
+    lstID->setUniformItemSizes(true);
     txtID = Named(new QLineEdit(Panel2), "txtID");
     txtID->setGeometry(48, 11, 121, 21);
     txtID->setMaxLength(4);

@@ -238,6 +238,21 @@ TEST_F(OptionsPanelTest, ColourRowsArePaintedInTheirColourAlsoWhenSelected) {
     EXPECT_EQ(colors()->visualItemRect(colors()->item(1)).height(), 13);
 }
 
+// A large font makes the style's rows taller; both lists keep rows of 13 pixels and line up.
+TEST_F(OptionsPanelTest, BothListsKeepRowsThirteenPixelsHigh) {
+    click("btnOpt");
+    for (QListWidget* list : {items(), colors()}) {
+        QFont large = list->font();
+        large.setPixelSize(24);
+        list->setFont(large);
+    }
+    for (int row = 0; row < items()->count(); ++row) {
+        const QRect item = items()->visualItemRect(items()->item(row));
+        EXPECT_EQ(item.height(), 13) << row;
+        EXPECT_EQ(item.top(), colors()->visualItemRect(colors()->item(row)).top()) << row;
+    }
+}
+
 // Random sequences of the panel's actions, checking the state table after every step and the
 // list files after every "Change".
 TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
