@@ -243,7 +243,10 @@ void TForm2::createOptionsPanel() {
                 [this, list](QPoint at) { popList->popup(list->viewport()->mapToGlobal(at)); });
     }
     btnSel = MakeButton(Panel3, "btnSel", "Select New");
-    btnSel->setGeometry(50, 11, 119, 21);
+    // Where the caption's font is wider than designed, the button starts after it, so that the
+    // caption's colon stays in sight; its right edge stays.
+    const int selLeft = std::max(50, lblClr->geometry().right() + 3);
+    btnSel->setGeometry(selLeft, 11, 169 - selLeft, 21);
 
     pnInfoColor = MakePanel(pnOpt, "pnInfoColor", Bevel::None, Bevel::None, 1);
     widgets::SetAlign(pnInfoColor, Align::Top);

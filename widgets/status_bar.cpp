@@ -58,12 +58,25 @@ void StatusBar::mousePressEvent(QMouseEvent* event) {
 }
 
 void StatusBar::layoutPanels() {
+    // On a bar narrower than its panels, every panel gives up the same share of its width, so
+    // that the last one does not vanish.
+    long long wanted = 0;
+    for (const Entry& entry : m_panels) {
+        wanted += std::max(0, entry.width);
+    }
+    const bool shrink = wanted > width();
     int left = 0;
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         const bool last = i + 1 == m_panels.size();
-        const int width = last ? std::max(0, this->width() - left) : std::max(0, m_panels[i].width);
-        m_panels[i].label->setGeometry(left, 0, width, height());
-        left += width;
+        int panelWidth = std::max(0, m_panels[i].width);
+        if (shrink) {
+            panelWidth = static_cast<int>(panelWidth * static_cast<long long>(width()) / wanted);
+        }
+        if (last) {
+            panelWidth = std::max(0, width() - left);
+        }
+        m_panels[i].label->setGeometry(left, 0, panelWidth, height());
+        left += panelWidth;
     }
 }
 

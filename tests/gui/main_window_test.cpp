@@ -26,6 +26,24 @@ TEST_F(FormTest, OpensWithTitleAndDesignClientSize) {
     EXPECT_TRUE(find<QWidget>("mmZTM")->isEnabled());
 }
 
+TEST_F(FormTest, TheColourCaptionStaysInSightBesideSelectNew) {
+    const QRect caption = find<QWidget>("lblClr")->geometry();
+    const QRect button = find<QPushButton>("btnSel")->geometry();
+    EXPECT_LT(caption.right(), button.left());
+    EXPECT_EQ(button.right(), 168) << "the button keeps its right edge";
+}
+
+TEST_F(FormTest, EveryStatusPanelStaysInSightOnANarrowWindow) {
+    m_form->resize(260, 679);
+    auto* bar = find<widgets::StatusBar>("statusbar");
+    int covered = 0;
+    for (int i = 1; i < bar->panelCount(); ++i) {
+        EXPECT_GT(bar->panel(i)->width(), 10) << "panel " << i;
+        covered += bar->panel(i)->width();
+    }
+    EXPECT_EQ(covered + bar->panel(0)->width(), bar->width());
+}
+
 TEST_F(FormTest, DocksThePanelsAsDesigned) {
     EXPECT_EQ(find<Panel>("pnBot")->geometry(), QRect(0, 645, 762, 34));
     EXPECT_EQ(find<Panel>("pnInfo")->geometry(), QRect(0, 538, 762, 107));
