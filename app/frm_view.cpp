@@ -8,7 +8,7 @@
 #include "lists/list_store.h"
 #include "lists/ui/color_row_delegate.h"
 #include "lists/ui/item_row_delegate.h"
-#include "lists/ui/list_lines.h"
+#include "lists/ui/list_model.h"
 #include "mapgen/elapsed_time_text.h"
 #include "mapgen/long_time_format.h"
 #include "util/error_report.h"
@@ -28,7 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -215,11 +215,15 @@ void TForm2::createOptionsPanel() {
     lblItm = MakeTealLabel(Panel2, "lblItm", "ItemID:", {8, 14});
     btnAddItem = MakeButton(Panel2, "btnAddItem", "Add");
     btnAddItem->setGeometry(8, 243, 161, 23);
-    lstID = Named(new QListWidget(Panel2), "lstID");
+    m_itemList = new lists::ListModel(this);
+    m_colorList = new lists::ListModel(this);
+    lstID = Named(new QListView(Panel2), "lstID");
+    lstID->setModel(m_itemList);
     lstID->setAccessibleName("Item numbers");
     lstID->setGeometry(8, 38, 161, 199);
     lstID->setItemDelegate(new lists::ItemRowDelegate(lstID));
     lstID->setUniformItemSizes(true);
+    lstID->setLayoutMode(QListView::Batched);
     txtID = Named(new QLineEdit(Panel2), "txtID");
     txtID->setGeometry(48, 11, 121, 21);
     txtID->setMaxLength(4);
@@ -228,12 +232,14 @@ void TForm2::createOptionsPanel() {
     Panel3 = MakePanel(pnOpt, "Panel3", Bevel::Lowered, Bevel::Lowered, 3);
     Panel3->setGeometry(203, 51, 177, 273);
     lblClr = MakeTealLabel(Panel3, "lblClr", "ColorID:", {8, 14});
-    lstColor = Named(new QListWidget(Panel3), "lstColor");
+    lstColor = Named(new QListView(Panel3), "lstColor");
+    lstColor->setModel(m_colorList);
     lstColor->setAccessibleName("Colour values");
     lstColor->setGeometry(8, 38, 161, 228);
     lstColor->setItemDelegate(new lists::ColorRowDelegate(lstColor));
     lstColor->setUniformItemSizes(true);
-    for (QListWidget* list : {lstID, lstColor}) {
+    lstColor->setLayoutMode(QListView::Batched);
+    for (QListView* list : {lstID, lstColor}) {
         // Only a left click focuses a list, so the list that "Delete" works on is the one the user
         // chose before opening the menu.
         list->setFocusPolicy(Qt::TabFocus);
@@ -340,7 +346,7 @@ void TForm2::reportFailure(const std::string& message) {
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (QListWidget* list : {lstID, lstColor}) {
+        for (QListView* list : {lstID, lstColor}) {
             if (watched == list->viewport()) {
                 list->setFocus(Qt::MouseFocusReason);
             }
@@ -406,7 +412,7 @@ void TForm2::imgPrwMouseDown(QPoint position) {
     }
     const image::ColorValue color = imgPrw->picture().pixel(position.x(), position.y());
     m_pickingColor = false;
-    lists::AppendLine(*lstColor, std::to_string(color));
+    m_colorList->append(std::to_string(color));
     pnOpt->show();
     FormResize();
 }
@@ -416,9 +422,10 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 }
 
 void TForm2::FormCreate() {
-    lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_appDir), lists::Column::Item));
-    lists::SetLines(*lstColor,
-                    lists::LoadList(lists::ColorListPath(m_appDir), lists::Column::Color));
+    m_itemList->setLines(
+        lists::LoadLineList(lists::ItemListPath(m_appDir), lists::Column::Item));
+    m_colorList->setLines(
+        lists::LoadLineList(lists::ColorListPath(m_appDir), lists::Column::Color));
 }
 
 void TForm2::FormCloseQuery() {
@@ -426,19 +433,21 @@ void TForm2::FormCloseQuery() {
 }
 
 void TForm2::SaveLists() {
-    lists::SaveLists(m_appDir, {lists::LinesOf(*lstID), lists::LinesOf(*lstColor)});
+    lists::WriteLineList(lists::ItemListPath(m_appDir), m_itemList->lines());
+    lists::WriteLineList(lists::ColorListPath(m_appDir), m_colorList->lines());
 }
 
 void TForm2::Delete1Click() {
-    QListWidget* list = lstID->hasFocus() ? lstID : lstColor;
-    if (QListWidgetItem* selected = list->currentItem(); selected && selected->isSelected()) {
-        delete list->takeItem(list->row(selected));
+    QListView* list = lstID->hasFocus() ? lstID : lstColor;
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && list->selectionModel()->isSelected(current)) {
+        static_cast<lists::ListModel*>(list->model())->removeLine(current.row());
     }
 }
 
 void TForm2::btnChangeClick() {
     SaveLists();
-    if (lstID->count() != lstColor->count()) {
+    if (m_itemList->lines().size() != m_colorList->lines().size()) {
         m_dialogs.message(this, "Ooooops!!!!",
                           "Itens of the first necessary list to be equal of second",
                           widgets::MessageIcon::Warning, widgets::MessageButtons::Ok);
@@ -477,8 +486,12 @@ void TForm2::btnMountClick() {
 }
 
 void TForm2::BuildColorItemTable() {
-    mapgen::BuildColorItemTable(m_colorItemTable, lists::LinesOf(*lstID),
-                                lists::LinesOf(*lstColor));
+    // Only lines that can pair up are handed over: more item lines than the table holds are
+    // refused before anything is converted.
+    const lists::LineList& items = m_itemList->lines();
+    mapgen::CheckItemCount(items.size());
+    mapgen::BuildColorItemTable(m_colorItemTable, items.firstLines(items.size()),
+                                m_colorList->lines().firstLines(items.size()));
 }
 
 void TForm2::btnOptClick() {
@@ -530,7 +543,7 @@ void TForm2::EndPickWithoutColor() {
 }
 
 void TForm2::btnAddItemClick() {
-    lists::AppendLine(*lstID, util::DigitsOnly(txtID->text().toLatin1().toStdString()));
+    m_itemList->append(util::DigitsOnly(txtID->text().toLatin1().toStdString()));
 }
 
 void TForm2::mmZTMCopyRefused() {

@@ -13,7 +13,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 
@@ -21,6 +21,10 @@ namespace image {
 class ImageControl;
 class PixelReadout;
 } // namespace image
+
+namespace lists {
+class ListModel;
+}
 
 namespace widgets {
 class Dialogs;
@@ -100,6 +104,9 @@ private:
     image::Bitmap m_picture;
     // The document shown by mmZTM.
     mapgen::MapDocument m_document;
+    // The item and colour lists shown by lstID and lstColor.
+    lists::ListModel* m_itemList = nullptr;
+    lists::ListModel* m_colorList = nullptr;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
@@ -125,11 +132,11 @@ private:
     widgets::Panel* Panel2 = nullptr;
     QLabel* lblItm = nullptr;
     QPushButton* btnAddItem = nullptr;
-    QListWidget* lstID = nullptr;
+    QListView* lstID = nullptr;
     QLineEdit* txtID = nullptr;
     widgets::Panel* Panel3 = nullptr;
     QLabel* lblClr = nullptr;
-    QListWidget* lstColor = nullptr;
+    QListView* lstColor = nullptr;
     QPushButton* btnSel = nullptr;
     widgets::Panel* pnInfoColor = nullptr;
     widgets::Panel* pnBotColor = nullptr;

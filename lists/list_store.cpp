@@ -1,5 +1,6 @@
 #include "lists/list_store.h"
 
+#include "util/atomic_file_writer.h"
 #include "util/file_io.h"
 
 #include <utility>
@@ -21,6 +22,18 @@ Lines LoadList(const std::string& path, Column defaults) {
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {
     Lines items = LoadList(itemPath, Column::Item);
     return {std::move(items), LoadList(colorPath, Column::Color)};
+}
+
+LineList LoadLineList(const std::string& path, Column defaults) {
+    if (!util::FileExists(path)) {
+        return LineList(DefaultLines(defaults));
+    }
+    const util::FileDescriptor file = util::OpenRegularFile(path);
+    return LineList::FromFile(file.get(), path);
+}
+
+void WriteLineList(const std::string& path, const LineList& lines) {
+    util::ReplaceFile(path, lines.fileBytes());
 }
 
 void SaveLists(const std::string& dir, const ListPair& lists) {

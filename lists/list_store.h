@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/default_pairs.h"
+#include "lists/line_list.h"
 #include "lists/list_file.h"
 
 #include <string>
@@ -29,5 +30,9 @@ ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
 // Writes both lists to `dir`, items first; a failure on the item file skips the colour file.
 void SaveLists(const std::string& dir, const ListPair& lists);
+
+// The window's lists, kept compactly: see LoadList and WriteListFile.
+LineList LoadLineList(const std::string& path, Column defaults);
+void WriteLineList(const std::string& path, const LineList& lines);
 
 } // namespace lists

@@ -53,13 +53,17 @@ void ColorItemTable::setColor(int index, std::int32_t color) {
     m_colors[static_cast<std::size_t>(index)] = color;
 }
 
-void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
-                         const std::vector<std::string>& colors) {
-    if (items.size() > static_cast<std::size_t>(ColorItemTable::Capacity)) {
-        throw std::runtime_error("The item list has " + std::to_string(items.size()) +
+void CheckItemCount(std::size_t count) {
+    if (count > static_cast<std::size_t>(ColorItemTable::Capacity)) {
+        throw std::runtime_error("The item list has " + std::to_string(count) +
                                  " lines; the colour-item table holds at most " +
                                  std::to_string(ColorItemTable::Capacity) + " pairs");
     }
+}
+
+void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
+                         const std::vector<std::string>& colors) {
+    CheckItemCount(items.size());
     const int count = static_cast<int>(items.size());
     table.setPairCount(count);
     for (int i = 0; i < count; ++i) {

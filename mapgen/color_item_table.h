@@ -47,6 +47,9 @@ std::string ListIndexOutOfBoundsMessage(int index);
 // "List index out of bounds (<i>)" when `colors` has no line i; slots written before a failure
 // keep their new values. An item list longer than the table is refused before anything is
 // written.
+// Refuses, as BuildColorItemTable does, an item list of `count` lines that the table cannot hold.
+void CheckItemCount(std::size_t count);
+
 void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
                          const std::vector<std::string>& colors);
 

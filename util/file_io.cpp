@@ -79,9 +79,9 @@ std::string ReadFileBytes(const std::string& path) {
     return ReadToEnd<std::string>(OpenForReading(path), path);
 }
 
-std::string ReadRegularFileBytes(const std::string& path) {
+FileDescriptor OpenRegularFile(const std::string& path) {
     // O_NONBLOCK: opening a pipe must not wait for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         ThrowCannotOpen(path, errno);
     }
@@ -95,7 +95,11 @@ std::string ReadRegularFileBytes(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw std::runtime_error("Cannot open file \"" + FullPath(path) + "\". Not a regular file");
     }
-    return ReadToEnd<std::string>(file, path);
+    return file;
+}
+
+std::string ReadRegularFileBytes(const std::string& path) {
+    return ReadToEnd<std::string>(OpenRegularFile(path), path);
 }
 
 FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path) {

@@ -32,6 +32,8 @@ std::string ReadFileBytes(const std::string& path);
 // without waiting for a pipe's writer or reading a device without end: a folder with the reason
 // "Is a directory", anything else with "Not a regular file".
 std::string ReadRegularFileBytes(const std::string& path);
+// The regular file at `path` opened for reading, refused as ReadRegularFileBytes refuses others.
+FileDescriptor OpenRegularFile(const std::string& path);
 
 // A whole file in memory suited to files of megabytes, such as pictures.
 using FileBytes = std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>>;

@@ -25,7 +25,10 @@ int HexDigitValue(char c) {
 }
 
 [[noreturn]] void ThrowNotAnInteger(std::string_view text) {
-    throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");
+    const std::string quoted = text.size() > QuotedTextLimit
+                                   ? std::string(text.substr(0, QuotedTextLimit)) + "..."
+                                   : std::string(text);
+    throw std::runtime_error("'" + quoted + "' is not a valid integer value");
 }
 
 } // namespace

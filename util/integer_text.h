@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,7 +15,10 @@ std::string_view Trim(std::string_view text);
 // must lie in the signed 32-bit range; a hexadecimal one may reach FFFFFFFF and then stands for
 // the 32-bit two's complement value (so "$FFFFFFFF" is -1, and a minus sign negates modulo 2^32).
 // Leading zeros are allowed in both. Throws std::runtime_error
-// "'<text>' is not a valid integer value" for anything else, the empty text included.
+// "'<text>' is not a valid integer value" for anything else, the empty text included; a text longer
+// than QuotedTextLimit bytes is quoted by its first QuotedTextLimit bytes and "...".
 std::int32_t StrToInt(std::string_view text);
+
+inline constexpr std::size_t QuotedTextLimit = 100;
 
 } // namespace util

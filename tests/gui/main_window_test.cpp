@@ -1,11 +1,11 @@
 #include "tests/gui/form_fixture.h"
+#include "tests/gui/list_control.h"
 
 #include "widgets/panel.h"
 #include "widgets/scroll_box.h"
 #include "widgets/status_bar.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 
@@ -123,15 +123,15 @@ TEST_F(FormTest, EmptyPreviewHasNoAreaAfterTheFirstRelayout) {
 
 TEST_F(FormTest, OptionsControlsKeepTheirDesignPlaces) {
     EXPECT_EQ(find<Panel>("Panel2")->geometry(), QRect(13, 51, 177, 273));
-    EXPECT_EQ(find<QListWidget>("lstID")->geometry(), QRect(8, 38, 161, 199));
-    EXPECT_EQ(find<QListWidget>("lstColor")->geometry(), QRect(8, 38, 161, 228));
+    EXPECT_EQ(find<QListView>("lstID")->geometry(), QRect(8, 38, 161, 199));
+    EXPECT_EQ(find<QListView>("lstColor")->geometry(), QRect(8, 38, 161, 228));
     EXPECT_EQ(find<QLineEdit>("txtID")->maxLength(), 4);
     EXPECT_EQ(find<Panel>("pnInfoColor")->caption(), "Colors and items");
 }
 
 TEST_F(FormTest, FirstStartSeedsTheDefaultsAndCloseWritesThem) {
-    EXPECT_EQ(find<QListWidget>("lstID")->count(), 11);
-    EXPECT_EQ(find<QListWidget>("lstColor")->count(), 11);
+    EXPECT_EQ(testsupport::ListControl(find<QListView>("lstID")).count(), 11);
+    EXPECT_EQ(testsupport::ListControl(find<QListView>("lstColor")).count(), 11);
     click("btnClose");
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")),
@@ -146,13 +146,49 @@ TEST_F(FormTest, ListFilesAreReadAsTheyStand) {
     testsupport::WriteAll(m_dir.file("listId.txt"), "7\n 8 \r\n");
     testsupport::WriteAll(m_dir.file("ListColor.txt"), "");
     createForm();
-    auto* items = find<QListWidget>("lstID");
-    ASSERT_EQ(items->count(), 2);
-    EXPECT_EQ(items->item(1)->text(), " 8 ");
-    EXPECT_EQ(find<QListWidget>("lstColor")->count(), 0);
+    const testsupport::ListControl items(find<QListView>("lstID"));
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(items.text(1), " 8 ");
+    EXPECT_EQ(testsupport::ListControl(find<QListView>("lstColor")).count(), 0);
     m_form->close();
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")), "7\r\n 8 \r\n");
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListColor.txt")), "");
+}
+
+// Lists far beyond the table's 1000 pairs are kept whole and shown a screenful at a time; Start
+// refuses them, and a line of megabytes is shown and named by its start.
+TEST_F(FormTest, HugeListsAreKeptWholeAndStartRefusesThem) {
+    std::string items;
+    for (int i = 0; i < 1'000'000; ++i) {
+        items += std::to_string(i) + "\r\n";
+    }
+    const std::string longLine(10'000'000, '8');
+    testsupport::WriteAll(m_dir.file("listId.txt"), items);
+    testsupport::WriteAll(m_dir.file("ListColor.txt"), longLine + "x\r\n");
+    createForm();
+    m_dialogs.setNextFileName(QString::fromStdString(writePicture("p.bmp", image::Bitmap(1, 1))));
+    QTest::mouseClick(find<QPushButton>("btnLoad"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("btnMount"), Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.messages().size(), 1u);
+    EXPECT_EQ(m_dialogs.messages().back().text,
+              "The item list has 1000000 lines; the colour-item table holds at most 1000 pairs.");
+
+    QTest::mouseClick(find<QPushButton>("btnOpt"), Qt::LeftButton);
+    const testsupport::ListControl itemList(find<QListView>("lstID"));
+    const testsupport::ListControl colorList(find<QListView>("lstColor"));
+    EXPECT_EQ(itemList.count(), 1'000'000);
+    EXPECT_EQ(itemList.text(999'999), "999999");
+    EXPECT_EQ(colorList.text(0), QString(256, '8') + QChar(0x2026));
+
+    itemList.model().setLines(lists::LineList(lists::Lines{"1"}));
+    QTest::mouseClick(find<QPushButton>("btnChange"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("btnMount"), Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.messages().size(), 2u);
+    std::string named = "'";
+    named += longLine.substr(0, 100);
+    named += "...' is not a valid integer value.";
+    EXPECT_EQ(m_dialogs.messages().back().text.toStdString(), named);
+    EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListColor.txt")), longLine + "x\r\n");
 }
 
 TEST_F(FormTest, UnreadableItemFileIsReportedAndTheWindowStillOpens) {
@@ -165,7 +201,8 @@ TEST_F(FormTest, UnreadableItemFileIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(report.text.toStdString(),
               "Cannot open file \"" + m_dir.file("listId.txt") + "\". Is a directory.");
     EXPECT_TRUE(m_form->isVisible());
-    EXPECT_EQ(find<QListWidget>("lstColor")->count(), 0) << "the colour list is not loaded";
+    EXPECT_EQ(testsupport::ListControl(find<QListView>("lstColor")).count(), 0)
+        << "the colour list is not loaded";
 }
 
 TEST_F(FormTest, CloseThatCannotSaveKeepsTheWindowOpenUntilItCan) {

@@ -1,4 +1,5 @@
 #include "tests/gui/form_fixture.h"
+#include "tests/gui/list_control.h"
 
 #include "image/ui/image_control.h"
 #include "widgets/panel.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -27,19 +27,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    QListWidget* items() { return find<QListWidget>("lstID"); }
-    QListWidget* colors() { return find<QListWidget>("lstColor"); }
+    testsupport::ListControl items() { return testsupport::ListControl(find<QListView>("lstID")); }
+    testsupport::ListControl colors() {
+        return testsupport::ListControl(find<QListView>("lstColor"));
+    }
     QLineEdit* itemField() { return find<QLineEdit>("txtID"); }
     image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
     QString status() { return find<widgets::StatusBar>("statusbar")->panelText(0); }
-
-    static QStringList Texts(const QListWidget* list) {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i) {
-            texts << list->item(i)->text();
-        }
-        return texts;
-    }
 
     enum class State { Normal, OptionsOpen, Picking };
 
@@ -91,7 +85,7 @@ TEST_F(OptionsPanelTest, WalksTheStateTable) {
 
     pressPreview({2, 1});
     expectState(State::OptionsOpen);
-    EXPECT_EQ(Texts(colors()), (QStringList{"255", "1003"}));
+    EXPECT_EQ(colors().texts(), (QStringList{"255", "1003"}));
 
     m_dialogs.clear();
     click("btnChange");
@@ -119,10 +113,10 @@ TEST_F(OptionsPanelTest, AddKeepsOnlyTheDigits) {
     click("btnOpt");
     for (const auto& [typed, added] : cases) {
         addItem(typed);
-        EXPECT_EQ(items()->item(items()->count() - 1)->text(), added) << typed.toStdString();
+        EXPECT_EQ(items().text(items().count() - 1), added) << typed.toStdString();
     }
     addItem("0012");
-    EXPECT_EQ(Texts(items()).count("0012"), 2) << "the same number twice is added twice";
+    EXPECT_EQ(items().texts().count("0012"), 2) << "the same number twice is added twice";
     EXPECT_EQ(itemField()->text(), "0012") << "the field keeps its text";
 }
 
@@ -136,22 +130,22 @@ TEST_F(OptionsPanelTest, TheItemFieldHoldsAtMostFourCharacters) {
 TEST_F(OptionsPanelTest, DeleteWorksOnTheListThatHasTheKeyboardFocus) {
     click("btnOpt");
     addItem("7");
-    colors()->addItem("65280");
+    colors().add("65280");
 
-    items()->setCurrentRow(0);
-    colors()->setCurrentRow(0);
-    deleteWithFocusOn(items());
-    EXPECT_EQ(Texts(items()), (QStringList{"7"}));
-    EXPECT_EQ(Texts(colors()), (QStringList{"255", "65280"}));
+    items().setCurrentRow(0);
+    colors().setCurrentRow(0);
+    deleteWithFocusOn(items().view);
+    EXPECT_EQ(items().texts(), (QStringList{"7"}));
+    EXPECT_EQ(colors().texts(), (QStringList{"255", "65280"}));
 
-    colors()->setCurrentRow(1);
+    colors().setCurrentRow(1);
     deleteWithFocusOn(itemField());
-    EXPECT_EQ(Texts(items()), (QStringList{"7"}));
-    EXPECT_EQ(Texts(colors()), (QStringList{"255"}));
+    EXPECT_EQ(items().texts(), (QStringList{"7"}));
+    EXPECT_EQ(colors().texts(), (QStringList{"255"}));
 
-    colors()->clearSelection();
+    colors().clearSelection();
     deleteWithFocusOn(find<QPushButton>("btnSel"));
-    EXPECT_EQ(Texts(colors()), (QStringList{"255"})) << "nothing selected, nothing deleted";
+    EXPECT_EQ(colors().texts(), (QStringList{"255"})) << "nothing selected, nothing deleted";
 }
 
 TEST_F(OptionsPanelTest, EveryButtonPicksAndEachPickNeedsItsOwnSelectNew) {
@@ -165,9 +159,9 @@ TEST_F(OptionsPanelTest, EveryButtonPicksAndEachPickNeedsItsOwnSelectNew) {
         click("btnSel");
         pressPreview(at, button);
     }
-    EXPECT_EQ(Texts(colors()), (QStringList{"255", "2001", "2004", "2", "0"}));
+    EXPECT_EQ(colors().texts(), (QStringList{"255", "2001", "2004", "2", "0"}));
     pressPreview({1, 1});
-    EXPECT_EQ(colors()->count(), 5) << "a press without Select New adds nothing";
+    EXPECT_EQ(colors().count(), 5) << "a press without Select New adds nothing";
     expectState(State::OptionsOpen);
 }
 
@@ -185,9 +179,9 @@ TEST_F(OptionsPanelTest, APickCanBeEndedWithoutAColour) {
         expectState(State::Picking);
         end();
         expectState(State::OptionsOpen);
-        EXPECT_EQ(colors()->count(), 1) << "no colour added";
+        EXPECT_EQ(colors().count(), 1) << "no colour added";
         pressPreview({1, 1});
-        EXPECT_EQ(colors()->count(), 1) << "the pick is over";
+        EXPECT_EQ(colors().count(), 1) << "the pick is over";
         click("btnChange");
         end();
         expectState(State::Normal);
@@ -196,8 +190,8 @@ TEST_F(OptionsPanelTest, APickCanBeEndedWithoutAColour) {
 
 TEST_F(OptionsPanelTest, ChangeAcceptsEqualCountsAndRefusesOthersEveryTime) {
     click("btnOpt");
-    items()->clear();
-    colors()->clear();
+    items().clear();
+    colors().clear();
     click("btnChange");
     expectState(State::Normal);
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")), "");
@@ -218,38 +212,38 @@ TEST_F(OptionsPanelTest, PressesOnThePreviewOutsidePickingDoNothing) {
     pressPreview({1, 1});
     click("btnOpt");
     pressPreview({1, 1});
-    EXPECT_EQ(colors()->count(), 1);
+    EXPECT_EQ(colors().count(), 1);
 }
 
 TEST_F(OptionsPanelTest, ColourRowsArePaintedInTheirColourAlsoWhenSelected) {
-    colors()->clear();
-    colors()->addItems({"255", "65280", "not a colour", "16777216", "16711680"});
+    colors().clear();
+    colors().addAll({"255", "65280", "not a colour", "16777216", "16711680"});
     click("btnOpt");
-    colors()->setCurrentRow(1);
-    const QImage rows = colors()->viewport()->grab().toImage();
+    colors().setCurrentRow(1);
+    const QImage rows = colors().view->viewport()->grab().toImage();
     const int right = rows.width() - 5; // away from the index text at the left
     const auto at = [&](int row) { return QColor(rows.pixel(right, row * 13 + 6)); };
     EXPECT_EQ(at(0), QColor(255, 0, 0));
     EXPECT_EQ(at(1), QColor(0, 255, 0)) << "a selected row keeps its own colour";
-    const QColor background = colors()->palette().color(QPalette::Base);
+    const QColor background = colors().view->palette().color(QPalette::Base);
     EXPECT_EQ(at(2), background);
     EXPECT_EQ(at(3), background);
     EXPECT_EQ(at(4), QColor(0, 0, 255));
-    EXPECT_EQ(colors()->visualItemRect(colors()->item(1)).height(), 13);
+    EXPECT_EQ(colors().rowRect(1).height(), 13);
 }
 
 // A large font makes the style's rows taller; both lists keep rows of 13 pixels and line up.
 TEST_F(OptionsPanelTest, BothListsKeepRowsThirteenPixelsHigh) {
     click("btnOpt");
-    for (QListWidget* list : {items(), colors()}) {
+    for (QListView* list : {items().view, colors().view}) {
         QFont large = list->font();
         large.setPixelSize(24);
         list->setFont(large);
     }
-    for (int row = 0; row < items()->count(); ++row) {
-        const QRect item = items()->visualItemRect(items()->item(row));
+    for (int row = 0; row < items().count(); ++row) {
+        const QRect item = items().rowRect(row);
         EXPECT_EQ(item.height(), 13) << row;
-        EXPECT_EQ(item.top(), colors()->visualItemRect(colors()->item(row)).top()) << row;
+        EXPECT_EQ(item.top(), colors().rowRect(row).top()) << row;
     }
 }
 
@@ -274,11 +268,11 @@ TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
             break;
         case 2:
             if (state == State::OptionsOpen) {
-                QListWidget* list = random() % 2 ? items() : colors();
-                if (list->count() > 0) {
-                    list->setCurrentRow(static_cast<int>(random() % list->count()));
+                const testsupport::ListControl list = random() % 2 ? items() : colors();
+                if (list.count() > 0) {
+                    list.setCurrentRow(static_cast<int>(random() % list.count()));
                 }
-                deleteWithFocusOn(random() % 2 ? static_cast<QWidget*>(list) : itemField());
+                deleteWithFocusOn(random() % 2 ? static_cast<QWidget*>(list.view) : itemField());
             }
             break;
         case 3:
@@ -288,9 +282,9 @@ TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
             }
             break;
         case 4: {
-            const int before = colors()->count();
+            const int before = colors().count();
             pressPreview({static_cast<int>(random() % 4), static_cast<int>(random() % 3)});
-            EXPECT_EQ(colors()->count(), before + (state == State::Picking ? 1 : 0));
+            EXPECT_EQ(colors().count(), before + (state == State::Picking ? 1 : 0));
             if (state == State::Picking) {
                 state = State::OptionsOpen;
             }
@@ -299,14 +293,14 @@ TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
         case 5:
             if (state == State::OptionsOpen) {
                 click("btnChange");
-                if (items()->count() == colors()->count()) {
+                if (items().count() == colors().count()) {
                     state = State::Normal;
                 }
                 EXPECT_EQ(
                     testsupport::ReadAll(m_dir.file("listId.txt")),
-                    (Texts(items()).join("\r\n") + (items()->count() ? "\r\n" : "")).toStdString());
+                    (items().texts().join("\r\n") + (items().count() ? "\r\n" : "")).toStdString());
                 EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListColor.txt")),
-                          (Texts(colors()).join("\r\n") + (colors()->count() ? "\r\n" : ""))
+                          (colors().texts().join("\r\n") + (colors().count() ? "\r\n" : ""))
                               .toStdString());
             }
             break;

@@ -1,4 +1,5 @@
 #include "tests/gui/form_fixture.h"
+#include "tests/gui/list_control.h"
 
 #include "mapgen/map_document.h"
 #include "tests/support/default_table.h"
@@ -9,7 +10,6 @@
 #include "widgets/text_view.h"
 
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
@@ -93,7 +93,7 @@ TEST_F(StartAndSaveTest, ARunWithoutMatchesGivesTheThreeLineDocumentAndReplacesT
     click("btnMount");
     EXPECT_EQ(viewLines().size(), 5u);
     load(LeftColumnPicture(1, 1));
-    find<QListWidget>("lstColor")->item(0)->setText("5");
+    testsupport::ListControl(find<QListView>("lstColor")).setText(0, "5");
     click("btnMount");
     EXPECT_EQ(viewLines(), (std::vector<std::string>{Declaration, MapTag, "</map>"}));
 }
@@ -111,7 +111,7 @@ TEST_F(StartAndSaveTest, SavedDocumentEqualsTheCoreDocument) {
 
 TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {
     load(LeftColumnPicture(2, 1));
-    find<QListWidget>("lstID")->addItem("99");
+    testsupport::ListControl(find<QListView>("lstID")).add("99");
     click("btnMount");
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
     EXPECT_EQ(m_dialogs.messages().front().caption, "Tilvrane");
@@ -122,15 +122,14 @@ TEST_F(StartAndSaveTest, AFailedBuildLeavesTheHeaderAloneAndTheBusyStateLeft) {
     EXPECT_EQ(save(m_dir.file("failed.xml")), Declaration + "\n" + MapTag);
 
     m_dialogs.clear();
-    find<QListWidget>("lstID")->takeItem(11);
+    testsupport::ListControl(find<QListView>("lstID")).remove(11);
     click("btnMount");
     EXPECT_EQ(viewLines().back(), "</map>") << "Start works again";
 }
 
 TEST_F(StartAndSaveTest, ListTextInAnErrorReadsAsTheListShowsIt) {
     load(LeftColumnPicture(1, 1));
-    QListWidget* items = find<QListWidget>("lstID");
-    items->item(0)->setText(QString::fromLatin1("caf\xE9"));
+    testsupport::ListControl(find<QListView>("lstID")).setText(0, QString::fromLatin1("caf\xE9"));
     click("btnMount");
     ASSERT_EQ(m_dialogs.messages().size(), 1u);
     EXPECT_EQ(m_dialogs.messages().front().text,

@@ -115,3 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A list line of megabytes is named by its start, so that its message stays readable and quick.
+TEST(StrToIntRejects, QuotesALongTextByItsStart) {
+    const std::string text = std::string(10'000'000, '7') + "x";
+    try {
+        util::StrToInt(text);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'" + text.substr(0, util::QuotedTextLimit) + "...' is not a valid integer value");
+    }
+}
+
+} // namespace
