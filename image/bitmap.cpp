@@ -4,7 +4,7 @@
 
 namespace image {
 
-Bitmap::Bitmap(int width, int height) {
+Bitmap::Bitmap(int width, int height, ColorValue fill) {
     if (width < 0 || height < 0) {
         throw std::invalid_argument("Bitmap size must not be negative");
     }
@@ -12,7 +12,8 @@ Bitmap::Bitmap(int width, int height) {
         m_width = width;
         m_height = height;
         m_pixels = std::make_shared<Pixels>(
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height), OpaqueBits);
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+            (static_cast<std::uint32_t>(fill) & 0xFFFFFFu) | OpaqueBits);
     }
 }
 

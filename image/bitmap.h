@@ -18,8 +18,9 @@ public:
     static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
 
     Bitmap() = default;
-    // A width x height picture, all black. Throws std::bad_alloc when memory runs out.
-    Bitmap(int width, int height);
+    // A width x height picture of colour `fill`, black by default. Throws std::bad_alloc when
+    // memory runs out.
+    Bitmap(int width, int height, ColorValue fill = 0);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

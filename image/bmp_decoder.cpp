@@ -7,7 +7,6 @@
 #include "image/bmp_rle_decoder.h"
 #include "image/channel_mask.h"
 #include "image/memory_bmp_source.h"
-#include "util/byte_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,14 +22,6 @@ constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
 constexpr std::uint32_t Opaque = Bitmap::OpaqueBits;
 // Uncompressed rows are decoded in bands of about this many bytes of the file.
 constexpr std::uint64_t BandBytes = 1 << 20;
-
-Bitmap AllocatePicture(const BmpInfo& info) {
-    try {
-        return Bitmap(info.width, info.height);
-    } catch (const std::bad_alloc&) {
-        throw BmpError(BmpError::Kind::OutOfMemory);
-    }
-}
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as host words");
 
@@ -211,7 +202,7 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
     if (info.pixelOffset > source.size() || source.size() - info.pixelOffset < pixelBytes) {
         throw BmpError(BmpError::Kind::Truncated);
     }
-    Bitmap bitmap = AllocatePicture(info);
+    Bitmap bitmap(info.width, info.height);
     const std::uint64_t stride = info.rowStride();
     const int bandRows = static_cast<int>(
         std::clamp<std::uint64_t>(BandBytes / stride, 1, static_cast<std::uint64_t>(info.height)));
@@ -228,22 +219,17 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
 }
 
 Bitmap Decode(BmpSource& source) {
-    const BmpHead head = ReadBmpHead(source);
-    const BmpInfo& info = head.info;
-    const BmpPalette palette = ReadBmpPalette(head.bytes, info);
+    const BmpInfo info = ReadBmpHead(source);
+    const BmpPalette palette = ReadBmpPalette(source, info);
     if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
             sizeof(std::uint32_t) >
         MaxPixelBytes) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
-    Bitmap bitmap;
     if (info.compression == BmpCompression::Rle8 || info.compression == BmpCompression::Rle4) {
-        const auto bytes = source.read(0, static_cast<std::size_t>(source.size()));
-        bitmap = AllocatePicture(info);
-        DecodeBmpRle(bytes, info, palette, bitmap);
-    } else {
-        bitmap = DecodeUncompressed(source, info, palette);
+        return DecodeBmpRle(source, info, palette);
     }
+    Bitmap bitmap = DecodeUncompressed(source, info, palette);
     if (info.bitsPerPixel <= 8 && info.colorTableEntries < (1 << info.bitsPerPixel)) {
         CheckEveryPixelNamesAColor(bitmap);
     }
@@ -258,8 +244,8 @@ Bitmap DecodeBmp(BmpSource& source) {
     }
     try {
         return Decode(source);
-    } catch (const util::ByteReader::OutOfData&) {
-        throw BmpError(BmpError::Kind::Truncated);
+    } catch (const std::bad_alloc&) {
+        throw BmpError(BmpError::Kind::OutOfMemory);
     }
 }
 

@@ -14,7 +14,8 @@ namespace image {
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes);
 
 // As above, reading the BMP from `source` piece by piece: uncompressed pixels a band of rows at a
-// time, so that the whole file is never held.
+// time, run-length data in pieces of a fixed size, so that the whole file is never held. Pixel
+// memory is only taken once the file is known to hold what the picture needs.
 Bitmap DecodeBmp(BmpSource& source);
 
 } // namespace image

@@ -43,7 +43,7 @@ std::optional<BmpInfo> ReadBmpFileInfo(const std::string& path) {
         if (source.size() == 0) {
             return std::nullopt;
         }
-        return ReadBmpHead(source).info;
+        return ReadBmpHead(source);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "image/channel_mask.h"
 #include "util/byte_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace image {
@@ -122,8 +123,17 @@ void SetFixedMasks(BmpInfo& info) {
     }
 }
 
-BmpInfo ReadInfo(util::ByteReader& file) {
-    util::ByteReader fileHeader(file.readBytes(FileHeaderSize));
+// Fails as Truncated unless the file's first `end` bytes are all there.
+void Need(std::uint64_t end, std::uint64_t fileSize) {
+    if (end > fileSize) {
+        Fail(BmpError::Kind::Truncated);
+    }
+}
+
+// `head` holds the file's first bytes, `fileSize` of them in all. Headers may be declared up to
+// 4 GiB long; only the fields used are read, and the rest is only checked to be there.
+BmpInfo ReadInfo(util::ByteReader& head, std::uint64_t fileSize) {
+    util::ByteReader fileHeader(head.readBytes(FileHeaderSize));
     if (fileHeader.readU8() != 'B' || fileHeader.readU8() != 'M') {
         Fail(BmpError::Kind::Bad);
     }
@@ -131,11 +141,13 @@ BmpInfo ReadInfo(util::ByteReader& file) {
     BmpInfo info;
     info.pixelOffset = fileHeader.readU32();
 
-    info.headerSize = file.readU32();
+    info.headerSize = head.readU32();
     if (info.headerSize != CoreHeaderSize && info.headerSize < InfoHeaderSize) {
         Fail(BmpError::Kind::Bad);
     }
-    util::ByteReader header(file.readBytes(info.headerSize - 4));
+    std::uint64_t headerEnd = FileHeaderSize + std::uint64_t{info.headerSize};
+    Need(headerEnd, fileSize);
+    util::ByteReader header(head.readBytes(std::min(info.headerSize, HeaderWithMasksSize) - 4));
 
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -169,17 +181,24 @@ BmpInfo ReadInfo(util::ByteReader& file) {
     info.compression = CompressionFor(compression, info.bitsPerPixel);
 
     if (info.compression == BmpCompression::Bitfields) {
-        util::ByteReader& masks = info.headerSize >= HeaderWithMasksSize ? header : file;
-        info.redMask = masks.readU32();
-        info.greenMask = masks.readU32();
-        info.blueMask = masks.readU32();
+        util::ByteReader* masks = &header;
+        if (info.headerSize < HeaderWithMasksSize) {
+            // The masks follow a shorter header, within the first 80 bytes of the file.
+            Need(headerEnd + 12, fileSize);
+            head.seek(static_cast<std::size_t>(headerEnd));
+            masks = &head;
+            headerEnd += 12;
+        }
+        info.redMask = masks->readU32();
+        info.greenMask = masks->readU32();
+        info.blueMask = masks->readU32();
         CheckMasks(info);
     } else {
         SetFixedMasks(info);
     }
 
-    info.colorTableOffset = file.position();
-    if (info.pixelOffset < info.colorTableOffset) {
+    info.colorTableOffset = static_cast<std::size_t>(headerEnd);
+    if (info.pixelOffset < headerEnd) {
         Fail(BmpError::Kind::Bad);
     }
     if (info.bitsPerPixel <= 8) {
@@ -188,8 +207,9 @@ BmpInfo ReadInfo(util::ByteReader& file) {
             Fail(BmpError::Kind::Bad);
         }
         info.colorTableEntries = static_cast<int>(colorsUsed == 0 ? full : colorsUsed);
-        file.skip(static_cast<std::size_t>(info.colorTableEntries) *
-                  static_cast<std::size_t>(info.colorTableEntrySize));
+        Need(headerEnd + static_cast<std::uint64_t>(info.colorTableEntries) *
+                             static_cast<std::uint64_t>(info.colorTableEntrySize),
+             fileSize);
     }
     return info;
 }
@@ -222,13 +242,17 @@ std::string_view BmpCompressionName(BmpCompression kind) {
     return "?";
 }
 
-BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes) {
-    util::ByteReader file(bytes);
+BmpInfo ReadBmpInfo(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    util::ByteReader reader(head);
     try {
-        return ReadInfo(file);
+        return ReadInfo(reader, fileSize);
     } catch (const util::ByteReader::OutOfData&) {
         throw BmpError(BmpError::Kind::Truncated);
     }
+}
+
+BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes) {
+    return ReadBmpInfo(bytes, bytes.size());
 }
 
 } // namespace image

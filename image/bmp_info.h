@@ -46,9 +46,17 @@ struct BmpInfo {
     int pictureRow(int stored) const { return topDown ? stored : height - 1 - stored; }
 };
 
+// The bytes from the start of a BMP that hold every header field ReadBmpInfo reads; headers
+// declared longer are only checked to fit in the file.
+inline constexpr std::size_t BmpHeadBytes = 80;
+
 // Reads and checks the file header, the bitmap header, the masks and the colour table of a BMP.
 // Throws BmpError: Truncated when the bytes end before the colour table does, Bad or Unsupported
 // for a field no picture can be made of. The pixel data is not looked at.
 BmpInfo ReadBmpInfo(std::span<const std::uint8_t> bytes);
+
+// As above for a file of `fileSize` bytes of which `head` holds the first BmpHeadBytes (or all,
+// when it is shorter): the rest of the headers and the colour table are only checked to be there.
+BmpInfo ReadBmpInfo(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 } // namespace image

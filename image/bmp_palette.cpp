@@ -1,19 +1,22 @@
 #include "image/bmp_palette.h"
 
 #include "image/bitmap.h"
-#include "util/byte_reader.h"
 
 namespace image {
 
-BmpPalette ReadBmpPalette(std::span<const std::uint8_t> bytes, const BmpInfo& info) {
+BmpPalette ReadBmpPalette(BmpSource& source, const BmpInfo& info) {
     BmpPalette palette{};
-    util::ByteReader reader(bytes);
-    reader.seek(info.colorTableOffset);
-    for (int i = 0; i < info.colorTableEntries; ++i) {
-        const auto entry = reader.readBytes(static_cast<std::size_t>(info.colorTableEntrySize));
-        palette[static_cast<std::size_t>(i)] =
-            static_cast<std::uint32_t>(entry[2]) | (static_cast<std::uint32_t>(entry[1]) << 8) |
-            (static_cast<std::uint32_t>(entry[0]) << 16) | Bitmap::OpaqueBits;
+    if (info.colorTableEntries == 0) {
+        return palette;
+    }
+    const auto entrySize = static_cast<std::size_t>(info.colorTableEntrySize);
+    const auto table = source.read(info.colorTableOffset,
+                                   static_cast<std::size_t>(info.colorTableEntries) * entrySize);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(info.colorTableEntries); ++i) {
+        const std::uint8_t* entry = table.data() + i * entrySize;
+        palette[i] = static_cast<std::uint32_t>(entry[2]) |
+                     (static_cast<std::uint32_t>(entry[1]) << 8) |
+                     (static_cast<std::uint32_t>(entry[0]) << 16) | Bitmap::OpaqueBits;
     }
     return palette;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "image/bmp_info.h"
+#include "image/bmp_source.h"
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 namespace image {
 
@@ -12,7 +12,7 @@ namespace image {
 // Bitmap::OpaqueBits, so a decoder can tell a pixel that names no colour from any real colour.
 using BmpPalette = std::array<std::uint32_t, 256>;
 
-// The colour table that ReadBmpInfo found in `bytes`; all 0 above 8 bits per pixel.
-BmpPalette ReadBmpPalette(std::span<const std::uint8_t> bytes, const BmpInfo& info);
+// The colour table that ReadBmpInfo found in `source`; all 0 above 8 bits per pixel.
+BmpPalette ReadBmpPalette(BmpSource& source, const BmpInfo& info);
 
 } // namespace image

@@ -4,7 +4,9 @@
 #include "image/ui/image_control.h"
 
 #include <QFileInfo>
+#include <cstdint>
 #include <exception>
+#include <optional>
 
 namespace image {
 
@@ -13,6 +15,9 @@ namespace {
 constexpr int PaneSize = 200;
 // Larger files are not decoded just to browse past them.
 constexpr qint64 LargestPreviewedFile = 64 * 1024 * 1024;
+// Nor are larger pictures, which a few bytes of run-length data can declare: decoding one would
+// hold the dialog for a second and take a gigabyte for a 200-pixel preview.
+constexpr std::uint64_t LargestPreviewedPixels = 4096 * 4096;
 
 } // namespace
 
@@ -31,11 +36,18 @@ void PicturePreviewPane::showFile(const QString& path) {
         return;
     }
     try {
-        const Bitmap picture = LoadBmpFile(path.toLocal8Bit().toStdString());
-        if (picture.isEmpty()) {
+        const std::string name = path.toLocal8Bit().toStdString();
+        const std::optional<BmpInfo> info = ReadBmpFileInfo(name);
+        if (!info) {
             setText(tr("Empty picture"));
             return;
         }
+        if (static_cast<std::uint64_t>(info->width) * static_cast<std::uint64_t>(info->height) >
+            LargestPreviewedPixels) {
+            setText(tr("Too large to preview"));
+            return;
+        }
+        const Bitmap picture = LoadBmpFile(name);
         const QImage view = ImageOf(picture);
         const QSize fit = view.size().boundedTo(size() - QSize(4, 4));
         setPixmap(

@@ -3,7 +3,10 @@
 
 #include "tests/support/file_size_limit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <streambuf>
 
 namespace clitest {
 namespace {
@@ -105,6 +108,79 @@ TEST_F(DecodeTest, FailuresLeaveTheOldFileWhole) {
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"app", "bad.bmp", "empty.bmp", "p.ppm", "wide.bmp"}));
 }
+
+// Counts the writes that reach it, and keeps only their sizes.
+class WriteCounter : public std::streambuf {
+public:
+    int writes() const { return m_writes; }
+    std::streamsize largest() const { return m_largest; }
+    std::streamsize bytes() const { return m_bytes; }
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        ++m_writes;
+        m_largest = std::max(m_largest, count);
+        m_bytes += count;
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        xsputn(nullptr, 1);
+        return traits_type::not_eof(c);
+    }
+
+private:
+    int m_writes = 0;
+    std::streamsize m_largest = 0;
+    std::streamsize m_bytes = 0;
+};
+
+struct ShapeCase {
+    std::string name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeShapeTest : public testing::TestWithParam<ShapeCase>, public CliRunner {};
+
+// A few bytes of run-length data make a picture of any shape, all of colour-table entry 0; the
+// pixels go out in writes of a bounded size, however many rows they have and however long.
+TEST_P(DecodeShapeTest, WritesInPiecesOfABoundedSize) {
+    const ShapeCase& c = GetParam();
+    testsupport::BmpFields fields;
+    fields.width = c.width;
+    fields.height = c.height;
+    fields.bitsPerPixel = 8;
+    fields.compression = testsupport::BmpRle8;
+    fields.colorTable = {Red};
+    fields.colorsUsed = 1;
+    fields.pixels = {0, testsupport::RleEndOfBitmap};
+    const std::string file = writeFile("p.bmp", testsupport::AsString(fields.bytes()));
+    WriteCounter counter;
+    std::ostream out(&counter);
+    std::ostringstream err;
+
+    const int status = cli::run({"decode", file, "-o", "-"}, out, err, m_environment);
+
+    constexpr std::streamsize MiB = 1 << 20;
+    const std::string header =
+        "P6\n" + std::to_string(c.width) + " " + std::to_string(c.height) + "\n255\n";
+    const std::streamsize pixelBytes = std::streamsize{3} * c.width * c.height;
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(counter.bytes(), static_cast<std::streamsize>(header.size()) + pixelBytes);
+    EXPECT_LE(counter.largest(), MiB);
+    EXPECT_LE(counter.writes(), 2 + pixelBytes / (MiB / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DecodeShapeTest,
+                         testing::Values(ShapeCase{"OneBy16000000", 1, 16000000},
+                                         ShapeCase{"FourMillionByOne", 4000000, 1}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace clitest

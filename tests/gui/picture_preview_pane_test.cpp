@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,31 @@ TEST(PicturePreviewPane, ShowsABitmapAndANoteForOtherFiles) {
     pane.showFile(QString::fromStdString(dir.file("b.bmp")));
     EXPECT_TRUE(pane.pixmap().isNull());
     EXPECT_EQ(pane.text(), "No preview");
+}
+
+// Pictures the pane would take a second and hundreds of megabytes to decode, declared by files of a
+// few bytes, are not decoded to be browsed past.
+TEST(PicturePreviewPane, LeavesPicturesTooLargeToPreviewUndecoded) {
+    testsupport::TempDir dir;
+    testsupport::BmpFields rle;
+    rle.width = 12000;
+    rle.height = 12000;
+    rle.bitsPerPixel = 8;
+    rle.compression = testsupport::BmpRle8;
+    rle.colorTable = {0x0000FF};
+    rle.colorsUsed = 1;
+    rle.pixels = {0, testsupport::RleEndOfBitmap};
+    testsupport::BmpFields uncompressed;
+    uncompressed.width = 12000;
+    uncompressed.height = 12000;
+    uncompressed.pixels.assign(6, 0x80);
+    for (const auto& [name, fields] : {std::pair{"rle.bmp", rle}, {"60 bytes.bmp", uncompressed}}) {
+        testsupport::WriteAll(dir.file(name), testsupport::AsString(fields.bytes()));
+        image::PicturePreviewPane pane;
+        pane.showFile(QString::fromStdString(dir.file(name)));
+        EXPECT_TRUE(pane.pixmap().isNull()) << name;
+        EXPECT_EQ(pane.text(), "Too large to preview") << name;
+    }
 }
 
 } // namespace

@@ -17,6 +17,15 @@ TEST(Bitmap, NewPictureIsBlackAndOutsideReadsZero) {
     EXPECT_EQ(bitmap.pixel(0, 0), 16777215);
 }
 
+TEST(Bitmap, NewPictureMayTakeAnyOneColour) {
+    const image::Bitmap bitmap(2, 3, 0x123456);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(bitmap.row(y)[x], 0xFF123456u) << x << ", " << y;
+        }
+    }
+}
+
 TEST(Bitmap, PixelsAreStoredAsRgbxBytes) {
     image::Bitmap bitmap(1, 1);
     bitmap.setPixel(0, 0, image::MakeColorValue(0x11, 0x22, 0x33));
