@@ -10,6 +10,7 @@
 #include "mapgen/map_document.h"
 #include "mapgen/ui/scan_image.h"
 #include "util/error_report.h"
+#include "util/file_io.h"
 #include "util/text_routines.h"
 #include "util/ui/arrange_controls.h"
 #include "util/ui/show_box.h"
@@ -388,9 +389,13 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 }
 
 void TForm2::FormCreate() {
-    lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_appDir), lists::Column::Item));
-    lists::SetLines(*lstColor,
-                    lists::LoadList(lists::ColorListPath(m_appDir), lists::Column::Color));
+    m_listFolders = lists::ListFoldersOf(m_appDir);
+    lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_listFolders.read),
+                                            lists::Column::Item));
+    m_itemSave = ListSave::Replace;
+    lists::SetLines(*lstColor, lists::LoadList(lists::ColorListPath(m_listFolders.read),
+                                               lists::Column::Color));
+    m_colorSave = ListSave::Replace;
 }
 
 void TForm2::FormCloseQuery() {
@@ -398,7 +403,30 @@ void TForm2::FormCloseQuery() {
 }
 
 void TForm2::SaveLists() {
-    lists::SaveLists(m_appDir, {lists::LinesOf(*lstID), lists::LinesOf(*lstColor)});
+    const std::string dir = lists::SaveFolder(m_listFolders);
+    if (mayReplace(m_itemSave, lists::ItemListPath(m_listFolders.read))) {
+        lists::WriteListFile(lists::ItemListPath(dir), lists::LinesOf(*lstID));
+    }
+    if (mayReplace(m_colorSave, lists::ColorListPath(m_listFolders.read))) {
+        lists::WriteListFile(lists::ColorListPath(dir), lists::LinesOf(*lstColor));
+    }
+}
+
+bool TForm2::mayReplace(ListSave& save, const std::string& readPath) {
+    // A file that is not there holds nothing to lose.
+    if (save == ListSave::Ask && !util::FileExists(readPath)) {
+        save = ListSave::Replace;
+    }
+    if (save == ListSave::Ask) {
+        const std::string question = "The list file \"" + readPath +
+                                     "\" was not read at start. Replace it with the list as it "
+                                     "stands now?";
+        save = util::ShowBox(m_dialogs, QString::fromLocal8Bit(question.c_str()), 1) ==
+                       widgets::ResultYes
+                   ? ListSave::Replace
+                   : ListSave::Keep;
+    }
+    return save == ListSave::Replace;
 }
 
 void TForm2::Delete1Click() {
