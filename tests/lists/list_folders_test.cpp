@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ListFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory(m_dir.path() / "app"); }
-    void TearDown() override { fs::permissions(m_dir.path() / "app", fs::perms::owner_all); }
+    // Lets the temporary folder be removed; a case may have removed the program folder itself.
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_dir.path() / "app", fs::perms::owner_all, ec);
+    }
 
     std::string app() const { return m_dir.dir() + "app/"; }
     std::string user() const { return m_dir.dir() + "data/tilvrane/"; }
