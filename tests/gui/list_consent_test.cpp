@@ -12,13 +12,16 @@ namespace fs = std::filesystem;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
-// A list file that exists and cannot be read, and whose place a save can still take: a link to a
-// folder. Root reads any file whatever its permissions, but no one reads a folder as a file.
+// A list file that exists and cannot be read at start: a folder in its place, since root reads any
+// file whatever its permissions. Before the save the folder gives way to a file again, as when
+// the cause is mended while the window is open, so that what the save does to it shows.
 class ListConsentTest : public testsupport::FormTest {
 protected:
-    void makeUnreadable(const std::string& name) {
-        fs::create_directory(m_dir.file("folder"));
-        fs::create_directory_symlink("folder", m_dir.file(name));
+    void makeUnreadable(const std::string& name) { fs::create_directory(m_dir.file(name)); }
+
+    void mend(const std::string& name, const std::string& bytes) {
+        fs::remove(m_dir.file(name));
+        WriteAll(m_dir.file(name), bytes);
     }
 
     // Creates the window over the files as they are now and forgets the start report.
@@ -43,8 +46,6 @@ protected:
             EXPECT_EQ(box.buttons, widgets::MessageButtons::YesNo);
         }
     }
-
-    bool stillUnread(const std::string& name) const { return fs::is_symlink(m_dir.file(name)); }
 };
 
 // The item file failed, so the colour list was not read either: closing asks about each file.
@@ -52,12 +53,13 @@ TEST_F(ListConsentTest, ClosingAfterAnUnreadItemFileAsksAboutBothFiles) {
     makeUnreadable("listId.txt");
     WriteAll(m_dir.file("ListColor.txt"), "255\r\n");
     start();
+    mend("listId.txt", "4608\r\n");
     m_dialogs.setNextAnswer(widgets::ResultNo);
     m_dialogs.setNextAnswer(widgets::ResultNo);
     m_form->close();
     expectQuestions({"listId.txt", "ListColor.txt"});
     EXPECT_FALSE(m_form->isVisible()) << "No lets the window close";
-    EXPECT_TRUE(stillUnread("listId.txt"));
+    EXPECT_EQ(ReadAll(m_dir.file("listId.txt")), "4608\r\n");
     EXPECT_EQ(ReadAll(m_dir.file("ListColor.txt")), "255\r\n");
 }
 
@@ -65,13 +67,13 @@ TEST_F(ListConsentTest, YesReplacesTheFileWithTheListAsItStands) {
     makeUnreadable("listId.txt");
     WriteAll(m_dir.file("ListColor.txt"), "255\r\n");
     start();
+    mend("listId.txt", "old\r\n");
     find<QListWidget>("lstID")->addItem("4608");
     m_dialogs.setNextAnswer(widgets::ResultYes);
     m_dialogs.setNextAnswer(widgets::ResultNo);
     m_form->close();
     expectQuestions({"listId.txt", "ListColor.txt"});
     EXPECT_FALSE(m_form->isVisible());
-    EXPECT_FALSE(stillUnread("listId.txt"));
     EXPECT_EQ(ReadAll(m_dir.file("listId.txt")), "4608\r\n");
     EXPECT_EQ(ReadAll(m_dir.file("ListColor.txt")), "255\r\n") << "its own answer was No";
 }
@@ -90,6 +92,7 @@ TEST_F(ListConsentTest, ChangeAsksOnceAndNoKeepsTheFileToTheEnd) {
     WriteAll(m_dir.file("listId.txt"), "7\r\n");
     makeUnreadable("ListColor.txt");
     start();
+    mend("ListColor.txt", "255\r\n");
     find<QListWidget>("lstID")->clear();
     m_dialogs.setNextAnswer(widgets::ResultNo);
     click("btnOpt");
@@ -101,13 +104,14 @@ TEST_F(ListConsentTest, ChangeAsksOnceAndNoKeepsTheFileToTheEnd) {
     m_form->close();
     EXPECT_TRUE(m_dialogs.messages().empty());
     EXPECT_FALSE(m_form->isVisible());
-    EXPECT_TRUE(stillUnread("ListColor.txt"));
+    EXPECT_EQ(ReadAll(m_dir.file("ListColor.txt")), "255\r\n");
 }
 
 TEST_F(ListConsentTest, ChangeWithYesSavesTheListFromThenOn) {
     WriteAll(m_dir.file("listId.txt"), "7\r\n");
     makeUnreadable("ListColor.txt");
     start();
+    mend("ListColor.txt", "old\r\n");
     find<QListWidget>("lstColor")->addItem("255");
     m_dialogs.setNextAnswer(widgets::ResultYes);
     click("btnOpt");
