@@ -48,7 +48,7 @@ uninstall:
 package:
 	@scripts/install-deps.sh test
 	@test -f $(BUILD)/CMakeCache.txt || $(MAKE) build
-	cmake --build $(BUILD) -j $(JOBS) --target tilvrane tilvrane-cli man changelog
+	cmake --build $(BUILD) -j $(JOBS) --target tilvrane tilvrane-cli man debian_changelog
 	cd $(BUILD) && cpack -G DEB
 
 # The package linted, installed and used as a normal user would.
