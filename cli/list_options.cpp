@@ -6,7 +6,7 @@ void ListOptions::addTo(CLI::App& command) {
     auto* dir = command
                     .add_option("--lists", m_dir,
                                 "Folder holding listId.txt and ListColor.txt (default: the "
-                                "window's lists, see below)")
+                                "window's lists)")
                     ->type_name("DIR")
                     ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     auto* items =
@@ -15,8 +15,7 @@ void ListOptions::addTo(CLI::App& command) {
     items->needs(colors)->excludes(dir);
     colors->needs(items)->excludes(dir);
     m_itemsOption = items;
-    command.footer(std::string(WhereListsAre) +
-                   "\nA list file that does not exist stands for the eleven built-in pairs.\n" +
+    command.footer("A list file that does not exist stands for the eleven built-in pairs.\n" +
                    command.get_footer());
 }
 

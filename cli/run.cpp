@@ -43,7 +43,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     app.set_version_flag("--version", TILVRANE_VERSION);
     app.require_subcommand(1);
     app.footer(std::string(WhereListsAre) +
-               "\nExit status: 0 done, 1 failed or problems found, 2 wrong usage.");
+               "\n\nExit status: 0 done, 1 failed or problems found, 2 wrong usage.");
     ConvertCommand convert(app);
     ColorsCommand colors(app);
     CheckCommand check(app);
