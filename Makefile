@@ -1,4 +1,5 @@
-# Two entry points: `make run` and `make test`. Each installs what is missing, configures and builds.
+# Entry points: `make run` and `make test`. Each installs what it needs and is missing, configures
+# and builds. `make run` builds the two programs only; `make test` adds the tests.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -6,33 +7,68 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test deps build build-asan bench fuzz clean
+.PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean
 
 run: build
 	$(BUILD)/bin/tilvrane
 
-test: build build-asan
+test: build-tests build-asan
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
 
-deps:
-	@scripts/install-deps.sh
+# The two programs, their manual pages and what they install, without the tests.
+build:
+	@scripts/install-deps.sh run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTILVRANE_WERROR=$(WERROR) \
+		-DTILVRANE_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTILVRANE_WERROR=$(WERROR)
+build-tests:
+	@scripts/install-deps.sh test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTILVRANE_WERROR=$(WERROR) \
+		-DTILVRANE_BUILD_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The core libraries and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-build-asan: deps
+build-asan:
+	@scripts/install-deps.sh test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILVRANE_SANITIZE=ON -DTILVRANE_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Into /usr/local (run as root, or with sudo); `make uninstall` removes what it installed.
+install: build
+	cmake --install $(BUILD)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, from the Release tree as it is (make test builds it).
+package:
+	@scripts/install-deps.sh test
+	@test -f $(BUILD)/CMakeCache.txt || $(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS) --target tilvrane tilvrane-cli man debian_changelog
+	cd $(BUILD) && cpack -G DEB
+
+# The package linted, installed and used as a normal user would.
+package-check: package
+	scripts/package-check.sh $(BUILD)
+
 # Each libFuzzer target for FUZZ_SECONDS, with the sanitizers.
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh test
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
 		-DCMAKE_CXX_COMPILER=clang++ -DTILVRANE_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Build products only: list files that `make run` left beside the program in $(BUILD)/bin stay.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD); do \
+		[ -d "$$tree" ] || continue; \
+		find "$$tree" -mindepth 1 -depth \
+			! \( -path "$$tree/bin" -o -path "$$tree/bin/listId.txt" -o -path "$$tree/bin/ListColor.txt" \) \
+			-delete; \
+		rmdir "$$tree/bin" "$$tree" 2>/dev/null || true; \
+	done

@@ -13,6 +13,7 @@
 #include "mapgen/long_time_format.h"
 #include "util/error_report.h"
 #include "util/line_source.h"
+#include "util/file_io.h"
 #include "util/text_routines.h"
 #include "widgets/align.h"
 #include "widgets/arrange_controls.h"
@@ -422,10 +423,13 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 }
 
 void TForm2::FormCreate() {
+    m_listFolders = lists::ListFoldersOf(m_appDir);
     m_itemList->setLines(
-        lists::LoadLineList(lists::ItemListPath(m_appDir), lists::Column::Item));
+        lists::LoadLineList(lists::ItemListPath(m_listFolders.read), lists::Column::Item));
+    m_itemSave = ListSave::Replace;
     m_colorList->setLines(
-        lists::LoadLineList(lists::ColorListPath(m_appDir), lists::Column::Color));
+        lists::LoadLineList(lists::ColorListPath(m_listFolders.read), lists::Column::Color));
+    m_colorSave = ListSave::Replace;
 }
 
 void TForm2::FormCloseQuery() {
@@ -433,8 +437,30 @@ void TForm2::FormCloseQuery() {
 }
 
 void TForm2::SaveLists() {
-    lists::WriteLineList(lists::ItemListPath(m_appDir), m_itemList->lines());
-    lists::WriteLineList(lists::ColorListPath(m_appDir), m_colorList->lines());
+    const std::string dir = lists::SaveFolder(m_listFolders);
+    if (mayReplace(m_itemSave, lists::ItemListPath(m_listFolders.read))) {
+        lists::WriteLineList(lists::ItemListPath(dir), m_itemList->lines());
+    }
+    if (mayReplace(m_colorSave, lists::ColorListPath(m_listFolders.read))) {
+        lists::WriteLineList(lists::ColorListPath(dir), m_colorList->lines());
+    }
+}
+
+bool TForm2::mayReplace(ListSave& save, const std::string& readPath) {
+    // A file that is not there holds nothing to lose.
+    if (save == ListSave::Ask && !util::FileExists(readPath)) {
+        save = ListSave::Replace;
+    }
+    if (save == ListSave::Ask) {
+        const std::string question = "The list file \"" + readPath +
+                                     "\" was not read at start. Replace it with the list as it "
+                                     "stands now?";
+        save = widgets::ShowBox(m_dialogs, QString::fromLocal8Bit(question.c_str()), 1) ==
+                       widgets::ResultYes
+                   ? ListSave::Replace
+                   : ListSave::Keep;
+    }
+    return save == ListSave::Replace;
 }
 
 void TForm2::Delete1Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "lists/list_folders.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 #include "util/thread_priority.h"
@@ -78,6 +79,9 @@ private:
     void FormCloseQuery();
     void FormCreate();
     void SaveLists();
+    // Whether SaveLists may write the list whose file FormCreate read from `readPath`.
+    enum class ListSave { Replace, Ask, Keep };
+    bool mayReplace(ListSave& save, const std::string& readPath);
     void BuildColorItemTable();
     void Delete1Click();
     void btnChangeClick();
@@ -98,6 +102,13 @@ private:
 
     widgets::Dialogs& m_dialogs;
     const std::string m_appDir;
+    // Where FormCreate read the lists and where SaveLists writes them.
+    lists::ListFolders m_listFolders;
+    // A list is saved over its file only once it was read from it; a list that was not read (its
+    // file failed, or the item file failed before it) replaces its file only with the user's
+    // consent, asked at the first save.
+    ListSave m_itemSave = ListSave::Ask;
+    ListSave m_colorSave = ListSave::Ask;
     QString m_lastPicture;
     QString m_lastSavedDocument;
     // The loaded picture, shown by imgArq and imgPrw.

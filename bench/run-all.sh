@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Release tree if needed, runs every benchmark once and writes the figures for people to
-# read: docs/figures.md (tables, with the machine and its load) and docs/figures.png (plots).
+# read: docs/figures.md (tables, with the machine and its load), docs/figures.png (plots) and the
+# figures table of README.md (bench/readme_figures.py, from docs/figures.md).
 #
 #   bench/run-all.sh [--build DIR] [--runs N] [--slow-runs N] [--slow-side N]
 #
@@ -428,4 +429,7 @@ plot "$work/convert.dat" using (1e-3):0:(1e-3):2:(\$0 - 0.35):(\$0 + 0.35):3:yti
 unset multiplot
 GP
 
-echo "wrote docs/figures.md and docs/figures.png" >&2
+# The README's table, from the figures just written.
+"$python" "$here/readme_figures.py" "$root"
+
+echo "wrote docs/figures.md, docs/figures.png and the figures table of README.md" >&2

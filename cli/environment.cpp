@@ -1,5 +1,6 @@
 #include "cli/environment.h"
 
+#include "lists/list_folders.h"
 #include "util/app_dir.h"
 
 #include <unistd.h>
@@ -8,7 +9,7 @@ namespace cli {
 
 Environment SystemEnvironment() {
     Environment environment;
-    environment.appDir = util::AppDir();
+    environment.appDir = lists::ListFoldersOf(util::AppDir()).read;
     environment.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
     return environment;
 }

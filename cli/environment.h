@@ -10,14 +10,15 @@ namespace cli {
 struct Environment {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // Where the list files are read from when no list option names them; ends in '/'.
+    // Where the list files are read from when no list option names them, as the window reads
+    // them; ends in '/'.
     std::string appDir;
     // Whether standard error is a terminal; only then is a progress bar drawn.
     bool errIsTerminal = false;
     Clock clock = [] { return std::chrono::steady_clock::now(); };
 };
 
-// This process's environment: the program's folder, isatty() on descriptor 2, the steady clock.
+// This process's environment: the window's list folder, isatty() on descriptor 2, the steady clock.
 Environment SystemEnvironment();
 
 } // namespace cli

@@ -6,7 +6,7 @@ void ListOptions::addTo(CLI::App& command) {
     auto* dir = command
                     .add_option("--lists", m_dir,
                                 "Folder holding listId.txt and ListColor.txt (default: the "
-                                "program's folder)")
+                                "window's lists)")
                     ->type_name("DIR")
                     ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     auto* items =

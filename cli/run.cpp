@@ -7,6 +7,7 @@
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/info_command.h"
+#include "cli/list_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +42,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     CLI::App app("Turns a BMP picture into an XML tile-map document.", std::string(ProgramName));
     app.set_version_flag("--version", TILVRANE_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit status: 0 done, 1 failed or problems found, 2 wrong usage.");
+    app.footer(std::string(WhereListsAre) +
+               "\n\nExit status: 0 done, 1 failed or problems found, 2 wrong usage.");
     ConvertCommand convert(app);
     ColorsCommand colors(app);
     CheckCommand check(app);

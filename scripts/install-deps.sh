@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever the build, the tests and the benchmarks need and the machine lacks.
+# Installs with apt-get what the machine lacks of one set of packages:
+#
+#   scripts/install-deps.sh run     building, running and installing the two programs (make run)
+#   scripts/install-deps.sh [test]  that, and the tests, fuzzing, benchmarks and the package
+#                                   checks (make test, make fuzz, make package, bench/run-all.sh)
 set -euo pipefail
 
-packages=(
+run_packages=(
     cmake make g++ pkg-config
     qt6-base-dev
+    libcli11-dev
+    help2man # tilvrane-cli's manual page, made from its --help
+)
+test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    libcli11-dev
     fonts-liberation
     xvfb xauth xdotool
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
     gnuplot-nox hyperfine python3-numpy time # bench/run-all.sh, with imagemagick
+    dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
 )
+
+case ${1:-test} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

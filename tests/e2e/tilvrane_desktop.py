@@ -189,13 +189,16 @@ def click_at(x, y):
 
 
 class Tilvrane:
-    """One run of the program, from a fresh copy of its folder, and its controls on the bus."""
+    """One run of the program, from a fresh copy of its folder, and its controls on the bus.
+    Without a folder the program runs where it is, as an installed one does."""
 
-    def __init__(self, program, folder):
+    def __init__(self, program, folder=None):
         self.folder = folder
-        os.makedirs(folder, exist_ok=True)
-        self.program = os.path.join(folder, "tilvrane")
-        shutil.copy2(program, self.program)
+        self.program = program
+        if folder is not None:
+            os.makedirs(folder, exist_ok=True)
+            self.program = os.path.join(folder, "tilvrane")
+            shutil.copy2(program, self.program)
         self.log = tempfile.TemporaryFile()
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_QPA_PLATFORM="xcb")

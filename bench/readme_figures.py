@@ -1,0 +1,112 @@
+"""The figures table of README.md, made from docs/figures.md so that the two always agree.
+
+bench/run-all.sh runs this after writing docs/figures.md. The table sits in README.md between the
+two marker lines below and is never typed by hand.
+
+Usage: readme_figures.py [--check] [ROOT]
+  (no option)  rewrite the table in ROOT/README.md (ROOT: default the checkout holding this file)
+  --check      only compare; exit 1 when README.md's table differs from docs/figures.md
+"""
+
+import re
+import sys
+from pathlib import Path
+
+BEGIN = "<!-- Figures table: written by bench/run-all.sh from docs/figures.md; do not edit. -->"
+END = "<!-- End of the figures table. -->"
+
+
+def tables(markdown):
+    """Every table of the document as a list of rows, each a dict from header cell to cell."""
+    found, header, rows = [], None, None
+    for line in markdown.splitlines() + [""]:
+        if line.startswith("|"):
+            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+            if header is None:
+                header, rows = cells, []
+            elif not all(re.fullmatch(r":?-+:?", cell) for cell in cells if cell):
+                rows.append(dict(zip(header, cells)))
+        elif header is not None:
+            found.append(rows)
+            header = None
+    return found
+
+
+def row(all_tables, **match):
+    for rows in all_tables:
+        for r in rows:
+            if all(r.get(key) == value for key, value in match.items()):
+                return r
+    raise SystemExit(f"docs/figures.md has no row with {match}")
+
+
+def summary(figures):
+    all_tables = tables(figures)
+    machine = {r["Machine"]: r[""] for r in all_tables[0]}
+    decode = all_tables[1]
+    ratios = [float(r["Qt / ours"]) for r in decode]
+    by_kind = {r["BMP kind"]: r for r in decode}
+    scan = row(all_tables, Picture="2048 x 2048", Pixels="4.2 M")
+    cli_file = row(all_tables, Picture="2048 x 2048",
+                   Command="`tilvrane-cli convert -o FILE` (atomic replace)")
+    numpy = row(all_tables, Picture="2048 x 2048",
+                Command="`bench/baselines/numpy_convert.py -o FILE`")
+    cat = row(all_tables, Picture="2048 x 2048",
+              Command="`cat DOCUMENT > FILE` (copy of the same bytes)")
+    none = re.search(r"A 4096 x 4096 picture with no matching pixel scans at (\S+) Mpx/s \((\S+) ms\)",
+                     figures)
+    lines = [
+        BEGIN,
+        f"Measured by `bench/run-all.sh` on {machine['Date']} at commit {machine['Commit']}: "
+        f"{machine['nproc']} cores of an {machine['CPU']}, {machine['Memory']}, "
+        f"{machine['Compiler']}, Qt {machine['Qt']}, load average "
+        f"{machine['Load average (1, 5, 15 min) at start']} at start. Every figure is from "
+        "[docs/figures.md](docs/figures.md), which has the whole run.",
+        "",
+        "| What | Figure |",
+        "|---|---|",
+        f"| Decoding a 2048 x 2048 BMP, against Qt's own loader | {min(ratios):.1f}x to "
+        f"{max(ratios):.1f}x faster by kind (24-bit {by_kind['Bgr24']['ours ms']} ms, 8-bit RLE "
+        f"{by_kind['Rle8']['ours ms']} ms) |",
+        f"| Scan of a 2048 x 2048 picture, every pixel matched ({scan['Document MB']} MB of XML) | "
+        f"{scan['Scan ms']} ms, {scan['Scan Mpx/s']} million pixels a second, "
+        f"{scan['Scan / memcpy']}x a `memcpy` of the output |",
+        f"| Start's hand-over of that document to the view, and its first paint | "
+        f"{scan['Hand over ms']} ms |",
+        f"| Jump to the end of that document | {scan['Jump to end µs']} µs |",
+    ]
+    if none:
+        lines.append(f"| Scan of a 4096 x 4096 picture, nothing matched | {none.group(1)} million "
+                     f"pixels a second ({none.group(2)} ms) |")
+    lines += [
+        f"| `tilvrane-cli convert -o FILE` of a 2048 x 2048 picture | {cli_file['Best s']} s, "
+        f"{cli_file['Peak MB']} MB peak memory; `cat` of the same bytes {cat['Best s']} s; "
+        f"a NumPy script {numpy['Best s']} s |",
+        END,
+    ]
+    return "\n".join(lines)
+
+
+def main(args):
+    check = "--check" in args
+    rest = [a for a in args if a != "--check"]
+    root = Path(rest[0]) if rest else Path(__file__).resolve().parent.parent
+    readme_path = root / "README.md"
+    readme = readme_path.read_text()
+    table = summary((root / "docs" / "figures.md").read_text())
+    start, end = readme.find(BEGIN), readme.find(END)
+    if start < 0 or end < start:
+        raise SystemExit(f"{readme_path} lacks the figures table's marker lines")
+    updated = readme[:start] + table + readme[end + len(END):]
+    if check:
+        if updated != readme:
+            print(f"{readme_path}: the figures table differs from docs/figures.md; "
+                  "run bench/readme_figures.py", file=sys.stderr)
+            return 1
+        return 0
+    readme_path.write_text(updated)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
