@@ -2,7 +2,10 @@
 
 #include "cli/color_count.h"
 #include "cli/exit_status.h"
+#include "cli/list_table.h"
 #include "cli/nearest_color_finder.h"
+#include "cli/picture_input.h"
+#include "cli/rgb_text.h"
 #include "image/bmp_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
@@ -10,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 namespace cli {
@@ -30,14 +32,6 @@ struct ColorRow {
     std::string nearestItem;
     std::string distance;
 };
-
-std::string RgbText(image::ColorValue color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
-                  static_cast<unsigned>((color >> 8) & 0xFF),
-                  static_cast<unsigned>((color >> 16) & 0xFF));
-    return text;
-}
 
 std::string DistanceText(double distance) {
     char text[32];
@@ -132,16 +126,20 @@ void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
 ColorsCommand::ColorsCommand(CLI::App& parent)
     : Command(parent, "colors",
               "List every colour of a picture with its pixel count, first position and item") {
-    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+    app()
+        .add_option("picture", m_picture, "The BMP picture; - for standard input")
+        ->required()
+        ->type_name("PICTURE");
     m_lists.addTo(app());
     app().add_flag("--csv", m_csv, "Comma-separated values with a header line");
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const lists::ListPair lists = m_lists.paths(context.environment.appDir).load();
+    const ListPaths paths = m_lists.paths(context.environment.appDir);
+    const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists.items, lists.colors);
-    const image::Bitmap picture = image::LoadBmpFile(m_picture);
+    BuildTableFromLists(table, lists, paths);
+    const image::Bitmap picture = image::LoadBmpFile(PictureFile(m_picture, context.environment));
 
     const std::vector<ColorRow> rows = RowsFor(picture, table);
     if (m_csv) {

@@ -2,9 +2,11 @@
 
 #include "cli/band_rows.h"
 #include "cli/exit_status.h"
+#include "cli/list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
+#include "cli/same_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 #include "mapgen/tile_scanner.h"
@@ -28,7 +30,10 @@ void PrintStats(std::ostream& err, const mapgen::TileScanner& scanner) {
 
 ConvertCommand::ConvertCommand(CLI::App& parent)
     : Command(parent, "convert", "Convert a BMP picture into a tile-map document") {
-    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+    app()
+        .add_option("picture", m_picture, "The BMP picture; - for standard input")
+        ->required()
+        ->type_name("PICTURE");
     app()
         .add_option("-o,--output", m_output, "The map document to write; - for standard output")
         ->type_name("MAP")
@@ -43,10 +48,12 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const lists::ListPair lists = m_lists.paths(context.environment.appDir).load();
+    RefuseOutputOverInput(m_picture, m_output);
+    const ListPaths paths = m_lists.paths(context.environment.appDir);
+    const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists.items, lists.colors);
-    const image::Bitmap picture = LoadPictureWithPixels(m_picture);
+    BuildTableFromLists(table, lists, paths);
+    const image::Bitmap picture = LoadPictureWithPixels(m_picture, context.environment);
 
     OutputTarget output(m_output, context.out,
                         m_sync ? util::Durability::Synced : util::Durability::Unsynced);

@@ -7,13 +7,18 @@
 
 namespace cli {
 
-image::Bitmap LoadPictureWithPixels(const std::string& path) {
-    image::Bitmap picture = image::LoadBmpFile(path);
-    if (picture.isEmpty()) {
-        throw std::runtime_error("The picture \"" + util::FullPath(path) +
+std::string PictureFile(const std::string& picture, const Environment& environment) {
+    return picture == StandardInputPicture ? environment.standardInput : picture;
+}
+
+image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
+    const std::string file = PictureFile(picture, environment);
+    image::Bitmap bitmap = image::LoadBmpFile(file);
+    if (bitmap.isEmpty()) {
+        throw std::runtime_error("The picture \"" + util::FullPath(file) +
                                  "\" has no pixels to convert");
     }
-    return picture;
+    return bitmap;
 }
 
 } // namespace cli

@@ -7,6 +7,7 @@
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/info_command.h"
+#include "util/file_io.h"
 
 #include <CLI/CLI.hpp>
 
@@ -17,13 +18,23 @@ namespace cli {
 
 namespace {
 
+// Whatever went to standard output must have reached it; a closed or full output fails the run.
+void CheckOutput(std::ostream& out) {
+    out.flush();
+    if (!out) {
+        util::ThrowWriteError();
+    }
+}
+
 int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& context) {
     for (Command* command : commands) {
         if (!command->chosen()) {
             continue;
         }
         try {
-            return command->execute(context);
+            const int status = command->execute(context);
+            CheckOutput(context.out);
+            return status;
         } catch (const std::bad_alloc&) {
             PrintError(context.err, "Out of memory");
         } catch (const std::exception& e) {
@@ -34,12 +45,23 @@ int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& contex
     return ExitUsage; // the parser insists on one command, so this is not reached
 }
 
+// The status after the help or the version was written to `out`.
+int UsageTextWritten(std::ostream& out, std::ostream& err) {
+    try {
+        CheckOutput(out);
+    } catch (const std::exception& e) {
+        PrintError(err, e.what());
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const Environment& environment) {
     CLI::App app("Turns a BMP picture into an XML tile-map document.", std::string(ProgramName));
-    app.set_version_flag("--version", TILVRANE_VERSION);
+    app.set_version_flag("--version", std::string(ProgramName) + " " + TILVRANE_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 done, 1 failed or problems found, 2 wrong usage.");
     ConvertCommand convert(app);
@@ -54,10 +76,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
-        return ExitSuccess;
+        return UsageTextWritten(out, err);
     } catch (const CLI::CallForVersion& version) {
         out << version.what() << '\n';
-        return ExitSuccess;
+        return UsageTextWritten(out, err);
     } catch (const CLI::ParseError& e) {
         // The parser only says that a command is missing when the first word is not one.
         const bool unknownCommand =

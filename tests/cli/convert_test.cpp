@@ -128,6 +128,28 @@ TEST_F(ConvertTest, AMissingOutputFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"app", "p.bmp"}));
 }
 
+TEST_F(ConvertTest, AnOutputThatIsThePictureItselfIsRefused) {
+    const std::string picture = writePicture("p.bmp", Pattern(3, 3));
+    const std::string bytes = testsupport::ReadAll(picture);
+    std::filesystem::create_hard_link(picture, path("hard.bmp"));
+    std::filesystem::create_symlink(picture, path("soft.bmp"));
+    std::filesystem::create_directory(path("sub"));
+
+    for (const std::string& output :
+         {picture, path("hard.bmp"), path("soft.bmp"), path("sub/../p.bmp")}) {
+        for (const std::string command : {"convert", "decode"}) {
+            const RunResult result = run({command, picture, "-o", output});
+
+            EXPECT_EQ(result.status, 1) << command << " " << output;
+            EXPECT_EQ(result.err, "tilvrane-cli: The output \"" + output + "\" is the picture \"" +
+                                      picture + "\" itself; write to another file.\n")
+                << command;
+            EXPECT_EQ(testsupport::ReadAll(picture), bytes) << command << " " << output;
+        }
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"app", "hard.bmp", "p.bmp", "soft.bmp", "sub"}));
+}
+
 // A failing run: what the temporary folder holds, the arguments after "convert" and the message.
 // "$/" in arguments and message stands for the temporary folder.
 struct FailureCase {
@@ -163,8 +185,17 @@ std::vector<FailureCase> FailureCases() {
          ValidPicture(),
          {"4608", " 1x "},
          {"1", "2"},
-         "'1x' is not a valid integer value."},
-        {"ColorOfBlanks", ValidPicture(), {"4608"}, {"   "}, "'' is not a valid integer value."},
+         "$/lists/listId.txt:2: '1x' is not a valid integer value."},
+        {"ColorOfBlanks",
+         ValidPicture(),
+         {"4608"},
+         {"   "},
+         "$/lists/ListColor.txt:1: '' is not a valid integer value."},
+        {"ItemPastTheColorList",
+         ValidPicture(),
+         {"4608", "0", "a"},
+         {"1", "2"},
+         "$/lists/listId.txt:3: 'a' is not a valid integer value."},
         {"ItemListLonger",
          ValidPicture(),
          {"1", "2", "3", "4"},

@@ -11,11 +11,11 @@ using ::testing::StartsWith;
 
 class UsageTest : public testing::Test, public CliRunner {};
 
-TEST_F(UsageTest, VersionIsPrintedOnStandardOutput) {
+TEST_F(UsageTest, VersionNamesTheProgramOnStandardOutput) {
     const RunResult result = run({"--version"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "2.0.0.0\n");
+    EXPECT_EQ(result.out, "tilvrane-cli 2.0.0.0\n");
     EXPECT_EQ(result.err, "");
 }
 
