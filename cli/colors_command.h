@@ -7,8 +7,8 @@
 
 namespace cli {
 
-// colors PICTURE.bmp [list options] [--csv]: every distinct colour of the picture with its pixel
-// count, first position and item, or the nearest table colour when it has none.
+// colors PICTURE.bmp [list options] [--csv | --json]: every distinct colour of the picture with its
+// pixel count, first position and item, or the nearest table colour when it has none.
 class ColorsCommand : public Command {
 public:
     explicit ColorsCommand(CLI::App& parent);
@@ -19,6 +19,7 @@ private:
     std::string m_picture;
     ListOptions m_lists;
     bool m_csv = false;
+    bool m_json = false;
 };
 
 } // namespace cli

@@ -56,11 +56,11 @@ TEST_P(CommandHelpTest, ShowsTheCommandsUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     testing::Values(HelpCase{"convert",
-                             {"--output", "--lists", "--items", "--colors", "--quiet", "--sync",
-                              "--stats"}},
-                    HelpCase{"colors", {"--lists", "--items", "--colors", "--csv"}},
-                    HelpCase{"check", {"--lists", "--items", "--colors"}},
-                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE"}}),
+                             {"--output", "--output-dir", "--jobs", "--lists", "--items",
+                              "--colors", "--quiet", "--sync", "--stats"}},
+                    HelpCase{"colors", {"--lists", "--items", "--colors", "--csv", "--json"}},
+                    HelpCase{"check", {"--lists", "--items", "--colors", "--json"}},
+                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE", "--json"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
 
 // Arguments the parser refuses, and the start of its message.
@@ -94,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "'paint' is not a command; the commands are convert, colors, check, decode and "
                   "info."},
         UsageCase{"NoPicture", {"convert"}, "picture is required"},
-        UsageCase{"TwoPictures", {"convert", "a.bmp", "b.bmp"}, "The following argument"},
         UsageCase{"UnknownOption", {"convert", "a.bmp", "--fast"}, "The following argument"},
         UsageCase{
             "OutputWithoutAName", {"convert", "a.bmp", "-o"}, "--output: 1 required MAP missing"},
