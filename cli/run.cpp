@@ -7,6 +7,8 @@
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/info_command.h"
+#include "cli/palette_export_command.h"
+#include "cli/palette_import_command.h"
 #include "util/file_io.h"
 
 #include <CLI/CLI.hpp>
@@ -26,7 +28,7 @@ void CheckOutput(std::ostream& out) {
     }
 }
 
-int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& context) {
+int ExecuteChosen(const std::array<Command*, 7>& commands, const Context& context) {
     for (Command* command : commands) {
         if (!command->chosen()) {
             continue;
@@ -69,6 +71,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     CheckCommand check(app);
     DecodeCommand decode(app);
     InfoCommand info(app);
+    CLI::App* palette =
+        app.add_subcommand("palette", "Carry the table to paint programs and back as a palette");
+    palette->require_subcommand(1);
+    PaletteExportCommand paletteExport(*palette);
+    PaletteImportCommand paletteImport(*palette);
 
     try {
         // The parser takes the arguments last first.
@@ -86,12 +93,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-');
         PrintError(err, unknownCommand ? "'" + args.front() +
                                              "' is not a command; the commands are convert, "
-                                             "colors, check, decode and info"
+                                             "colors, check, decode, info and palette"
                                        : std::string(e.what()));
         err << "Run " << ProgramName << " --help for more information.\n";
         return ExitUsage;
     }
-    return ExecuteChosen({&convert, &colors, &check, &decode, &info}, {out, err, environment});
+    return ExecuteChosen(
+        {&convert, &colors, &check, &decode, &info, &paletteExport, &paletteImport},
+        {out, err, environment});
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

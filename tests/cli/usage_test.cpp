@@ -24,7 +24,7 @@ TEST_F(UsageTest, HelpNamesEveryCommand) {
 
     EXPECT_EQ(result.status, 0);
     EXPECT_THAT(result.out, StartsWith("Turns a BMP picture into an XML tile-map document."));
-    for (const char* command : {"convert", "colors", "check", "decode", "info"}) {
+    for (const char* command : {"convert", "colors", "check", "decode", "info", "palette"}) {
         EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " "));
     }
     EXPECT_EQ(result.err, "");
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "A subcommand is required"},
         UsageCase{"UnknownCommand",
                   {"paint", "p.bmp"},
-                  "'paint' is not a command; the commands are convert, colors, check, decode and "
-                  "info."},
+                  "'paint' is not a command; the commands are convert, colors, check, decode, "
+                  "info and palette."},
         UsageCase{"NoPicture", {"convert"}, "picture is required"},
         UsageCase{"UnknownOption", {"convert", "a.bmp", "--fast"}, "The following argument"},
         UsageCase{
