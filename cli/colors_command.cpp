@@ -7,7 +7,6 @@
 #include "cli/nearest_color_finder.h"
 #include "cli/picture_input.h"
 #include "cli/rgb_text.h"
-#include "image/bmp_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 
@@ -152,7 +151,7 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
     : Command(parent, "colors",
               "List every colour of a picture with its pixel count, first position and item") {
     app()
-        .add_option("picture", m_picture, "The BMP picture; - for standard input")
+        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
         ->required()
         ->type_name("PICTURE");
     m_lists.addTo(app());
@@ -169,7 +168,7 @@ int ColorsCommand::execute(const Context& context) {
     const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
     BuildTableFromLists(table, lists, paths);
-    const image::Bitmap picture = image::LoadBmpFile(PictureFile(m_picture, context.environment));
+    const image::Bitmap picture = LoadPicture(m_picture, context.environment);
 
     const std::vector<ColorRow> rows = RowsFor(picture, table);
     if (m_json) {

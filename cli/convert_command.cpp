@@ -43,10 +43,10 @@ std::string BatchOutput(const std::string& dir, const std::string& picture) {
 } // namespace
 
 ConvertCommand::ConvertCommand(CLI::App& parent)
-    : Command(parent, "convert", "Convert BMP pictures into tile-map documents") {
+    : Command(parent, "convert", "Convert BMP or PNG pictures into tile-map documents") {
     app()
         .add_option("picture", m_pictures,
-                    "The BMP pictures; - for standard input (alone, without --output-dir)")
+                    "The BMP or PNG pictures; - for standard input (alone, without --output-dir)")
         ->required()
         ->type_name("PICTURE");
     auto* output = app()

@@ -10,7 +10,7 @@ namespace cli {
 DecodeCommand::DecodeCommand(CLI::App& parent)
     : Command(parent, "decode", "Write the pixels of a BMP picture as read, as a binary PPM") {
     app()
-        .add_option("picture", m_picture, "The BMP picture; - for standard input")
+        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
         ->required()
         ->type_name("PICTURE");
     app()

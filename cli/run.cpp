@@ -62,7 +62,8 @@ int UsageTextWritten(std::ostream& out, std::ostream& err) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const Environment& environment) {
-    CLI::App app("Turns a BMP picture into an XML tile-map document.", std::string(ProgramName));
+    CLI::App app("Turns a BMP or PNG picture into an XML tile-map document.",
+                 std::string(ProgramName));
     app.set_version_flag("--version", std::string(ProgramName) + " " + TILVRANE_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 done, 1 failed or problems found, 2 wrong usage.");

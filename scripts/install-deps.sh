@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libspng-dev
     fonts-liberation
     xvfb xauth xdotool
     at-spi2-core dbus-x11 python3-pyatspi imagemagick

@@ -175,8 +175,8 @@ std::vector<FailureCase> FailureCases() {
     return {
         {"MissingPicture", std::nullopt, DefaultItems, DefaultColors,
          "Cannot open file \"$/p.bmp\". No such file or directory."},
-        {"NotABitmap", std::string("\x89PNG\r\n\x1a\n and some more bytes"), DefaultItems,
-         DefaultColors, "Bitmap image is not valid."},
+        {"NotABitmap", std::string("GIF89a and some more bytes"), DefaultItems, DefaultColors,
+         "Bitmap image is not valid."},
         {"ShorterThanTheFileHeader", std::string("BM\x10\0\0\0", 6), DefaultItems, DefaultColors,
          "Stream read error."},
         {"NoPixels", std::string(), DefaultItems, DefaultColors,

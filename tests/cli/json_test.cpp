@@ -1,6 +1,8 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
+#include "tests/support/png_writer.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,7 @@ TEST_F(JsonTest, InfoGivesTheHeadersFields) {
 
     EXPECT_EQ(runJson({"info", file, "--json"}),
               (json{{"file", file},
+                    {"format", "bmp"},
                     {"header", {{"kind", "extended"}, {"size", 108}}},
                     {"width", 3},
                     {"height", 2},
@@ -34,8 +37,29 @@ TEST_F(JsonTest, InfoGivesTheHeadersFields) {
                     {"compression", "none"},
                     {"colors", 0},
                     {"rowOrder", "top-down"}}));
-    EXPECT_EQ(runJson({"info", "--json", empty}),
-              (json{{"file", empty}, {"header", nullptr}, {"width", 0}, {"height", 0}}));
+    EXPECT_EQ(
+        runJson({"info", "--json", empty}),
+        (json{
+            {"file", empty}, {"format", "bmp"}, {"header", nullptr}, {"width", 0}, {"height", 0}}));
+}
+
+TEST_F(JsonTest, InfoOfAPngSaysWhatDecodingIgnores) {
+    const std::string file =
+        writeFile("p.png", testsupport::PngImage{.width = 3,
+                                                 .height = 2,
+                                                 .colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA,
+                                                 .interlaced = true,
+                                                 .samples = std::vector<std::uint8_t>(12, 9)}
+                               .bytes());
+
+    EXPECT_EQ(runJson({"info", file, "--json"}), (json{{"file", file},
+                                                       {"format", "png"},
+                                                       {"width", 3},
+                                                       {"height", 2},
+                                                       {"bits", 8},
+                                                       {"colorType", "grey and alpha"},
+                                                       {"alpha", true},
+                                                       {"interlaced", true}}));
 }
 
 TEST_F(JsonTest, CheckGivesSourcesColourLinesAndProblems) {

@@ -23,7 +23,8 @@ TEST_F(UsageTest, HelpNamesEveryCommand) {
     const RunResult result = run({"--help"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(result.out, StartsWith("Turns a BMP picture into an XML tile-map document."));
+    EXPECT_THAT(result.out,
+                StartsWith("Turns a BMP or PNG picture into an XML tile-map document."));
     for (const char* command : {"convert", "colors", "check", "decode", "info", "palette"}) {
         EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " "));
     }
