@@ -7,6 +7,8 @@
 #include "cli/nearest_color_finder.h"
 #include "cli/picture_input.h"
 #include "cli/rgb_text.h"
+#include "cli/same_file.h"
+#include "cli/unmatched_mask.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 
@@ -161,6 +163,11 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
                   "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
                   "(null when unmatched) and nearest (null, or color, rgb, item, distance)")
         ->excludes(csv);
+    app()
+        .add_option("--mask", m_mask,
+                    "Also write the picture as a PNG with every matched pixel faded and every "
+                    "unmatched one magenta")
+        ->type_name("OUT.png");
 }
 
 int ColorsCommand::execute(const Context& context) {
@@ -168,7 +175,13 @@ int ColorsCommand::execute(const Context& context) {
     const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
     BuildTableFromLists(table, lists, paths);
+    if (!m_mask.empty()) {
+        RefuseOutputOverInput(m_picture, m_mask);
+    }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
+    if (!m_mask.empty()) {
+        WriteUnmatchedMask(m_mask, picture, table, context.out);
+    }
 
     const std::vector<ColorRow> rows = RowsFor(picture, table);
     if (m_json) {

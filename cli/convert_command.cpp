@@ -9,6 +9,7 @@
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
 #include "cli/same_file.h"
+#include "cli/unmatched_mask.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 #include "mapgen/tile_scanner.h"
@@ -62,6 +63,12 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
             ->type_name("DIR")
             ->check(CLI::ExistingDirectory)
             ->excludes(output);
+    app()
+        .add_option("--unmatched", m_unmatched,
+                    "Also write the picture as a PNG with every matched pixel faded and every "
+                    "unmatched one magenta")
+        ->type_name("OUT.png")
+        ->excludes(outputDir);
     app()
         .add_option("-j,--jobs", m_jobs, "Pictures converted at once with --output-dir")
         ->type_name("N")
@@ -154,6 +161,9 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
                                 const std::string& pictureName, const std::string& outputName,
                                 bool showProgress, std::ostream& statsOut) const {
     RefuseOutputOverInput(pictureName, outputName);
+    if (!m_unmatched.empty()) {
+        RefuseOutputOverInput(pictureName, m_unmatched);
+    }
     const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
 
     OutputTarget output(outputName, context.out,
@@ -173,6 +183,9 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     output.commit();
     progress.finish();
 
+    if (!m_unmatched.empty()) {
+        WriteUnmatchedMask(m_unmatched, picture, table, context.out);
+    }
     if (m_stats) {
         PrintStats(statsOut, scanner);
     }

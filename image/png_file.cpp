@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace image {
 
@@ -110,6 +112,38 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes) {
         pixels[i] |= Bitmap::OpaqueBits;
     }
     return picture;
+}
+
+std::string EncodePng(const Bitmap& picture) {
+    const Context context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) {
+        throw std::bad_alloc();
+    }
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(picture.width());
+    header.height = static_cast<std::uint32_t>(picture.height());
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    Check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    Check(spng_set_ihdr(context.get(), &header));
+    std::vector<std::uint8_t> samples;
+    samples.reserve(static_cast<std::size_t>(picture.width()) * picture.height() * 3);
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint32_t* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            samples.push_back(static_cast<std::uint8_t>(row[x] & 0xFF));
+            samples.push_back(static_cast<std::uint8_t>((row[x] >> 8) & 0xFF));
+            samples.push_back(static_cast<std::uint8_t>((row[x] >> 16) & 0xFF));
+        }
+    }
+    Check(spng_encode_image(context.get(), samples.data(), samples.size(), SPNG_FMT_PNG,
+                            SPNG_ENCODE_FINALIZE));
+    std::size_t size = 0;
+    int error = 0;
+    const std::unique_ptr<void, decltype(&std::free)> buffer(
+        spng_get_png_buffer(context.get(), &size, &error), &std::free);
+    Check(error);
+    return std::string(static_cast<const char*>(buffer.get()), size);
 }
 
 } // namespace image

@@ -32,4 +32,7 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes);
 // The header of a PNG held in memory; throws as DecodePng for a damaged one.
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes);
 
+// A picture that is not empty as an 8-bit RGB PNG. Throws std::runtime_error when encoding fails.
+std::string EncodePng(const Bitmap& picture);
+
 } // namespace image

@@ -57,9 +57,10 @@ TEST_P(CommandHelpTest, ShowsTheCommandsUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     testing::Values(HelpCase{"convert",
-                             {"--output", "--output-dir", "--jobs", "--lists", "--items",
-                              "--colors", "--quiet", "--sync", "--stats"}},
-                    HelpCase{"colors", {"--lists", "--items", "--colors", "--csv", "--json"}},
+                             {"--output", "--output-dir", "--jobs", "--unmatched", "--lists",
+                              "--items", "--colors", "--quiet", "--sync", "--stats"}},
+                    HelpCase{"colors",
+                             {"--lists", "--items", "--colors", "--csv", "--json", "--mask"}},
                     HelpCase{"check", {"--lists", "--items", "--colors", "--json"}},
                     HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE", "--json"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
