@@ -5,8 +5,8 @@
 
 namespace cli {
 
-// check [list options]: reports the problems of the lists before a run; exits with 1 when there
-// are any.
+// check [list options] [--json]: reports the problems of the lists before a run; exits with 1 when
+// there are any.
 class CheckCommand : public Command {
 public:
     explicit CheckCommand(CLI::App& parent);
@@ -15,6 +15,7 @@ public:
 
 private:
     ListOptions m_lists;
+    bool m_json = false;
 };
 
 } // namespace cli

@@ -2,42 +2,33 @@
 
 #include "cli/color_count.h"
 #include "cli/exit_status.h"
+#include "cli/json_output.h"
+#include "cli/list_table.h"
 #include "cli/nearest_color_finder.h"
-#include "image/bmp_file.h"
+#include "cli/picture_input.h"
+#include "cli/rgb_text.h"
+#include "cli/same_file.h"
+#include "cli/unmatched_mask.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
-// One output row; the nearest fields stay empty for a matched colour.
+// What the report says about one colour of the picture.
 struct ColorRow {
-    std::string color;
-    std::string rgb;
-    std::string pixels;
-    std::string x;
-    std::string y;
-    std::string item;
-    std::string nearestColor;
-    std::string nearestRgb;
-    std::string nearestItem;
-    std::string distance;
+    ColorCount count;
+    std::optional<std::int32_t> item;    // none when no pair in use holds the colour
+    std::optional<NearestColor> nearest; // for an unmatched colour, when a table colour exists
+    std::int32_t nearestItem = 0;
 };
-
-std::string RgbText(image::ColorValue color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
-                  static_cast<unsigned>((color >> 8) & 0xFF),
-                  static_cast<unsigned>((color >> 16) & 0xFF));
-    return text;
-}
 
 std::string DistanceText(double distance) {
     char text[32];
@@ -50,43 +41,69 @@ std::vector<ColorRow> RowsFor(const image::Bitmap& picture, const mapgen::ColorI
     const NearestColorFinder finder(table);
     std::vector<ColorRow> rows;
     for (const ColorCount& count : CountColors(picture)) {
-        ColorRow row;
-        row.color = std::to_string(count.color);
-        row.rgb = RgbText(count.color);
-        row.pixels = std::to_string(count.pixels);
-        row.x = std::to_string(count.firstX + 1);
-        row.y = std::to_string(count.firstY + 1);
-        if (const auto item = lookup.item(count.color)) {
-            row.item = std::to_string(*item);
-        } else {
-            row.item = "unmatched";
-            if (const auto nearest = finder.nearest(count.color)) {
-                row.nearestColor = std::to_string(nearest->color);
-                row.nearestRgb = RgbText(nearest->color);
-                row.nearestItem = std::to_string(*lookup.item(nearest->color));
-                row.distance = DistanceText(nearest->distance);
+        ColorRow row{count, lookup.item(count.color), std::nullopt, 0};
+        if (!row.item) {
+            row.nearest = finder.nearest(count.color);
+            if (row.nearest) {
+                row.nearestItem = *lookup.item(row.nearest->color);
             }
         }
-        rows.push_back(std::move(row));
+        rows.push_back(row);
     }
     return rows;
+}
+
+std::string ItemText(const ColorRow& row) {
+    return row.item ? std::to_string(*row.item) : "unmatched";
 }
 
 void PrintCsv(std::ostream& out, const std::vector<ColorRow>& rows) {
     out << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n";
     for (const ColorRow& r : rows) {
-        out << r.color << ',' << r.rgb << ',' << r.pixels << ',' << r.x << ',' << r.y << ','
-            << r.item << ',' << r.nearestColor << ',' << r.nearestRgb << ',' << r.nearestItem << ','
-            << r.distance << '\n';
+        out << r.count.color << ',' << RgbText(r.count.color) << ',' << r.count.pixels << ','
+            << r.count.firstX + 1 << ',' << r.count.firstY + 1 << ',' << ItemText(r) << ',';
+        if (r.nearest) {
+            out << r.nearest->color << ',' << RgbText(r.nearest->color) << ',' << r.nearestItem
+                << ',' << DistanceText(r.nearest->distance);
+        } else {
+            out << ",,,";
+        }
+        out << '\n';
     }
 }
 
-std::string ItemCell(const ColorRow& row) {
-    if (row.nearestColor.empty()) {
-        return row.item == "unmatched" ? row.item + ", no table colour to compare" : row.item;
+// The shape is documented with the command's --json option.
+void PrintJson(std::ostream& out, const std::vector<ColorRow>& rows) {
+    nlohmann::json colors = nlohmann::json::array();
+    for (const ColorRow& r : rows) {
+        nlohmann::json nearest;
+        if (r.nearest) {
+            nearest = {{"color", r.nearest->color},
+                       {"rgb", RgbText(r.nearest->color)},
+                       {"item", r.nearestItem},
+                       {"distance", r.nearest->distance}};
+        }
+        colors.push_back({{"color", r.count.color},
+                          {"rgb", RgbText(r.count.color)},
+                          {"pixels", r.count.pixels},
+                          {"x", r.count.firstX + 1},
+                          {"y", r.count.firstY + 1},
+                          {"item", r.item ? nlohmann::json(*r.item) : nlohmann::json()},
+                          {"nearest", nearest}});
     }
-    return row.item + ", nearest " + row.nearestColor + " " + row.nearestRgb + " (item " +
-           row.nearestItem + ") at " + row.distance;
+    PrintJsonDocument(out, colors);
+}
+
+std::string ItemCell(const ColorRow& row) {
+    if (row.item) {
+        return ItemText(row);
+    }
+    if (!row.nearest) {
+        return "unmatched, no table colour to compare";
+    }
+    return "unmatched, nearest " + std::to_string(row.nearest->color) + " " +
+           RgbText(row.nearest->color) + " (item " + std::to_string(row.nearestItem) + ") at " +
+           DistanceText(row.nearest->distance);
 }
 
 void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
@@ -101,7 +118,10 @@ void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
                                          {"Item", false}}};
     std::vector<std::array<std::string, 5>> cells;
     for (const ColorRow& r : rows) {
-        cells.push_back({r.color, r.rgb, r.pixels, r.x + ", " + r.y, ItemCell(r)});
+        cells.push_back(
+            {std::to_string(r.count.color), RgbText(r.count.color), std::to_string(r.count.pixels),
+             std::to_string(r.count.firstX + 1) + ", " + std::to_string(r.count.firstY + 1),
+             ItemCell(r)});
     }
     std::array<std::size_t, 5> widths{};
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -132,19 +152,41 @@ void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
 ColorsCommand::ColorsCommand(CLI::App& parent)
     : Command(parent, "colors",
               "List every colour of a picture with its pixel count, first position and item") {
-    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+    app()
+        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
+        ->required()
+        ->type_name("PICTURE");
     m_lists.addTo(app());
-    app().add_flag("--csv", m_csv, "Comma-separated values with a header line");
+    auto* csv = app().add_flag("--csv", m_csv, "Comma-separated values with a header line");
+    app()
+        .add_flag("--json", m_json,
+                  "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
+                  "(null when unmatched) and nearest (null, or color, rgb, item, distance)")
+        ->excludes(csv);
+    app()
+        .add_option("--mask", m_mask,
+                    "Also write the picture as a PNG with every matched pixel faded and every "
+                    "unmatched one magenta")
+        ->type_name("OUT.png");
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const lists::ListPair lists = m_lists.paths(context.environment.appDir).load();
+    const ListPaths paths = m_lists.paths(context.environment.appDir);
+    const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists.items, lists.colors);
-    const image::Bitmap picture = image::LoadBmpFile(m_picture);
+    BuildTableFromLists(table, lists, paths);
+    if (!m_mask.empty()) {
+        RefuseOutputOverInput(m_picture, m_mask);
+    }
+    const image::Bitmap picture = LoadPicture(m_picture, context.environment);
+    if (!m_mask.empty()) {
+        WriteUnmatchedMask(m_mask, picture, table, context.out);
+    }
 
     const std::vector<ColorRow> rows = RowsFor(picture, table);
-    if (m_csv) {
+    if (m_json) {
+        PrintJson(context.out, rows);
+    } else if (m_csv) {
         PrintCsv(context.out, rows);
     } else {
         PrintTable(context.out, rows);

@@ -7,8 +7,9 @@
 
 namespace cli {
 
-// colors PICTURE.bmp [list options] [--csv]: every distinct colour of the picture with its pixel
-// count, first position and item, or the nearest table colour when it has none.
+// colors PICTURE [list options] [--csv | --json] [--mask OUT.png]: every distinct colour of the
+// picture with its pixel count, first position and item, or the nearest table colour when it has
+// none.
 class ColorsCommand : public Command {
 public:
     explicit ColorsCommand(CLI::App& parent);
@@ -19,6 +20,8 @@ private:
     std::string m_picture;
     ListOptions m_lists;
     bool m_csv = false;
+    bool m_json = false;
+    std::string m_mask;
 };
 
 } // namespace cli

@@ -1,11 +1,25 @@
 #include "cli/convert_command.h"
 
+#include "cli/error_output.h"
 #include "cli/exit_status.h"
+#include "cli/interrupt_cleanup.h"
+#include "cli/list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
+#include "cli/same_file.h"
+#include "cli/unmatched_mask.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -20,33 +34,139 @@ void PrintStats(std::ostream& err, const mapgen::TileCounts& counts) {
     err << "Unmatched pixels: " << counts.unmatched() << '\n';
 }
 
+// The document of `picture` in the batch's folder: its name with ".xml" for its extension.
+std::string BatchOutput(const std::string& dir, const std::string& picture) {
+    return (std::filesystem::path(dir) / std::filesystem::path(picture).stem()).string() + ".xml";
+}
+
 } // namespace
 
 ConvertCommand::ConvertCommand(CLI::App& parent)
-    : Command(parent, "convert", "Convert a BMP picture into a tile-map document") {
-    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+    : Command(parent, "convert", "Convert BMP or PNG pictures into tile-map documents") {
     app()
-        .add_option("-o,--output", m_output, "The map document to write; - for standard output")
-        ->type_name("MAP")
-        ->capture_default_str();
+        .add_option("picture", m_pictures,
+                    "The BMP or PNG pictures; - for standard input (alone, without --output-dir)")
+        ->required()
+        ->type_name("PICTURE");
+    auto* output = app()
+                       .add_option("-o,--output", m_output,
+                                   "The map document of a single picture; - for standard output")
+                       ->type_name("MAP")
+                       ->capture_default_str();
+    auto* outputDir =
+        app()
+            .add_option("--output-dir", m_outputDir,
+                        "Folder for the documents of one or more pictures: NAME.bmp becomes "
+                        "DIR/NAME.xml; a failing picture is reported and the others go on")
+            ->type_name("DIR")
+            ->check(CLI::ExistingDirectory)
+            ->excludes(output);
+    app()
+        .add_option("--unmatched", m_unmatched,
+                    "Also write the picture as a PNG with every matched pixel faded and every "
+                    "unmatched one magenta")
+        ->type_name("OUT.png")
+        ->excludes(outputDir);
+    app()
+        .add_option("-j,--jobs", m_jobs, "Pictures converted at once with --output-dir")
+        ->type_name("N")
+        ->check(CLI::Range(1, TemporaryFileGuard::MaxGuards))
+        ->needs(outputDir);
     m_lists.addTo(app());
     app().add_flag("-q,--quiet", m_quiet, "No progress bar");
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
     app().add_flag("--stats", m_stats, "Tiles per item and unmatched pixels on standard error");
+    app().callback([this] { checkBatch(); });
+}
+
+void ConvertCommand::checkBatch() const {
+    if (m_outputDir.empty()) {
+        if (m_pictures.size() > 1) {
+            throw CLI::ValidationError("several pictures need --output-dir");
+        }
+        return;
+    }
+    std::map<std::string, std::string> pictureOf;
+    for (const std::string& picture : m_pictures) {
+        if (picture == StandardInputPicture) {
+            throw CLI::ValidationError("standard input (-) cannot be converted into --output-dir");
+        }
+        const auto [at, added] = pictureOf.emplace(BatchOutput(m_outputDir, picture), picture);
+        if (!added) {
+            throw CLI::ValidationError(at->second + " and " + picture +
+                                       " would both be written to " + at->first);
+        }
+    }
 }
 
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const lists::ListPair lists = m_lists.paths(context.environment.appDir).load();
+    const ListPaths paths = m_lists.paths(context.environment.appDir);
+    const lists::ListPair lists = paths.load();
     mapgen::ColorItemTable table;
-    mapgen::BuildColorItemTable(table, lists.items, lists.colors);
-    const image::Bitmap picture = LoadPictureWithPixels(m_picture);
+    BuildTableFromLists(table, lists, paths);
+    if (m_outputDir.empty()) {
+        convertOne(context, table, m_pictures.front(), m_output, !m_quiet, context.err);
+        return ExitSuccess;
+    }
+    return convertBatch(context, table);
+}
 
-    OutputTarget output(m_output, context.out,
+int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItemTable& table) {
+    std::mutex errLock;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        // Signals are taken by the waiting thread, whose handler removes every worker's file.
+        const InterruptsHeld held;
+        for (std::size_t i = next++; i < m_pictures.size(); i = next++) {
+            const std::string& picture = m_pictures[i];
+            std::ostringstream stats;
+            std::string failure;
+            try {
+                convertOne(context, table, picture, BatchOutput(m_outputDir, picture), false,
+                           stats);
+            } catch (const std::bad_alloc&) {
+                failure = "Out of memory";
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            const std::lock_guard lock(errLock);
+            if (failure.empty()) {
+                context.err << (m_stats ? picture + ":\n" + stats.str() : std::string());
+            } else {
+                PrintError(context.err, picture + ": " + failure);
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    const int extra = std::min<int>(m_jobs, static_cast<int>(m_pictures.size())) - 1;
+    for (int n = 0; n < extra; ++n) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    context.err.flush();
+    return failed ? ExitFailure : ExitSuccess;
+}
+
+void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemTable& table,
+                                const std::string& pictureName, const std::string& outputName,
+                                bool showProgress, std::ostream& statsOut) const {
+    RefuseOutputOverInput(pictureName, outputName);
+    if (!m_unmatched.empty()) {
+        RefuseOutputOverInput(pictureName, m_unmatched);
+    }
+    const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
+
+    OutputTarget output(outputName, context.out,
                         m_sync ? util::Durability::Synced : util::Durability::Unsynced);
-    ProgressBar progress(context.err, context.environment.errIsTerminal && !m_quiet,
+    ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
     const mapgen::TileCounts counts = mapgen::CompletedMapDocument(picture, table).write(
         [&output](std::string_view piece) { output.write(piece); },
@@ -54,10 +174,12 @@ int ConvertCommand::execute(const Context& context) {
     output.commit();
     progress.finish();
 
-    if (m_stats) {
-        PrintStats(context.err, counts);
+    if (!m_unmatched.empty()) {
+        WriteUnmatchedMask(m_unmatched, picture, table, context.out);
     }
-    return ExitSuccess;
+    if (m_stats) {
+        PrintStats(statsOut, counts);
+    }
 }
 
 } // namespace cli

@@ -2,14 +2,20 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "mapgen/color_item_table.h"
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace cli {
 
-// convert PICTURE.bmp [-o MAP.xml] [list options] [--quiet] [--sync] [--stats]: writes the map
-// document that the window saves after a Start in a fresh window, as it is scanned, so that only
-// the picture and a small piece of text are ever held.
+// convert PICTURE [-o MAP.xml] [--unmatched OUT.png] [list options] [--quiet] [--sync] [--stats]:
+// writes the map document that the window saves after a Start in a fresh window, as it is
+// scanned, so that only the picture and a small piece of text are ever held; --unmatched also
+// writes the picture's mask of unmatched pixels.
+// convert PICTURE... --output-dir DIR [-j N]: the same for each picture, into DIR, N at a time;
+// a picture that fails is reported with its name while the others go on.
 class ConvertCommand : public Command {
 public:
     explicit ConvertCommand(CLI::App& parent);
@@ -17,8 +23,18 @@ public:
     int execute(const Context& context) override;
 
 private:
-    std::string m_picture;
+    // Throws CLI::ValidationError for pictures the options cannot write.
+    void checkBatch() const;
+    int convertBatch(const Context& context, const mapgen::ColorItemTable& table);
+    void convertOne(const Context& context, const mapgen::ColorItemTable& table,
+                    const std::string& pictureName, const std::string& outputName,
+                    bool showProgress, std::ostream& statsOut) const;
+
+    std::vector<std::string> m_pictures;
     std::string m_output = "-";
+    std::string m_outputDir;
+    std::string m_unmatched;
+    int m_jobs = 1;
     ListOptions m_lists;
     bool m_quiet = false;
     bool m_sync = false;

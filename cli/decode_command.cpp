@@ -3,6 +3,7 @@
 #include "cli/exit_status.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
+#include "cli/same_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,10 @@ constexpr std::size_t PiecePixels = std::size_t{1} << 18;
 
 DecodeCommand::DecodeCommand(CLI::App& parent)
     : Command(parent, "decode", "Write the pixels of a BMP picture as read, as a binary PPM") {
-    app().add_option("picture", m_picture, "The BMP picture")->required()->type_name("PICTURE");
+    app()
+        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
+        ->required()
+        ->type_name("PICTURE");
     app()
         .add_option("-o,--output", m_output, "The PPM file to write; - for standard output")
         ->required()
@@ -28,7 +32,8 @@ DecodeCommand::DecodeCommand(CLI::App& parent)
 }
 
 int DecodeCommand::execute(const Context& context) {
-    const image::Bitmap picture = LoadPictureWithPixels(m_picture);
+    RefuseOutputOverInput(m_picture, m_output);
+    const image::Bitmap picture = LoadPictureWithPixels(m_picture, context.environment);
     OutputTarget output(m_output, context.out);
     output.write("P6\n" + std::to_string(picture.width()) + " " + std::to_string(picture.height()) +
                  "\n255\n");

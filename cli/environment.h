@@ -16,6 +16,8 @@ struct Environment {
     // Whether standard error is a terminal; only then is a progress bar drawn.
     bool errIsTerminal = false;
     Clock clock = [] { return std::chrono::steady_clock::now(); };
+    // What the picture "-" reads: standard input, a pipe or a file.
+    std::string standardInput = "/dev/stdin";
 };
 
 // This process's environment: the window's list folder, isatty() on descriptor 2, the steady clock.

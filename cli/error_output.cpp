@@ -1,5 +1,6 @@
 #include "cli/error_output.h"
 
+#include "cli/terminal_text.h"
 #include "util/error_report.h"
 
 #include <string>
@@ -7,7 +8,9 @@
 namespace cli {
 
 void PrintError(std::ostream& err, std::string_view message) {
-    err << ProgramName << ": " << util::ErrorReportText(std::string(message)) << '\n' << std::flush;
+    err << ProgramName << ": " << EscapeControlBytes(util::ErrorReportText(std::string(message)))
+        << '\n'
+        << std::flush;
 }
 
 } // namespace cli

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-// info PICTURE.bmp: what the headers of a BMP say, as the decoder reads them.
+// info PICTURE.bmp [--json]: what the headers of a BMP say, as the decoder reads them.
 class InfoCommand : public Command {
 public:
     explicit InfoCommand(CLI::App& parent);
@@ -15,6 +15,7 @@ public:
 
 private:
     std::string m_picture;
+    bool m_json = false;
 };
 
 } // namespace cli

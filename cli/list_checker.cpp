@@ -1,5 +1,6 @@
 #include "cli/list_checker.h"
 
+#include "cli/rgb_text.h"
 #include "image/color_value.h"
 #include "mapgen/color_item_table.h"
 #include "util/integer_text.h"
@@ -26,7 +27,50 @@ LineValue Convert(const std::string& line) {
     }
 }
 
-// Empty lines, lines that are not integers and, for colours, values outside 0 to 16777215.
+bool IsHexadecimal(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    return text.starts_with('$') || text.starts_with('x') || text.starts_with('X') ||
+           text.starts_with("0x") || text.starts_with("0X");
+}
+
+// A colour line that a run reads but that does not say what its writer likely meant.
+std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t value) {
+    const std::string_view text = util::Trim(line);
+    if (IsHexadecimal(text)) {
+        return "'" + std::string(text) + "' is hexadecimal: it means " + std::to_string(value) +
+               ", which is " + RgbText(value) +
+               " (colour values hold red in the low byte); the colour written " +
+               RgbText(ColorFromRgbDigits(value)) + " is " +
+               std::to_string(ColorFromRgbDigits(value));
+    }
+    if (text.size() != line.size()) {
+        return "blanks around '" + std::string(text) + "': a run reads " + std::to_string(value) +
+               ", but the window's colour list cannot paint this line";
+    }
+    return std::nullopt;
+}
+
+// A byte-order mark at the start of a list file, which no list line may hold.
+void CheckByteOrderMark(const lists::Lines& lines, const std::string& file,
+                        std::vector<ListProblem>& problems) {
+    if (lines.empty()) {
+        return;
+    }
+    if (lines.front().starts_with("\xEF\xBB\xBF")) {
+        problems.push_back({file, 1,
+                            "the file starts with a UTF-8 byte-order mark, which makes the first "
+                            "line no number; save the file without it"});
+    } else if (lines.front().starts_with("\xFF\xFE") || lines.front().starts_with("\xFE\xFF")) {
+        problems.push_back({file, 1,
+                            "the file starts with a UTF-16 byte-order mark; list files hold one "
+                            "byte a character, so save it as plain text"});
+    }
+}
+
+// Empty lines, lines that are not integers and, for colours, values outside 0 to 16777215,
+// hexadecimal values and values with blanks around them.
 void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
                 std::vector<ListProblem>& problems) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -46,6 +90,10 @@ void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
             problems.push_back({file, line,
                                 "colour " + std::to_string(*converted.value) +
                                     " lies outside 0 to 16777215 and never matches a pixel"});
+        } else if (colors) {
+            if (auto note = ColorLineNote(lines[i], *converted.value)) {
+                problems.push_back({file, line, std::move(*note)});
+            }
         }
     }
 }
@@ -119,7 +167,9 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
                             paths.items + " has " + LineCount(items) + " and " + paths.colors +
                                 " has " + std::to_string(colors) + ": " + consequence});
     }
+    CheckByteOrderMark(lists.items, paths.items, problems);
     CheckLines(lists.items, paths.items, false, problems);
+    CheckByteOrderMark(lists.colors, paths.colors, problems);
     CheckLines(lists.colors, paths.colors, true, problems);
     CheckDuplicates(lists, paths, problems);
     return problems;

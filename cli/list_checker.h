@@ -9,8 +9,10 @@
 namespace cli {
 
 // The problems of a pair of lists before a run, as a fresh run would meet them: more pairs than
-// the table holds, lists of different lengths, empty lines, lines that are not integers, colours
-// no pixel can have, and colours held by more than one pair in use. Files are named by `paths`.
+// the table holds, lists of different lengths, byte-order marks, empty lines, lines that are not
+// integers, colours no pixel can have, hexadecimal colours (red is the low byte, unlike in paint
+// programs), colours with blanks around them (the window's colour list cannot paint them), and
+// colours held by more than one pair in use. Files are named by `paths`.
 std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths);
 
 } // namespace cli

@@ -15,19 +15,20 @@ void ListOptions::addTo(CLI::App& command) {
     items->needs(colors)->excludes(dir);
     colors->needs(items)->excludes(dir);
     m_itemsOption = items;
-    command.footer("A list file that does not exist stands for the eleven built-in pairs.\n" +
+    command.footer("A list file missing from the program's list folder stands for the eleven "
+                   "built-in pairs; files named by --lists, --items or --colors must exist.\n" +
                    command.get_footer());
 }
 
 ListPaths ListOptions::paths(const std::string& appDir) const {
     if (m_itemsOption != nullptr && m_itemsOption->count() > 0) {
-        return {m_items, m_colors};
+        return {m_items, m_colors, true};
     }
     std::string dir = m_dir.empty() ? appDir : m_dir;
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
     }
-    return {lists::ItemListPath(dir), lists::ColorListPath(dir)};
+    return {lists::ItemListPath(dir), lists::ColorListPath(dir), !m_dir.empty()};
 }
 
 } // namespace cli

@@ -6,12 +6,17 @@
 
 namespace cli {
 
-// The two list files a run reads. A missing file stands for the built-in defaults of its list.
+// The two list files a run reads. A missing file stands for the built-in defaults of its list,
+// unless the user named the files or their folder: then a missing file fails the run.
 struct ListPaths {
     std::string items;
     std::string colors;
+    bool named = false;
 
-    lists::ListPair load() const { return lists::LoadLists(items, colors); }
+    // Throws std::runtime_error "Cannot open file "<full path>". No such file or directory" for a
+    // named file that does not exist, naming a file of its folder whose name differs only in
+    // letter case if there is one, and the list file's own failures.
+    lists::ListPair load() const;
 };
 
 } // namespace cli

@@ -18,7 +18,11 @@ OutputTarget::OutputTarget(const std::string& path, std::ostream& standardOutput
                            util::Durability durability)
     : m_stream(standardOutput) {
     if (path != StandardOutput) {
+        const InterruptsHeld held;
         m_file = std::make_unique<util::AtomicFileWriter>(path, durability);
+        if (!m_file->temporaryPath().empty()) {
+            m_guard.emplace(m_file->temporaryPath());
+        }
     }
 }
 
@@ -34,6 +38,7 @@ void OutputTarget::write(std::string_view bytes) {
 void OutputTarget::commit() {
     if (m_file) {
         m_file->commit();
+        m_guard.reset();
         return;
     }
     m_stream.flush();

@@ -1,19 +1,81 @@
 #include "cli/picture_input.h"
 
+#include "image/bmp_decoder.h"
+#include "image/bmp_error.h"
 #include "image/bmp_file.h"
+#include "image/png_file.h"
 #include "util/file_io.h"
 
+#include <array>
+#include <new>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cli {
 
-image::Bitmap LoadPictureWithPixels(const std::string& path) {
-    image::Bitmap picture = image::LoadBmpFile(path);
-    if (picture.isEmpty()) {
-        throw std::runtime_error("The picture \"" + util::FullPath(path) +
+namespace {
+
+// The whole file when it is a PNG or cannot be read twice (a pipe); nothing for a regular file
+// that is no PNG, which the BMP loader reads where it needs.
+std::optional<util::FileBytes> BytesUnlessBmpFile(const std::string& file) {
+    const util::FileDescriptor fd = util::OpenForReading(file);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::array<std::uint8_t, 8> start{};
+        const ssize_t got = ::pread(fd.get(), start.data(), start.size(), 0);
+        if (got < 0 || !image::IsPng(std::span(start.data(), static_cast<std::size_t>(got)))) {
+            return std::nullopt;
+        }
+    }
+    return util::ReadLargeFile(fd, file);
+}
+
+} // namespace
+
+std::string PictureFile(const std::string& picture, const Environment& environment) {
+    return picture == StandardInputPicture ? environment.standardInput : picture;
+}
+
+image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
+    const std::string file = PictureFile(picture, environment);
+    const std::optional<util::FileBytes> bytes = BytesUnlessBmpFile(file);
+    if (!bytes) {
+        return image::LoadBmpFile(file);
+    }
+    if (image::IsPng(*bytes)) {
+        return image::DecodePng(*bytes);
+    }
+    try {
+        return image::DecodeBmp(*bytes);
+    } catch (const std::bad_alloc&) {
+        throw image::BmpError(image::BmpError::Kind::OutOfMemory);
+    }
+}
+
+image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
+    image::Bitmap bitmap = LoadPicture(picture, environment);
+    if (bitmap.isEmpty()) {
+        throw std::runtime_error("The picture \"" +
+                                 util::FullPath(PictureFile(picture, environment)) +
                                  "\" has no pixels to convert");
     }
-    return picture;
+    return bitmap;
+}
+
+PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {
+    const std::string file = PictureFile(picture, environment);
+    const std::optional<util::FileBytes> bytes = BytesUnlessBmpFile(file);
+    if (!bytes) {
+        return {image::ReadBmpFileInfo(file), std::nullopt};
+    }
+    if (image::IsPng(*bytes)) {
+        return {std::nullopt, image::ReadPngInfo(*bytes)};
+    }
+    if (bytes->empty()) {
+        return {};
+    }
+    return {image::ReadBmpInfo(*bytes), std::nullopt};
 }
 
 } // namespace cli

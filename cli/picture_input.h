@@ -1,14 +1,38 @@
 #pragma once
 
+#include "cli/environment.h"
 #include "image/bitmap.h"
+#include "image/bmp_info.h"
+#include "image/png_file.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
-// The picture in the BMP file at `path`, as the window loads it. Throws the loader's failures, and
-// std::runtime_error "The picture "<full path>" has no pixels to convert" for an empty picture
-// (a 0-byte file), which the window will not start on either.
-image::Bitmap LoadPictureWithPixels(const std::string& path);
+// The picture argument that stands for standard input.
+inline constexpr std::string_view StandardInputPicture = "-";
+
+// The file a picture argument names: the argument itself, or for "-" the environment's standard
+// input.
+std::string PictureFile(const std::string& picture, const Environment& environment);
+
+// The picture in the BMP or PNG file that `picture` names, told apart by the PNG signature, as
+// the window loads a BMP. Throws the loaders' failures.
+image::Bitmap LoadPicture(const std::string& picture, const Environment& environment);
+
+// As LoadPicture, and std::runtime_error "The picture "<full path>" has no pixels to convert"
+// for an empty picture (a 0-byte file), which the window will not start on either.
+image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment);
+
+// The headers of a picture file: those of a BMP or of a PNG, neither for a 0-byte file.
+struct PictureHeader {
+    std::optional<image::BmpInfo> bmp;
+    std::optional<image::PngInfo> png;
+};
+
+// The headers of the picture that `picture` names; throws as LoadPicture.
+PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment);
 
 } // namespace cli

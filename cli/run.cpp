@@ -8,6 +8,9 @@
 #include "cli/exit_status.h"
 #include "cli/info_command.h"
 #include "cli/list_options.h"
+#include "cli/palette_export_command.h"
+#include "cli/palette_import_command.h"
+#include "util/file_io.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,13 +21,23 @@ namespace cli {
 
 namespace {
 
-int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& context) {
+// Whatever went to standard output must have reached it; a closed or full output fails the run.
+void CheckOutput(std::ostream& out) {
+    out.flush();
+    if (!out) {
+        util::ThrowWriteError();
+    }
+}
+
+int ExecuteChosen(const std::array<Command*, 7>& commands, const Context& context) {
     for (Command* command : commands) {
         if (!command->chosen()) {
             continue;
         }
         try {
-            return command->execute(context);
+            const int status = command->execute(context);
+            CheckOutput(context.out);
+            return status;
         } catch (const std::bad_alloc&) {
             PrintError(context.err, "Out of memory");
         } catch (const std::exception& e) {
@@ -35,12 +48,24 @@ int ExecuteChosen(const std::array<Command*, 5>& commands, const Context& contex
     return ExitUsage; // the parser insists on one command, so this is not reached
 }
 
+// The status after the help or the version was written to `out`.
+int UsageTextWritten(std::ostream& out, std::ostream& err) {
+    try {
+        CheckOutput(out);
+    } catch (const std::exception& e) {
+        PrintError(err, e.what());
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const Environment& environment) {
-    CLI::App app("Turns a BMP picture into an XML tile-map document.", std::string(ProgramName));
-    app.set_version_flag("--version", TILVRANE_VERSION);
+    CLI::App app("Turns a BMP or PNG picture into an XML tile-map document.",
+                 std::string(ProgramName));
+    app.set_version_flag("--version", std::string(ProgramName) + " " + TILVRANE_VERSION);
     app.require_subcommand(1);
     app.footer(std::string(WhereListsAre) +
                "\n\nExit status: 0 done, 1 failed or problems found, 2 wrong usage.");
@@ -49,6 +74,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     CheckCommand check(app);
     DecodeCommand decode(app);
     InfoCommand info(app);
+    CLI::App* palette =
+        app.add_subcommand("palette", "Carry the table to paint programs and back as a palette");
+    palette->require_subcommand(1);
+    PaletteExportCommand paletteExport(*palette);
+    PaletteImportCommand paletteImport(*palette);
 
     try {
         // The parser takes the arguments last first.
@@ -56,22 +86,24 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
-        return ExitSuccess;
+        return UsageTextWritten(out, err);
     } catch (const CLI::CallForVersion& version) {
         out << version.what() << '\n';
-        return ExitSuccess;
+        return UsageTextWritten(out, err);
     } catch (const CLI::ParseError& e) {
         // The parser only says that a command is missing when the first word is not one.
         const bool unknownCommand =
             app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-');
         PrintError(err, unknownCommand ? "'" + args.front() +
                                              "' is not a command; the commands are convert, "
-                                             "colors, check, decode and info"
+                                             "colors, check, decode, info and palette"
                                        : std::string(e.what()));
         err << "Run " << ProgramName << " --help for more information.\n";
         return ExitUsage;
     }
-    return ExecuteChosen({&convert, &colors, &check, &decode, &info}, {out, err, environment});
+    return ExecuteChosen(
+        {&convert, &colors, &check, &decode, &info, &paletteExport, &paletteImport},
+        {out, err, environment});
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

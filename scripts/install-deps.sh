@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
     cmake make g++ pkg-config
     qt6-base-dev
-    libcli11-dev
+    libcli11-dev nlohmann-json3-dev libspng-dev
     help2man # tilvrane-cli's manual page, made from its --help
 )
 test_packages=(

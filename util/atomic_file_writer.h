@@ -33,6 +33,9 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // The file the bytes go to until commit() puts it in place; empty when writing in place.
+    const std::string& temporaryPath() const { return m_temporary; }
+
 private:
     void openInPlace();
     void discard() noexcept;

@@ -9,7 +9,9 @@
 namespace clitest {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // Two lists and the problems found in them; the files are called "I" and "C".
 struct CheckCase {
@@ -41,10 +43,45 @@ INSTANTIATE_TEST_SUITE_P(
                   lists::DefaultLines(lists::Column::Item),
                   lists::DefaultLines(lists::Column::Color),
                   {}},
-        CheckCase{"PaddedHexadecimalAndLeadingZerosAreFine",
+        CheckCase{"ItemsPaddedHexadecimalOrWithLeadingZerosAreFine",
                   {" 42 ", "0042", "$10", "x1F"},
-                  {"0x0000FF", "\t65280", "-0", "$FFFFFF"},
+                  {"1", "00255", "+7", "-0"},
                   {}},
+        CheckCase{"HexadecimalColorsSayWhatTheyMean",
+                  {"1", "2", "3", "4"},
+                  {"0x3300CC", "$FF", "-x0", "X00ff00"},
+                  {"C:1: '0x3300CC' is hexadecimal: it means 3342540, which is #CC0033 (colour "
+                   "values hold red in the low byte); the colour written #3300CC is 13369395",
+                   "C:2: '$FF' is hexadecimal: it means 255, which is #FF0000 (colour values hold "
+                   "red in the low byte); the colour written #0000FF is 16711680",
+                   "C:3: '-x0' is hexadecimal: it means 0, which is #000000 (colour values hold "
+                   "red in the low byte); the colour written #000000 is 0",
+                   "C:4: 'X00ff00' is hexadecimal: it means 65280, which is #00FF00 (colour "
+                   "values hold red in the low byte); the colour written #00FF00 is 65280"}},
+        CheckCase{"ColorsWithBlanksTheWindowCannotPaint",
+                  {"1", "2", "3"},
+                  {"\t65280", "255 ", " 7\x01"},
+                  {"C:1: blanks around '65280': a run reads 65280, but the window's colour list "
+                   "cannot paint this line",
+                   "C:2: blanks around '255': a run reads 255, but the window's colour list "
+                   "cannot paint this line",
+                   "C:3: blanks around '7': a run reads 7, but the window's colour list cannot "
+                   "paint this line"}},
+        CheckCase{"ByteOrderMarks",
+                  {"\xEF\xBB\xBF"
+                   "1",
+                   "2"},
+                  {"\xFF\xFE"
+                   "1"},
+                  {"I has 2 lines and C has 1: a run fails with \"List index out of bounds (1)\"",
+                   "I:1: the file starts with a UTF-8 byte-order mark, which makes the first line "
+                   "no number; save the file without it",
+                   "I:1: '\xEF\xBB\xBF"
+                   "1' is not a valid integer value",
+                   "C:1: the file starts with a UTF-16 byte-order mark; list files hold one byte a "
+                   "character, so save it as plain text",
+                   "C:1: '\xFF\xFE"
+                   "1' is not a valid integer value"}},
         CheckCase{"ItemListLonger",
                   {"1", "2", "3"},
                   {"10", "20"},
@@ -73,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"10", "20", "", "40"},
                   {"255", "0xFF", "7", " 255 "},
                   {"I:3: empty line: the item slot keeps its previous value, 0 in a fresh run",
+                   "C:2: '0xFF' is hexadecimal: it means 255, which is #FF0000 (colour values hold "
+                   "red in the low byte); the colour written #0000FF is 16711680",
+                   "C:4: blanks around '255': a run reads 255, but the window's colour list "
+                   "cannot paint this line",
                    "C: colour 255 is on lines 1, 2 and 4; the pair on line 4 wins (item 40)"}},
         CheckCase{"AnEmptyColourLineIsBlackInAFreshRun",
                   {"10", "x"},
@@ -106,34 +147,46 @@ TEST_F(CheckCommandTest, CleanListsExitWithZero) {
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "Items:  " + dir + "/listId.txt (2 lines)\n" + "Colors: " + dir +
-                              "/ListColor.txt (2 lines)\n" + "No problems found.\n");
+                              "/ListColor.txt (2 lines)\n" +
+                              "Colour lines:\n  1: 255 = #FF0000\n  2: 65280 = #00FF00\n" +
+                              "No problems found.\n");
     EXPECT_EQ(result.err, "");
 }
 
 TEST_F(CheckCommandTest, ProblemsNameFileAndLineAndExitWithOne) {
     const std::string items = writeFile("i.txt", "1\r\nten\r\n");
-    const std::string colors = writeFile("c.txt", "255\r\n255\r\n");
+    const std::string colors = writeFile("c.txt", "255\r\n$0000FF\r\n\r\nred\r\n");
 
     const RunResult result = run({"check", "--items", items, "--colors", colors});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Items:  " + items + " (2 lines)\n" + "Colors: " + colors +
-                              " (2 lines)\n" + items + ":2: 'ten' is not a valid integer value\n" +
-                              colors +
-                              ": colour 255 is on lines 1 and 2; the pair on line 2 wins (item "
-                              "'ten')\n" +
-                              "2 problems found.\n");
+    EXPECT_EQ(result.out,
+              "Items:  " + items + " (2 lines)\n" + "Colors: " + colors + " (4 lines)\n" +
+                  "Colour lines:\n  1: 255 = #FF0000\n  2: $0000FF = 255 = #FF0000\n"
+                  "  3: (empty)\n  4: red\n" +
+                  items + " has 2 lines and " + colors +
+                  " has 4: the colour lines after line 2 are ignored\n" + items +
+                  ":2: 'ten' is not a valid integer value\n" + colors +
+                  ":2: '$0000FF' is hexadecimal: it means 255, which is #FF0000 (colour values "
+                  "hold red in the low byte); the colour written #0000FF is 16711680\n" +
+                  colors +
+                  ":3: empty line: the colour slot keeps its previous value, 0 in a fresh run, "
+                  "which matches black pixels\n" +
+                  colors + ":4: 'red' is not a valid integer value\n" + colors +
+                  ": colour 255 is on lines 1 and 2; the pair on line 2 wins (item 'ten')\n" +
+                  "6 problems found.\n");
 }
 
 TEST_F(CheckCommandTest, MissingFilesAreTheBuiltInLists) {
     const RunResult result = run({"check"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Items:  " + path("app/listId.txt") +
-                              " is missing: the 11 built-in lines stand in\n" +
-                              "Colors: " + path("app/ListColor.txt") +
-                              " is missing: the 11 built-in lines stand in\n" +
-                              "No problems found.\n");
+    EXPECT_THAT(result.out, StartsWith("Items:  " + path("app/listId.txt") +
+                                       " is missing: the 11 built-in lines stand in\n" +
+                                       "Colors: " + path("app/ListColor.txt") +
+                                       " is missing: the 11 built-in lines stand in\n" +
+                                       "Colour lines:\n  1: 13369395 = #3300CC\n"));
+    EXPECT_THAT(result.out, EndsWith("\n  11: 65280 = #00FF00\nNo problems found.\n"));
 }
 
 TEST_F(CheckCommandTest, AListFileThatCannotBeReadFailsTheRun) {

@@ -128,6 +128,28 @@ TEST_F(ConvertTest, AMissingOutputFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"app", "p.bmp"}));
 }
 
+TEST_F(ConvertTest, AnOutputThatIsThePictureItselfIsRefused) {
+    const std::string picture = writePicture("p.bmp", Pattern(3, 3));
+    const std::string bytes = testsupport::ReadAll(picture);
+    std::filesystem::create_hard_link(picture, path("hard.bmp"));
+    std::filesystem::create_symlink(picture, path("soft.bmp"));
+    std::filesystem::create_directory(path("sub"));
+
+    for (const std::string& output :
+         {picture, path("hard.bmp"), path("soft.bmp"), path("sub/../p.bmp")}) {
+        for (const std::string command : {"convert", "decode"}) {
+            const RunResult result = run({command, picture, "-o", output});
+
+            EXPECT_EQ(result.status, 1) << command << " " << output;
+            EXPECT_EQ(result.err, "tilvrane-cli: The output \"" + output + "\" is the picture \"" +
+                                      picture + "\" itself; write to another file.\n")
+                << command;
+            EXPECT_EQ(testsupport::ReadAll(picture), bytes) << command << " " << output;
+        }
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"app", "hard.bmp", "p.bmp", "soft.bmp", "sub"}));
+}
+
 // A failing run: what the temporary folder holds, the arguments after "convert" and the message.
 // "$/" in arguments and message stands for the temporary folder.
 struct FailureCase {
@@ -153,8 +175,8 @@ std::vector<FailureCase> FailureCases() {
     return {
         {"MissingPicture", std::nullopt, DefaultItems, DefaultColors,
          "Cannot open file \"$/p.bmp\". No such file or directory."},
-        {"NotABitmap", std::string("\x89PNG\r\n\x1a\n and some more bytes"), DefaultItems,
-         DefaultColors, "Bitmap image is not valid."},
+        {"NotABitmap", std::string("GIF89a and some more bytes"), DefaultItems, DefaultColors,
+         "Bitmap image is not valid."},
         {"ShorterThanTheFileHeader", std::string("BM\x10\0\0\0", 6), DefaultItems, DefaultColors,
          "Stream read error."},
         {"NoPixels", std::string(), DefaultItems, DefaultColors,
@@ -163,8 +185,17 @@ std::vector<FailureCase> FailureCases() {
          ValidPicture(),
          {"4608", " 1x "},
          {"1", "2"},
-         "'1x' is not a valid integer value."},
-        {"ColorOfBlanks", ValidPicture(), {"4608"}, {"   "}, "'' is not a valid integer value."},
+         "$/lists/listId.txt:2: '1x' is not a valid integer value."},
+        {"ColorOfBlanks",
+         ValidPicture(),
+         {"4608"},
+         {"   "},
+         "$/lists/ListColor.txt:1: '' is not a valid integer value."},
+        {"ItemPastTheColorList",
+         ValidPicture(),
+         {"4608", "0", "a"},
+         {"1", "2"},
+         "$/lists/listId.txt:3: 'a' is not a valid integer value."},
         {"ItemListLonger",
          ValidPicture(),
          {"1", "2", "3", "4"},

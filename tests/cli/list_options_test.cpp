@@ -41,18 +41,10 @@ std::vector<ListCase> ListCases() {
          {{"mine/listId.txt", "2\n"}, {"mine/ListColor.txt", "255\n"}},
          {"--lists", "$/mine/"},
          {RedIs2}},
-        {"ListsFolderWithoutListsMeansBuiltInPairs",
-         {appLists[0], appLists[1], {"mine/other.txt", ""}},
-         {"--lists", "$/mine"},
-         {Built4608}},
         {"NamedFiles",
          {appLists[0], appLists[1], {"i.txt", "3\r\n"}, {"c.txt", "255\r\n"}},
          {"--items", "$/i.txt", "--colors", "$/c.txt"},
          {RedIs3}},
-        {"MissingNamedFilesMeanBuiltInPairs",
-         {appLists[0], appLists[1]},
-         {"--colors", "$/none-c.txt", "--items", "$/none-i.txt"},
-         {Built4608}},
         {"OnlyTheColorFileMissing",
          {{"app/listId.txt", "9\r\n"}},
          {},
@@ -89,6 +81,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListOptionsTest, testing::ValuesIn(ListCases()),
                          [](const testing::TestParamInfo<ListCase>& info) {
                              return info.param.name;
                          });
+
+// List files the user names that do not exist: the files written before the run, the list
+// options and the message. "$/" stands for the temporary folder.
+struct MissingListCase {
+    std::string name;
+    std::vector<std::string> files;
+    std::vector<std::string> options;
+    std::string message;
+};
+
+void PrintTo(const MissingListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MissingListTest : public testing::TestWithParam<MissingListCase>, public CliRunner {};
+
+TEST_P(MissingListTest, FailsNamingTheFile) {
+    const MissingListCase& c = GetParam();
+    // Lists beside the program, which a missing named file must not fall back to either.
+    writeLists("app", {"1"}, {"255"});
+    for (const std::string& name : c.files) {
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+        writeFile(name, "2\r\n");
+    }
+    const std::string picture = writePicture("p.bmp", Picture(2, 1, {Red, Item4608}));
+    for (const std::string command : {"convert", "colors", "check"}) {
+        std::vector<std::string> args{command};
+        if (command != std::string("check")) {
+            args.push_back(picture);
+        }
+        for (const std::string& option : c.options) {
+            args.push_back(expand(option));
+        }
+
+        const RunResult result = run(args);
+
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.err, "tilvrane-cli: " + expand(c.message) + "\n") << command;
+        EXPECT_EQ(result.out, "") << command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingListTest,
+    testing::Values(
+        MissingListCase{"NamedFilesBothMissing",
+                        {},
+                        {"--colors", "$/none-c.txt", "--items", "$/none-i.txt"},
+                        "Cannot open file \"$/none-i.txt\". No such file or directory."},
+        MissingListCase{"NamedColorFileMissing",
+                        {"i.txt"},
+                        {"--items", "$/i.txt", "--colors", "$/c.txt"},
+                        "Cannot open file \"$/c.txt\". No such file or directory."},
+        MissingListCase{"NamedFileDiffersInCase",
+                        {"Items.TXT", "c.txt"},
+                        {"--items", "$/items.txt", "--colors", "$/c.txt"},
+                        "Cannot open file \"$/items.txt\". No such file or directory; its folder "
+                        "holds \"Items.TXT\", which differs in letter case."},
+        MissingListCase{"ListsFolderWithoutLists",
+                        {"mine/other.txt"},
+                        {"--lists", "$/mine"},
+                        "Cannot open file \"$/mine/listId.txt\". No such file or directory."},
+        MissingListCase{"ListsFolderWithAFileInAnotherCase",
+                        {"mine/listId.txt", "mine/listcolor.txt"},
+                        {"--lists", "$/mine/"},
+                        "Cannot open file \"$/mine/ListColor.txt\". No such file or directory; "
+                        "its folder holds \"listcolor.txt\", which differs in letter case."}),
+    [](const testing::TestParamInfo<MissingListCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace clitest

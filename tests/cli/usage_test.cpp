@@ -11,11 +11,11 @@ using ::testing::StartsWith;
 
 class UsageTest : public testing::Test, public CliRunner {};
 
-TEST_F(UsageTest, VersionIsPrintedOnStandardOutput) {
+TEST_F(UsageTest, VersionNamesTheProgramOnStandardOutput) {
     const RunResult result = run({"--version"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "2.0.0.0\n");
+    EXPECT_EQ(result.out, "tilvrane-cli 2.0.0.0\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -23,8 +23,9 @@ TEST_F(UsageTest, HelpNamesEveryCommand) {
     const RunResult result = run({"--help"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(result.out, StartsWith("Turns a BMP picture into an XML tile-map document."));
-    for (const char* command : {"convert", "colors", "check", "decode", "info"}) {
+    EXPECT_THAT(result.out,
+                StartsWith("Turns a BMP or PNG picture into an XML tile-map document."));
+    for (const char* command : {"convert", "colors", "check", "decode", "info", "palette"}) {
         EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " "));
     }
     EXPECT_EQ(result.err, "");
@@ -56,11 +57,12 @@ TEST_P(CommandHelpTest, ShowsTheCommandsUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     testing::Values(HelpCase{"convert",
-                             {"--output", "--lists", "--items", "--colors", "--quiet", "--sync",
-                              "--stats"}},
-                    HelpCase{"colors", {"--lists", "--items", "--colors", "--csv"}},
-                    HelpCase{"check", {"--lists", "--items", "--colors"}},
-                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE"}}),
+                             {"--output", "--output-dir", "--jobs", "--unmatched", "--lists",
+                              "--items", "--colors", "--quiet", "--sync", "--stats"}},
+                    HelpCase{"colors",
+                             {"--lists", "--items", "--colors", "--csv", "--json", "--mask"}},
+                    HelpCase{"check", {"--lists", "--items", "--colors", "--json"}},
+                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE", "--json"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
 
 // Arguments the parser refuses, and the start of its message.
@@ -91,10 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "A subcommand is required"},
         UsageCase{"UnknownCommand",
                   {"paint", "p.bmp"},
-                  "'paint' is not a command; the commands are convert, colors, check, decode and "
-                  "info."},
+                  "'paint' is not a command; the commands are convert, colors, check, decode, "
+                  "info and palette."},
         UsageCase{"NoPicture", {"convert"}, "picture is required"},
-        UsageCase{"TwoPictures", {"convert", "a.bmp", "b.bmp"}, "The following argument"},
         UsageCase{"UnknownOption", {"convert", "a.bmp", "--fast"}, "The following argument"},
         UsageCase{
             "OutputWithoutAName", {"convert", "a.bmp", "-o"}, "--output: 1 required MAP missing"},

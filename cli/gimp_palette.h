@@ -1,0 +1,29 @@
+#pragma once
+
+#include "image/color_value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// One colour of a palette and its name.
+struct PaletteEntry {
+    image::ColorValue color = 0;
+    std::string name;
+    int line = 0; // of the palette file, counted from 1; 0 for entries not read from a file
+
+    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
+};
+
+// A GIMP palette (.gpl), which GIMP, Krita, Aseprite and LibreSprite read: the header, then one
+// "R G B<tab>name" line per entry, lines ended by LF.
+std::string GimpPaletteText(std::string_view paletteName, const std::vector<PaletteEntry>& entries);
+
+// The entries of a GIMP palette, in order. Throws std::runtime_error "<file>:<line>: <what>" for a
+// text that does not start with "GIMP Palette" or a colour line that is not three numbers of 0 to
+// 255 (optionally followed by a name); `file` names the palette in messages.
+std::vector<PaletteEntry> ParseGimpPalette(std::string_view text, const std::string& file);
+
+} // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <csignal>
+#include <string>
+
+namespace cli {
+
+// From here on, an interrupt (SIGINT), SIGTERM or SIGHUP first removes the temporary files that
+// live TemporaryFileGuards name, then ends the process as the signal would have. Signals that
+// were ignored when the program started stay ignored.
+void InstallInterruptCleanup();
+
+// Names a temporary file to remove should the process be ended by one of those signals, for as
+// long as the guard lives. At most MaxGuards live at once; beyond that a file is not guarded.
+class TemporaryFileGuard {
+public:
+    static constexpr int MaxGuards = 64;
+
+    explicit TemporaryFileGuard(const std::string& path);
+    ~TemporaryFileGuard();
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+private:
+    int m_slot = -1; // -1 when no slot was free or the path was too long
+};
+
+// Holds back those signals on the calling thread while it lives, so that a temporary file can be
+// created and guarded with no moment in between; a signal that came meanwhile arrives at the end.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+} // namespace cli

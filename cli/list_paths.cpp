@@ -1,0 +1,63 @@
+#include "cli/list_paths.h"
+
+#include "util/file_io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// The names in the folder of `path` that equal its name but for letter case, in byte order.
+std::vector<std::string> CaseVariants(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string wanted = Lowercase(file.filename().string());
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (Lowercase(name) == wanted) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RequireFile(const std::string& path) {
+    if (util::FileExists(path)) {
+        return;
+    }
+    std::string message =
+        "Cannot open file \"" + util::FullPath(path) + "\". " + util::SystemReason(ENOENT);
+    const std::vector<std::string> variants = CaseVariants(path);
+    if (!variants.empty()) {
+        message += "; its folder holds \"" + variants.front() + "\", which differs in letter case";
+    }
+    throw std::runtime_error(message);
+}
+
+} // namespace
+
+lists::ListPair ListPaths::load() const {
+    if (named) {
+        RequireFile(items);
+        RequireFile(colors);
+    }
+    return lists::LoadLists(items, colors);
+}
+
+} // namespace cli

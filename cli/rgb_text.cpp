@@ -1,0 +1,19 @@
+#include "cli/rgb_text.h"
+
+#include <cstdio>
+
+namespace cli {
+
+std::string RgbText(image::ColorValue color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
+                  static_cast<unsigned>((color >> 8) & 0xFF),
+                  static_cast<unsigned>((color >> 16) & 0xFF));
+    return text;
+}
+
+image::ColorValue ColorFromRgbDigits(image::ColorValue digits) {
+    return ((digits & 0xFF) << 16) | (digits & 0xFF00) | ((digits >> 16) & 0xFF);
+}
+
+} // namespace cli

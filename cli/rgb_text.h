@@ -1,0 +1,16 @@
+#pragma once
+
+#include "image/color_value.h"
+
+#include <string>
+
+namespace cli {
+
+// A colour value as a paint program writes it: "#RRGGBB" (red is the value's low byte).
+std::string RgbText(image::ColorValue color);
+
+// The colour value of the colour a paint program writes as the hexadecimal digits RRGGBB of
+// `digits`, so 0x3300CC gives 13369395 (#3300CC).
+image::ColorValue ColorFromRgbDigits(image::ColorValue digits);
+
+} // namespace cli

@@ -1,0 +1,129 @@
+#include "cli_runner.h"
+#include "golden_cases.h"
+
+#include "mapgen/map_document.h"
+#include "tests/support/default_table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class BatchTest : public testing::TestWithParam<int>, public CliRunner {
+protected:
+    void SetUp() override { std::filesystem::create_directory(path("out")); }
+
+    std::vector<std::string> outputs() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path("out"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_P(BatchTest, ABadPictureIsReportedWhileTheOthersAreWritten) {
+    const image::Bitmap first = Picture(2, 1, {Item4608, Red});
+    const image::Bitmap last = Picture(1, 2, {Item2767, Item724});
+    const std::string bad = writeFile("bad.bmp", "not a bitmap at all");
+    std::vector<std::string> args{"convert",
+                                  writePicture("first.bmp", first),
+                                  bad,
+                                  path("missing.bmp"),
+                                  writePicture("last.pic.bmp", last),
+                                  "--output-dir",
+                                  path("out"),
+                                  "-j",
+                                  std::to_string(GetParam())};
+
+    const RunResult result = run(args);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("tilvrane-cli: " + bad + ": Bitmap image is not valid.\n"));
+    EXPECT_THAT(result.err,
+                HasSubstr("tilvrane-cli: " + path("missing.bmp") + ": Cannot open file \"" +
+                          path("missing.bmp") + "\". No such file or directory.\n"));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"first.xml", "last.pic.xml"}));
+    EXPECT_EQ(testsupport::ReadAll(path("out/first.xml")),
+              mapgen::MapDocumentBytes(first, testsupport::DefaultTable()));
+    EXPECT_EQ(testsupport::ReadAll(path("out/last.pic.xml")),
+              mapgen::MapDocumentBytes(last, testsupport::DefaultTable()));
+}
+
+TEST_P(BatchTest, AllGoodPicturesExitWithZeroAndStatsNameEachPicture) {
+    const std::vector<std::string> names{"p0", "p1", "p2", "p3", "p4"};
+    std::vector<std::string> args{"convert"};
+    for (const std::string& name : names) {
+        args.push_back(writePicture(name + ".bmp", Picture(1, 1, {Item4608})));
+    }
+    args.insert(args.end(),
+                {"--output-dir", path("out"), "--stats", "-j", std::to_string(GetParam())});
+
+    const RunResult result = run(args);
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"p0.xml", "p1.xml", "p2.xml", "p3.xml", "p4.xml"}));
+    for (const std::string& name : names) {
+        EXPECT_THAT(result.err, HasSubstr(path(name + ".bmp") + ":\nTiles per item:\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchTest, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Jobs" + std::to_string(info.param);
+                         });
+
+// Batches the options cannot write, refused before anything is read.
+struct BatchUsageCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const BatchUsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchUsageTest : public testing::TestWithParam<BatchUsageCase>, public CliRunner {};
+
+TEST_P(BatchUsageTest, ExitsWithTwo) {
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(expand(arg));
+    }
+
+    const RunResult result = run(args);
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, StartsWith("tilvrane-cli: " + expand(GetParam().message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchUsageTest,
+    testing::Values(
+        BatchUsageCase{"SeveralPicturesWithoutAFolder",
+                       {"convert", "a.bmp", "b.bmp"},
+                       "several pictures need --output-dir"},
+        BatchUsageCase{"TwoPicturesOfOneName",
+                       {"convert", "a/x.bmp", "b/x.bmp", "--output-dir", "$/"},
+                       "a/x.bmp and b/x.bmp would both be written to $/x.xml"},
+        BatchUsageCase{"StandardInput",
+                       {"convert", "-", "--output-dir", "$/"},
+                       "standard input (-) cannot be converted into --output-dir"},
+        BatchUsageCase{"OutputAndFolder",
+                       {"convert", "a.bmp", "-o", "m.xml", "--output-dir", "$/"},
+                       "--output excludes --output-dir"},
+        BatchUsageCase{"JobsWithoutAFolder", {"convert", "a.bmp", "-j", "2"}, "--jobs requires"},
+        BatchUsageCase{"NoJobs", {"convert", "a.bmp", "--output-dir", "$/", "-j", "0"}, "--jobs"}),
+    [](const testing::TestParamInfo<BatchUsageCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace clitest

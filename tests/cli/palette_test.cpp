@@ -1,0 +1,164 @@
+#include "cli_runner.h"
+#include "golden_cases.h"
+
+#include "cli/gimp_palette.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+
+class PaletteTest : public testing::Test, public CliRunner {
+protected:
+    std::string exportTo(const std::string& name, const std::string& lists) const {
+        const RunResult result = run({"palette", "export", "-o", path(name), "--lists", lists});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return testsupport::ReadAll(path(name));
+    }
+};
+
+TEST_F(PaletteTest, ExportWritesAGimpPaletteInListOrder) {
+    const std::string lists = writeLists("lists", {"4608", "", "-7"}, {"13369395", "255", "0"});
+
+    EXPECT_EQ(exportTo("table.gpl", lists), "GIMP Palette\n"
+                                            "Name: Tilvrane\n"
+                                            "Columns: 0\n"
+                                            "#\n"
+                                            " 51   0 204\t4608 (pair 1)\n"
+                                            "255   0   0\t0 (pair 2)\n"
+                                            "  0   0   0\t-7 (pair 3)\n");
+}
+
+TEST_F(PaletteTest, ExportWritesAnAdobeColourTable) {
+    const std::string lists = writeLists("lists", {"4608", "598"}, {"13369395", "26367"});
+
+    const std::string bytes = exportTo("table.ACT", lists);
+
+    ASSERT_EQ(bytes.size(), 772u);
+    EXPECT_EQ(bytes.substr(0, 7), std::string("\x33\x00\xCC\xFF\x66\x00\x00", 7));
+    EXPECT_EQ(bytes.substr(768), std::string("\x00\x02\xFF\xFF", 4));
+}
+
+TEST_F(PaletteTest, TableToPaletteToTableGivesTheSameListsByteForByte) {
+    const lists::Lines items = lists::DefaultLines(lists::Column::Item);
+    const lists::Lines colors = lists::DefaultLines(lists::Column::Color);
+    const std::string original = writeLists("lists", items, colors);
+    exportTo("table.gpl", original);
+    std::filesystem::create_directory(path("back"));
+
+    const RunResult result = run({"palette", "import", path("table.gpl"), "--lists", path("back")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testsupport::ReadAll(path("back/listId.txt")),
+              testsupport::ReadAll(original + "/listId.txt"));
+    EXPECT_EQ(testsupport::ReadAll(path("back/ListColor.txt")),
+              testsupport::ReadAll(original + "/ListColor.txt"));
+}
+
+TEST_F(PaletteTest, APaletteWrittenByAPaintProgramImports) {
+    writeFile("painted.gpl", "GIMP Palette\r\n"
+                             "Name: Map colours\r\n"
+                             "Columns: 4\r\n"
+                             "# exported by hand\r\n"
+                             " 51   0 204\tgrass 4608\r\n"
+                             "255 102   0\t598\r\n"
+                             "\r\n"
+                             "  0   0   0 101 (cave)\r\n");
+    std::filesystem::create_directory(path("lists"));
+
+    const RunResult result =
+        run({"palette", "import", path("painted.gpl"), "--lists", path("lists")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testsupport::ReadAll(path("lists/listId.txt")), "4608\r\n598\r\n101\r\n");
+    EXPECT_EQ(testsupport::ReadAll(path("lists/ListColor.txt")), "13369395\r\n26367\r\n0\r\n");
+}
+
+// A palette that import refuses, and its message; "$/" stands for the temporary folder.
+struct RefusedPalette {
+    std::string name;
+    std::string text;
+    std::string message;
+};
+
+void PrintTo(const RefusedPalette& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedPaletteTest : public testing::TestWithParam<RefusedPalette>, public CliRunner {};
+
+TEST_P(RefusedPaletteTest, LeavesBothListsAsTheyWere) {
+    const std::string lists = writeLists("lists", {"1"}, {"255"});
+    writeFile("p.gpl", GetParam().text);
+
+    const RunResult result = run({"palette", "import", path("p.gpl"), "--lists", lists});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tilvrane-cli: " + expand(GetParam().message) + "\n");
+    EXPECT_EQ(testsupport::ReadAll(lists + "/listId.txt"), "1\r\n");
+    EXPECT_EQ(testsupport::ReadAll(lists + "/ListColor.txt"), "255\r\n");
+}
+
+std::string ManyEntries(int count) {
+    std::string text = "GIMP Palette\n";
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(i % 256) + " " + std::to_string(i / 256) + " 0\t" +
+                std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedPaletteTest,
+    testing::Values(
+        RefusedPalette{"NameWithoutANumber", "GIMP Palette\n1 2 3\t7\n0 0 0\tUntitled\n",
+                       "$/p.gpl:3: the colour name 'Untitled' holds no item number."},
+        RefusedPalette{"NoName", "GIMP Palette\n1 2 3\n",
+                       "$/p.gpl:2: the colour name '' holds no item number."},
+        RefusedPalette{"OneColourTwoItems", "GIMP Palette\n255 0 0\t7\n0 0 0\t8\n255 0 0\t9\n",
+                       "$/p.gpl:4: colour #FF0000 stands for item 9 here and for item 7 on line "
+                       "2."},
+        RefusedPalette{"MoreThanATable", ManyEntries(1001),
+                       "$/p.gpl: 1001 colours, but the table holds at most 1000 pairs."},
+        RefusedPalette{"NotAGimpPalette", "JASC-PAL\n0100\n",
+                       "$/p.gpl:1: a GIMP palette starts with \"GIMP Palette\""},
+        RefusedPalette{"ChannelBeyond255", "GIMP Palette\n256 0 0\t1\n",
+                       "$/p.gpl:2: '256 0 0\\x091' is no colour: three numbers of 0 to 255 and a "
+                       "name."}),
+    [](const testing::TestParamInfo<RefusedPalette>& info) { return info.param.name; });
+
+TEST_F(PaletteTest, SameColourForTheSameItemTwiceIsKept) {
+    writeFile("p.gpl", "GIMP Palette\n255 0 0\t7\n255 0 0\t7 again\n");
+    std::filesystem::create_directory(path("lists"));
+
+    EXPECT_EQ(run({"palette", "import", path("p.gpl"), "--lists", path("lists")}).status, 0);
+    EXPECT_EQ(testsupport::ReadAll(path("lists/ListColor.txt")), "255\r\n255\r\n");
+}
+
+TEST_F(PaletteTest, ExportRefusesWhatAPaletteCannotHold) {
+    const std::string outside = writeLists("outside", {"1", "2"}, {"255", "-1"});
+    const std::string many = writeLists("many", lists::Lines(257, "1"), lists::Lines(257, "2"));
+
+    const RunResult negative = run({"palette", "export", "-o", path("a.gpl"), "--lists", outside});
+    const RunResult tooMany = run({"palette", "export", "-o", path("a.act"), "--lists", many});
+    const RunResult unknown = run({"palette", "export", "-o", path("a.pal"), "--lists", many});
+
+    EXPECT_EQ(negative.err, "tilvrane-cli: " + outside +
+                                "/ListColor.txt:2: colour -1 lies outside 0 to 16777215; a "
+                                "palette cannot hold it.\n");
+    EXPECT_EQ(tooMany.err, "tilvrane-cli: An Adobe colour table holds at most 256 colours; the "
+                           "lists have 257 pairs.\n");
+    EXPECT_EQ(unknown.err, "tilvrane-cli: The palette \"" + path("a.pal") +
+                               "\" must be named NAME.gpl or NAME.act.\n");
+    for (const RunResult& result : {negative, tooMany, unknown}) {
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("a.gpl")));
+    EXPECT_FALSE(std::filesystem::exists(path("a.act")));
+}
+
+} // namespace
+} // namespace clitest

@@ -1,0 +1,165 @@
+#include "cli_runner.h"
+#include "golden_cases.h"
+
+#include "tests/support/png_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+using testsupport::PngImage;
+
+// A PNG and the picture of the same pixels.
+struct PngCase {
+    std::string name;
+    PngImage png;
+    image::Bitmap picture;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngInputTest : public testing::TestWithParam<PngCase>, public CliRunner {};
+
+TEST_P(PngInputTest, GivesTheDocumentAndPixelsOfTheSameBmp) {
+    const std::string png = writeFile("p.png", GetParam().png.bytes());
+    const std::string bmp = writePicture("p.bmp", GetParam().picture);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"convert"}, {"decode", "-o", "-"}, {"colors", "--csv"}}) {
+        std::vector<std::string> fromPng = args;
+        std::vector<std::string> fromBmp = args;
+        fromPng.insert(fromPng.begin() + 1, png);
+        fromBmp.insert(fromBmp.begin() + 1, bmp);
+
+        const RunResult pngResult = run(fromPng);
+        const RunResult bmpResult = run(fromBmp);
+
+        EXPECT_EQ(pngResult.status, 0) << args[0] << ": " << pngResult.err;
+        EXPECT_EQ(pngResult.out, bmpResult.out) << args[0];
+    }
+}
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> bytes;
+    for (const int value : values) {
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
+const image::ColorValue Grey102 = 0x666666; // item 918 in the built-in pairs
+const image::ColorValue Grey153 = 0x999999; // item 724
+const image::ColorValue White = 0xFFFFFF;
+
+INSTANTIATE_TEST_SUITE_P(
+    ColorTypes, PngInputTest,
+    testing::Values(
+        PngCase{
+            "Grey8",
+            {.width = 3, .colorType = SPNG_COLOR_TYPE_GRAYSCALE, .samples = Bytes({0, 102, 153})},
+            Picture(3, 1, {Item101, Grey102, Grey153})},
+        PngCase{"Grey1",
+                {.width = 4,
+                 .colorType = SPNG_COLOR_TYPE_GRAYSCALE,
+                 .bitDepth = 1,
+                 .samples = Bytes({0b10100000})},
+                Picture(4, 1, {White, Item101, White, Item101})},
+        PngCase{"Rgb8",
+                {.width = 2,
+                 .height = 2,
+                 .samples = Bytes({51, 0, 204, 255, 0, 0, 0, 102, 0, 1, 2, 3})},
+                Picture(2, 2, {Item4608, Red, Item2767, image::MakeColorValue(1, 2, 3)})},
+        PngCase{"RgbInterlaced",
+                {.width = 3,
+                 .height = 3,
+                 .interlaced = true,
+                 .samples = Bytes({51,  0,   204, 255, 0, 0,   0, 102, 0, 0, 0,  0, 51, 0,
+                                   204, 255, 0,   0,   0, 102, 0, 0,   0, 0, 51, 0, 204})},
+                Picture(3, 3,
+                        {Item4608, Red, Item2767, Item101, Item4608, Red, Item2767, Item101,
+                         Item4608})},
+        PngCase{"RgbaWithTransparentPixels",
+                {.width = 2,
+                 .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                 .samples = Bytes({51, 0, 204, 0, 255, 102, 0, 128})},
+                Picture(2, 1, {Item4608, image::MakeColorValue(255, 102, 0)})},
+        PngCase{"GreyAndAlpha",
+                {.width = 2,
+                 .colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA,
+                 .samples = Bytes({102, 0, 153, 255})},
+                Picture(2, 1, {Grey102, Grey153})},
+        PngCase{"Palette8WithTransparency",
+                {.width = 2,
+                 .colorType = SPNG_COLOR_TYPE_INDEXED,
+                 .samples = Bytes({1, 0}),
+                 .palette = {{0, 0, 0, 255}, {51, 0, 204, 255}},
+                 .transparentIndices = {0}},
+                Picture(2, 1, {Item4608, Item101})},
+        PngCase{"Palette4",
+                {.width = 3,
+                 .colorType = SPNG_COLOR_TYPE_INDEXED,
+                 .bitDepth = 4,
+                 .samples = Bytes({0x21, 0x00}),
+                 .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 102, 0, 255}}},
+                Picture(3, 1, {Item2767, Red, Item101})}),
+    [](const testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+
+class PngFileTest : public testing::Test, public CliRunner {};
+
+TEST_F(PngFileTest, SixteenBitPicturesAreRefused) {
+    const std::string png = writeFile(
+        "deep.png", PngImage{.bitDepth = 16, .samples = Bytes({1, 2, 3, 4, 5, 6})}.bytes());
+
+    const RunResult result = run({"convert", png});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tilvrane-cli: 16-bit PNG pictures are not supported; save it with 8 "
+                          "bits a channel so that no colour is rounded.\n");
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(PngFileTest, InfoSaysThatAlphaIsIgnored) {
+    const std::string png =
+        writeFile("a.png", PngImage{.width = 2,
+                                    .height = 3,
+                                    .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                                    .samples = std::vector<std::uint8_t>(24, 7)}
+                               .bytes());
+
+    const RunResult result = run({"info", png});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "File:         " + png +
+                              "\nFormat:       PNG\nWidth:        2\nHeight:       3\n"
+                              "Bits:         8 a sample\nColour type:  RGBA\n"
+                              "Alpha:        present, ignored: every pixel counts as opaque\n"
+                              "Interlaced:   no\n");
+}
+
+TEST_F(PngFileTest, ADamagedPngSaysSo) {
+    const std::string png = writeFile("bad.png", std::string("\x89PNG\r\n\x1a\n and more", 17));
+
+    const RunResult result = run({"convert", png});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("tilvrane-cli: PNG image is not valid: "));
+}
+
+TEST_F(PngFileTest, StandardInputMayHoldAPng) {
+    const PngImage png{.width = 2, .samples = Bytes({51, 0, 204, 255, 0, 0})};
+    m_environment.standardInput = writeFile("in.png", png.bytes());
+    const std::string bmp = writePicture("p.bmp", Picture(2, 1, {Item4608, Red}));
+
+    const RunResult fromInput = run({"convert", "-"});
+
+    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.out, run({"convert", bmp}).out);
+}
+
+} // namespace
+} // namespace clitest
