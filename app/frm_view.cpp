@@ -390,11 +390,11 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 
 void TForm2::FormCreate() {
     m_listFolders = lists::ListFoldersOf(m_appDir);
-    lists::SetLines(*lstID, lists::LoadList(lists::ItemListPath(m_listFolders.read),
-                                            lists::Column::Item));
+    lists::SetLines(*lstID,
+                    lists::LoadList(lists::ItemListPath(m_listFolders.read), lists::Column::Item));
     m_itemSave = ListSave::Replace;
-    lists::SetLines(*lstColor, lists::LoadList(lists::ColorListPath(m_listFolders.read),
-                                               lists::Column::Color));
+    lists::SetLines(
+        *lstColor, lists::LoadList(lists::ColorListPath(m_listFolders.read), lists::Column::Color));
     m_colorSave = ListSave::Replace;
 }
 
