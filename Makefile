@@ -35,8 +35,10 @@ build-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILVRANE_SANITIZE=ON -DTILVRANE_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Into /usr/local (run as root, or with sudo); `make uninstall` removes what it installed.
-install: build
+# Into /usr/local (run as root, or with sudo) what `make run` or `make test` built;
+# `make uninstall` removes what it installed.
+install:
+	@test -f $(BUILD)/bin/tilvrane || { echo "nothing built in $(BUILD): run make run first"; exit 1; }
 	cmake --install $(BUILD)
 
 uninstall:

@@ -52,9 +52,9 @@ TEST_P(BatchTest, ABadPictureIsReportedWhileTheOthersAreWritten) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
     EXPECT_EQ(outputs(), (std::vector<std::string>{"first.xml", "last.pic.xml"}));
     EXPECT_EQ(testsupport::ReadAll(path("out/first.xml")),
-              mapgen::MapDocumentBytes(first, testsupport::DefaultTable()));
+              mapgen::CompletedMapDocument(first, testsupport::DefaultTable()).text());
     EXPECT_EQ(testsupport::ReadAll(path("out/last.pic.xml")),
-              mapgen::MapDocumentBytes(last, testsupport::DefaultTable()));
+              mapgen::CompletedMapDocument(last, testsupport::DefaultTable()).text());
 }
 
 TEST_P(BatchTest, AllGoodPicturesExitWithZeroAndStatsNameEachPicture) {

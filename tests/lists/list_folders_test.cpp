@@ -72,9 +72,9 @@ protected:
     TempDir m_dir;
 };
 
-#define REQUIRE_READ_ONLY_PROGRAM_FOLDER()                                                       \
-    if (!makeProgramFolderReadOnly()) {                                                          \
-        GTEST_SKIP() << "root writes into any folder; this case runs as a normal user";          \
+#define REQUIRE_READ_ONLY_PROGRAM_FOLDER()                                                         \
+    if (!makeProgramFolderReadOnly()) {                                                            \
+        GTEST_SKIP() << "root writes into any folder; this case runs as a normal user";            \
     }
 
 TEST_F(ListFoldersTest, WritableProgramFolderKeepsTheListsBesideTheProgram) {
@@ -125,7 +125,8 @@ TEST_F(ListFoldersTest, UserFolderThatCannotBeCreatedIsNamed) {
         lists::SaveFolder(choose());
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create folder \"" + user() + "\". Not a directory");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create folder \"" + user() + "\". Not a directory");
     }
 }
 
