@@ -17,10 +17,10 @@ protected:
 TEST_F(StandardInputTest, ADashReadsThePictureFromStandardInputInEveryCommand) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"convert", "@"}, {"colors", "@", "--csv"}, {"decode", "@", "-o", "-"}}) {
-        std::vector<std::string> fromInput = args;
-        std::vector<std::string> fromFile = args;
-        fromInput[1] = "-";
-        fromFile[1] = path("p.bmp");
+        std::vector<std::string> fromInput{args[0], std::string(1, '-')};
+        std::vector<std::string> fromFile{args[0], path("p.bmp")};
+        fromInput.insert(fromInput.end(), args.begin() + 2, args.end());
+        fromFile.insert(fromFile.end(), args.begin() + 2, args.end());
 
         const RunResult input = run(fromInput);
         const RunResult file = run(fromFile);
