@@ -40,9 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An empty folder of lists: both files missing, so the eleven built-in pairs apply whatever lies
-# beside the program.
-mkdir -p "$work/lists"
+# The eleven built-in pairs, whatever lies beside the program.
+"$(dirname "$0")/default_lists.sh" "$work/lists"
 
 # A size x size BMP whose every pixel matches the default lists.
 make_picture() {

@@ -40,6 +40,15 @@ def row(all_tables, **match):
     raise SystemExit(f"docs/figures.md has no row with {match}")
 
 
+def row_with(all_tables, column, **match):
+    """The row that has `column` and matches `match`."""
+    for rows in all_tables:
+        for r in rows:
+            if column in r and all(r.get(key) == value for key, value in match.items()):
+                return r
+    raise SystemExit(f"docs/figures.md has no row with {column} and {match}")
+
+
 def summary(figures):
     all_tables = tables(figures)
     machine = {r["Machine"]: r[""] for r in all_tables[0]}
@@ -53,6 +62,10 @@ def summary(figures):
                 Command="`bench/baselines/numpy_convert.py -o FILE`")
     cat = row(all_tables, Picture="2048 x 2048",
               Command="`cat DOCUMENT > FILE` (copy of the same bytes)")
+    window = row_with(all_tables, "Start s", Picture="2048 x 2048")
+    busy = row_with(all_tables, "Start s", Picture="2048 x 2048, one core busy")
+    lists = row_with(all_tables, "Open s", Lists="10 million lines each")
+    png = re.search(r"Qt / ours = (\S+); our PNG / our BMP = (\S+)\.", figures)
     none = re.search(r"A 4096 x 4096 picture with no matching pixel scans at (\S+) Mpx/s \((\S+) ms\)",
                      figures)
     lines = [
@@ -71,10 +84,19 @@ def summary(figures):
         f"| Scan of a 2048 x 2048 picture, every pixel matched ({scan['Document MB']} MB of XML) | "
         f"{scan['Scan ms']} ms, {scan['Scan Mpx/s']} million pixels a second, "
         f"{scan['Scan / memcpy']}x a `memcpy` of the output |",
-        f"| Start's hand-over of that document to the view, and its first paint | "
-        f"{scan['Hand over ms']} ms |",
-        f"| Jump to the end of that document | {scan['Jump to end µs']} µs |",
+        f"| Start in the window on that picture, click to time box | {window['Start s']} s "
+        f"({busy['Start s']} s with one core busy); `tilvrane-cli convert -o FILE` "
+        f"{window['convert -o s']} s; window peak memory {window['Window peak MB']} MB |",
+        f"| Jump to the last line of that document, with its repaint | "
+        f"{window['Jump to last line ms']} ms |",
+        f"| Save File of that document (written to the disk) | {window['Save File s']} s; "
+        f"`convert -o FILE --sync` {window['convert -o --sync s']} s |",
+        f"| Opening the window with lists of 10 million lines each | {lists['Open s']} s, "
+        f"the options panel {lists['Options s']} s, peak memory {lists['Peak MB']} MB |",
     ]
+    if png:
+        lines.append(f"| Decoding a 2048 x 2048 PNG (`tilvrane-cli`), against Qt's PNG reader | "
+                     f"{png.group(1)}x faster |")
     if none:
         lines.append(f"| Scan of a 4096 x 4096 picture, nothing matched | {none.group(1)} million "
                      f"pixels a second ({none.group(2)} ms) |")

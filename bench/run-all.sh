@@ -3,12 +3,14 @@
 # read: docs/figures.md (tables, with the machine and its load), docs/figures.png (plots) and the
 # figures table of README.md (bench/readme_figures.py, from docs/figures.md).
 #
-#   bench/run-all.sh [--build DIR] [--runs N] [--slow-runs N] [--slow-side N]
+#   bench/run-all.sh [--build DIR] [--runs N] [--slow-runs N] [--slow-side N] [--huge]
 #
 #   --build DIR      the Release build tree (default build-bench, apart from the trees that
 #                    `make` and other work use); configured if it has no cache or another type
 #   --runs N         timed runs of each converter command; the best counts (default 5)
 #   --slow-runs N    the same for the ImageMagick + awk pipeline (default 3)
+#   --huge           also time the window and the converter on a 9000 x 9000 picture (about
+#                    3.5 GB of XML a run: check the room on the disk)
 #   --slow-side N    that pipeline's picture side (default 1024: at 2048 one run takes about a
 #                    minute); tilvrane-cli and the NumPy script are timed at that side too
 #
@@ -28,6 +30,7 @@ runs=5
 slow_runs=3
 slow_side=1024
 side=2048
+huge=
 repetitions=3
 
 usage() {
@@ -40,6 +43,7 @@ while [ $# -gt 0 ]; do
     --runs) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
     --slow-runs) [ $# -ge 2 ] || usage; slow_runs=$2; shift 2 ;;
     --slow-side) [ $# -ge 2 ] || usage; slow_side=$2; shift 2 ;;
+    --huge) huge=--huge; shift ;;
     -h | --help) usage 0 ;;
     *) echo "unknown argument: $1" >&2; usage ;;
     esac
@@ -66,13 +70,14 @@ if [ "$type" != Release ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 # Only what is measured, so that a fresh tree does not wait for every test program.
-cmake --build "$build" -j2 --target bench_decode bench_scan bench_view tilvrane-cli
+cmake --build "$build" -j2 --target bench_decode bench_scan bench_png window_path window_lists \
+    tilvrane-cli
 bin=$build/bin
 cli=$bin/tilvrane-cli
 
 work=$(mktemp -d /tmp/tilvrane-figures-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/lists" # empty: the eleven built-in pairs apply
+"$(dirname "$0")/default_lists.sh" "$work/lists" # the eleven built-in pairs
 
 # --- Google Benchmark programs -----------------------------------------------------------------
 gbench() {
@@ -84,8 +89,8 @@ gbench() {
 }
 gbench bench_decode
 gbench bench_scan
-# The view program needs a Qt platform; offscreen needs no display.
-QT_QPA_PLATFORM=offscreen gbench bench_view
+# Qt's PNG reader needs a Qt platform; offscreen needs no display.
+QT_QPA_PLATFORM=offscreen gbench bench_png
 
 # --- The command-line converter against its yardsticks ----------------------------------------
 # A size x size BMP whose every pixel matches the default lists.
@@ -157,6 +162,14 @@ converter_case "$side" $([ "$slow_side" = "$side" ] && echo 1 || echo 0)
 if [ "$slow_side" != "$side" ]; then
     converter_case "$slow_side" 1
 fi
+
+# --- The window's whole path, beside the converter --------------------------------------------
+echo "window $(loadavg)" >>"$work/loads.txt"
+echo "== the window's Start, jump and Save beside tilvrane-cli convert" >&2
+"$here/window_start.sh" $huge "$build" "$work/window" >"$work/window.md"
+echo "lists $(loadavg)" >>"$work/loads.txt"
+echo "== the window with lists of 10 million lines" >&2
+"$here/window_lists.sh" "$build" >"$work/lists.md"
 
 load_end=$(loadavg)
 
@@ -258,55 +271,47 @@ with open(work / "decode.dat", "w") as dat:
         dat.write(f"{kind} {entry['ours']:.4f} {entry['qt']:.4f}\n")
 out("")
 
-# Scan and view by picture size.
+# Scan by picture size.
 scan = best_runs("bench_scan")
-view = best_runs("bench_view")
 sides = sorted(int(name.split(":")[1].split("/")[0]) for name in scan
                if name.startswith("BM_ScanAllMatched/"))
-out("## Scan and document view, every pixel matched (eleven default colours)")
+out("## Scan, every pixel matched (eleven default colours)")
 out("")
-out(f"`bench_scan` and `bench_view`; best of {reps} repetitions. The scan formats the tile lines "
-    "of the whole picture (scan / memcpy: its time over a `memcpy` of the bytes it wrote, in the "
-    "same iterations). \"Set text\" gives the view the whole document and paints it once; "
-    "\"hand over\" is the Start command's path (the scan's lines taken over without a second "
-    "split) and one paint; \"copy\" copies the document's bytes once into a new string. A jump is "
-    "a scroll to the end of the document and one paint. Pixels per second = pixels / time.")
+out(f"`bench_scan`; best of {reps} repetitions. The scan formats the tile lines of the whole "
+    "picture, as Save File and the converter write them (scan / memcpy: its time over a `memcpy` "
+    "of the bytes it wrote, in the same iterations). Pixels per second = pixels / time.")
 out("")
-out("| Picture | Pixels | Document MB | Scan ms | Scan Mpx/s | Scan / memcpy | Set text ms | "
-    "Set text Mpx/s | Hand over ms | Hand over Mpx/s | Copy ms | Jump to end µs |")
-out("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+out("| Picture | Pixels | Document MB | Scan ms | Scan Mpx/s | Scan / memcpy |")
+out("|---|---:|---:|---:|---:|---:|")
 with open(work / "sizes.dat", "w") as dat:
     for side in sides:
         s = scan[f"BM_ScanAllMatched/side:{side}/manual_time"]
-        settext = view[f"BM_SetTextAndFirstPaint/side:{side}"]
-        hand = view[f"BM_HandOverAndFirstPaint/side:{side}"]
-        copy = view[f"BM_CopyDocument/side:{side}"]
-        jump = view[f"BM_JumpAndPaint/side:{side}/percent:100"]
-        pixels = side * side
-        mpx = pixels / 1e6
-        rate = lambda run: mpx / (ms(run) / 1e3)
+        mpx = side * side / 1e6
+        rate = mpx / (ms(s) / 1e3)
         out(f"| {side} x {side} | {mpx:.1f} M | {s['output_MB']:.0f} | {ms(s):.1f} | "
-            f"{rate(s):.1f} | {s['scan_over_memcpy']:.2f} | {ms(settext):.0f} | "
-            f"{rate(settext):.1f} | {ms(hand):.0f} | {rate(hand):.1f} | {ms(copy):.0f} | "
-            f"{ms(jump) * 1e3:.0f} |")
-        dat.write(f"{mpx:.4f} {ms(s):.4f} {ms(settext):.4f} {ms(hand):.4f} {ms(copy):.4f} "
-                  f"{rate(s):.4f} {rate(settext):.4f} {rate(hand):.4f}\n")
-# Fresh pages can cost far more than copying on a virtual machine; these two rates show how much.
-largest = scan[f"BM_ScanAllMatched/side:{sides[-1]}/manual_time"]
-# MB per ms is GB per s.
-touched = largest["output_MB"] / (ms(largest) / largest["scan_over_memcpy"])
-copy = view[f"BM_CopyDocument/side:{sides[-1]}"]
-fresh = copy["bytes_per_second"] / 1e9
-out("")
-out(f"Copying into memory already in use (the scan's `memcpy`) ran at {touched:.1f} GB/s, copying "
-    f"the document into a new string (fresh pages) at {fresh:.2f} GB/s. Where the second is far "
-    "below the first, first touches of new memory are slow on this machine, and they weigh on "
-    "\"set text\", \"hand over\" and \"copy\", which all fill new memory.")
+            f"{rate:.1f} | {s['scan_over_memcpy']:.2f} |")
+        dat.write(f"{mpx:.4f} {ms(s):.4f} {rate:.4f}\n")
 none = scan.get("BM_ScanNoneMatched/manual_time")
 if none:
     out("")
     out(f"A 4096 x 4096 picture with no matching pixel scans at "
         f"{none['pixels_per_second'] / 1e6:.0f} Mpx/s ({ms(none):.1f} ms).")
+out("")
+
+# PNG decoding.
+png = best_runs("bench_png")["Decode"]
+out("## Decoding a 2048 x 2048 PNG: ours against our BMP path and Qt's PNG reader")
+out("")
+out(f"`bench_png`; the best of {reps} repetitions, the three timed in the same iterations on a "
+    f"map-like picture ({png['png_kib']:.0f} KiB as PNG).")
+out("")
+out("| Decoder | ms |")
+out("|---|---:|")
+out(f"| ours, PNG (libspng) | {png['png_ms']:.2f} |")
+out(f"| ours, the same pixels as BMP | {png['bmp_ms']:.2f} |")
+out(f"| Qt's PNG reader | {png['qt_png_ms']:.2f} |")
+out("")
+out(f"Qt / ours = {png['qt_per_ours']:.2f}; our PNG / our BMP = {png['png_per_bmp']:.2f}.")
 out("")
 
 # The converter.
@@ -366,6 +371,27 @@ for size in ([side] if slow_side == side else [side, slow_side]):
         + (f"; ImageMagick + awk / ours = {t['imagemagick_awk'] / t['cli_stdout']:.0f}"
            if "imagemagick_awk" in t else "") + ".")
 out("")
+
+out("## The window's Start against the converter")
+out("")
+out("`bench/window_start.sh`: the real main window on the offscreen platform (`bench/window_path`):"
+    " a picture loaded through the dialog seam, a click on Start with the clock stopped when the "
+    "time box is shown, Ctrl+End with its repaint, and Save File; beside "
+    "`tilvrane-cli convert -o FILE` of the same picture and lists, best of the runs, then both "
+    "again while `yes > /dev/null` keeps one core busy. Save File always waits until the "
+    "document is on the disk, so it is also set beside `convert -o FILE --sync`. The saved "
+    "document is checked byte for byte against the converter's.")
+out("")
+lines.extend(open(work / "window.md").read().splitlines())
+out("")
+out("## The window with huge lists")
+out("")
+out("`bench/window_lists.sh`: the window opened over list files of 10 million lines each, and of "
+    "one line of 10 MB; time to the first paint of the window and of the options panel, peak "
+    "memory beside the files' size.")
+out("")
+lines.extend(open(work / "lists.md").read().splitlines())
+out("")
 target.write_text("\n".join(lines))
 PY
 
@@ -388,7 +414,7 @@ plot "$work/decode.dat" using 2:xtic(1) title "ours" lc rgb "#1f77b4", \
      "" using 3 title "Qt QImage" lc rgb "#ff7f0e", \
      "" using (\$0):(\$3):(sprintf("%.1fx", \$3 / \$2)) with labels offset 0,1 notitle
 
-set title "Scan and view: time against picture size (every pixel matched)"
+set title "Scan: time against picture size (every pixel matched)"
 set offsets 0, 0, 0, 0
 set style data linespoints
 set logscale xy
@@ -397,19 +423,14 @@ set ylabel "ms (log scale, lower is better)"
 set xtics (1, 4, 16)
 set xrange [0.8:20]
 set autoscale y
-plot "$work/sizes.dat" using 1:2 title "scan" lw 2 pt 7, \
-     "" using 1:3 title "view: set text + paint" lw 2 pt 5, \
-     "" using 1:4 title "view: hand over + paint" lw 2 pt 9, \
-     "" using 1:5 title "copy of the document" lw 2 dt 2 pt 6
+plot "$work/sizes.dat" using 1:2 title "scan" lw 2 pt 7
 
-set title "Scan and view: throughput"
+set title "Scan: throughput"
 unset logscale y
 set ylabel "million pixels per second (higher is better)"
 set yrange [0:*]
 set key center right
-plot "$work/sizes.dat" using 1:6 title "scan" lw 2 pt 7, \
-     "" using 1:7 title "view: set text + paint" lw 2 pt 5, \
-     "" using 1:8 title "view: hand over + paint" lw 2 pt 9
+plot "$work/sizes.dat" using 1:3 title "scan" lw 2 pt 7
 
 set title "Picture to document, best of runs\nblue: tilvrane-cli, orange: other converters, grey: copying the bytes"
 set xrange [1e-3:100]

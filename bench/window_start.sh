@@ -10,7 +10,8 @@
 # folder under /tmp. The picture is 2048 x 2048 with every pixel one of the eleven built-in
 # colours; --huge adds 9000 x 9000 (about 3.5 GB of XML: check the room on the disk first).
 # Targets: Start within 2x of convert; at 9000 x 9000 also peak memory at most twice the decoded
-# picture plus 100 MB, the jump under 10 ms and Save within 1.5x of convert.
+# picture plus 100 MB, the jump under 10 ms and Save within 1.5x of convert. Save File always
+# waits until the document is on the disk, so it is also set beside convert --sync.
 set -eu
 
 huge=0
@@ -26,7 +27,7 @@ for program in window_path tilvrane-cli; do
     fi
 done
 work=${2:-$(mktemp -d /tmp/tilvrane-window-XXXXXX)}
-mkdir -p "$work/lists"
+"$(dirname "$0")/default_lists.sh" "$work/lists"
 busy_pid=
 cleanup() {
     [ -n "$busy_pid" ] && kill "$busy_pid" 2>/dev/null
@@ -35,12 +36,12 @@ cleanup() {
 trap cleanup EXIT
 
 # Seconds and peak kilobytes of one converter run, after a sync so that earlier writes are not
-# charged to it.
+# charged to it; extra options (--sync) follow the command.
 convert_once() {
     sync
     start=$(date +%s%N)
     /usr/bin/time -f %M -o "$work/peak" "$build/bin/tilvrane-cli" convert "$work/picture.bmp" \
-        --lists "$work/lists" -o "$work/cli.xml" --quiet
+        --lists "$work/lists" -o "$work/cli.xml" --quiet "$@"
     end=$(date +%s%N)
     echo "$(( end - start ))" "$(cat "$work/peak")" | awk '{ printf "%.4f %.1f\n", $1 / 1e9, $2 / 1024 }'
 }
@@ -67,6 +68,8 @@ run_case() {
     runs=$2
     label=$3
     python3 "$(dirname "$0")/make_picture.py" "$size" "$work/picture.bmp"
+    set -- $(best_of "$runs" convert_once --sync)
+    synced_s=$1
     set -- $(best_of "$runs" convert_once)
     convert_s=$1
     convert_mb=$2
@@ -78,18 +81,20 @@ run_case() {
         i=$((i + 1))
     done | sort -k4 -n | head -1)
     cmp -s "$work/cli.xml" "$work/window.xml" || { echo "the window saved other bytes" >&2; exit 1; }
-    echo "$window" | awk -v size="$size" -v cs="$convert_s" -v cm="$convert_mb" -v label="$label" '{
+    echo "$window" | awk -v size="$size" -v cs="$convert_s" -v cm="$convert_mb" -v label="$label" \
+        -v ys="$synced_s" '{
         for (i = 1; i < NF; i += 2) f[$i] = $(i + 1)
         picture = size * size * 4 / 1048576
-        printf "| %d x %d%s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f | %.2f | %.3f | %.2f |\n",
+        printf "| %d x %d%s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f | %.2f | %.3f | %.2f | %.3f | %.2f |\n",
             size, size, label, f["start_seconds"], cs, f["start_seconds"] / cs, f["peak_mb"],
-            2 * picture + 100, cm, f["jump_ms"], f["save_seconds"], f["save_seconds"] / cs
+            2 * picture + 100, cm, f["jump_ms"], f["save_seconds"], f["save_seconds"] / cs, ys,
+            f["save_seconds"] / ys
     }'
     rm -f "$work/picture.bmp" "$work/cli.xml" "$work/window.xml"
 }
 
-echo "| Picture | Start s | convert -o s | Start / convert | Window peak MB | 2 x picture + 100 MB | convert peak MB | Jump to last line ms | Save File s | Save / convert |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| Picture | Start s | convert -o s | Start / convert | Window peak MB | 2 x picture + 100 MB | convert peak MB | Jump to last line ms | Save File s | Save / convert | convert -o --sync s | Save / convert --sync |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 run_case 2048 5 ""
 if [ "$huge" = 1 ]; then
     run_case 9000 1 ""
