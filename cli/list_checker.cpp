@@ -39,15 +39,20 @@ bool IsHexadecimal(std::string_view text) {
 std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t value) {
     const std::string_view text = util::Trim(line);
     if (IsHexadecimal(text)) {
-        return "'" + std::string(text) + "' is hexadecimal: it means " + std::to_string(value) +
-               ", which is " + RgbText(value) +
-               " (colour values hold red in the low byte); the colour written " +
-               RgbText(ColorFromRgbDigits(value)) + " is " +
-               std::to_string(ColorFromRgbDigits(value));
+        std::string note(1, '\'');
+        note += text;
+        note += "' is hexadecimal: it means " + std::to_string(value) + ", which is " +
+                RgbText(value) + " (colour values hold red in the low byte); the colour written " +
+                RgbText(ColorFromRgbDigits(value)) + " is " +
+                std::to_string(ColorFromRgbDigits(value));
+        return note;
     }
     if (text.size() != line.size()) {
-        return "blanks around '" + std::string(text) + "': a run reads " + std::to_string(value) +
-               ", but the window's colour list cannot paint this line";
+        std::string note = "blanks around '";
+        note += text;
+        note += "': a run reads " + std::to_string(value) +
+                ", but the window's colour list cannot paint this line";
+        return note;
     }
     return std::nullopt;
 }
