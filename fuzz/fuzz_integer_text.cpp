@@ -17,8 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = util::StrToInt(text);
     } catch (const std::runtime_error& e) {
-        // Compared as C strings: the message ends at a zero byte of the text.
-        const std::string expected = "'" + std::string(text) + "' is not a valid integer value";
+        // Compared as C strings: the message ends at a zero byte of the text. A long text is
+        // quoted by its start.
+        std::string expected(1, '\'');
+        if (text.size() > util::QuotedTextLimit) {
+            expected += text.substr(0, util::QuotedTextLimit);
+            expected += "...";
+        } else {
+            expected += text;
+        }
+        expected += "' is not a valid integer value";
         if (std::strcmp(e.what(), expected.c_str()) != 0) {
             std::abort();
         }
