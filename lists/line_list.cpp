@@ -107,15 +107,6 @@ LineList LineList::FromFile(int fd, const std::string& path, std::size_t pieceSi
     return list;
 }
 
-LineList LineList::FromFileBytes(std::string_view bytes) {
-    LineList list;
-    StreamSplitter splitter;
-    const auto append = [&list](std::string_view line) { list.append(line); };
-    splitter.feed(bytes, append);
-    splitter.finish(append);
-    return list;
-}
-
 std::string_view LineList::operator[](std::size_t index) const {
     const std::size_t begin = index == 0 ? 0 : m_ends[index - 1];
     return std::string_view(m_bytes.data() + begin, m_ends[index] - begin);

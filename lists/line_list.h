@@ -17,10 +17,9 @@ public:
     LineList() = default;
     explicit LineList(const Lines& lines);
 
-    // The lines of list-file bytes, split as SplitLines splits them.
-    static LineList FromFileBytes(std::string_view bytes);
-    // The lines of an open regular list file, read `pieceSize` bytes at a time, so that the file
-    // is never held whole beside its lines. `path` names the file in messages.
+    // The lines of an open regular list file, split as SplitLines splits them, read `pieceSize`
+    // bytes at a time, so that the file is never held whole beside its lines. `path` names the file
+    // in messages.
     static LineList FromFile(int fd, const std::string& path,
                              std::size_t pieceSize = std::size_t{1} << 20);
 

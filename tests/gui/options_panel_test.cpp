@@ -247,8 +247,8 @@ TEST_F(OptionsPanelTest, BothListsKeepRowsThirteenPixelsHigh) {
     }
 }
 
-// Random sequences of the panel's actions, checking the state table after every step and the
-// list files after every "Change".
+// Random sequences of the panel's actions, checking the window's mode (normal, options open,
+// picking) after every step and the list files after every "Change".
 TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
     loadNumberedPicture();
     std::mt19937 random(20261216);

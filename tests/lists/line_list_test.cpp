@@ -31,15 +31,15 @@ TEST_F(LineListTest, SplitsAndJoinsAsThePlainLinesDo) {
         for (std::size_t i = 0; i < length; ++i) {
             bytes += alphabet[random() % alphabet.size()];
         }
-        const LineList list = LineList::FromFileBytes(bytes);
+        testsupport::WriteAll(m_dir.file("list.txt"), bytes);
+        const util::FileDescriptor file = util::OpenRegularFile(m_dir.file("list.txt"));
+        const LineList list = LineList::FromFile(file.get(), "list.txt");
         const lists::Lines lines = lists::SplitLines(bytes);
         ASSERT_EQ(LinesOf(list), lines) << round;
         ASSERT_EQ(list.fileBytes(), lists::JoinLines(lines)) << round;
         ASSERT_EQ(LineList(lines), list) << round;
 
-        // Read from a file in pieces of a few bytes, a line end may fall between two pieces.
-        testsupport::WriteAll(m_dir.file("list.txt"), bytes);
-        const util::FileDescriptor file = util::OpenRegularFile(m_dir.file("list.txt"));
+        // Read in pieces of a few bytes, a line end may fall between two pieces.
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
             ASSERT_EQ(LinesOf(LineList::FromFile(file.get(), "list.txt", piece)), lines)
                 << round << ", pieces of " << piece;
