@@ -12,8 +12,8 @@
 #include "mapgen/elapsed_time_text.h"
 #include "mapgen/long_time_format.h"
 #include "util/error_report.h"
-#include "util/line_source.h"
 #include "util/file_io.h"
+#include "util/line_source.h"
 #include "util/text_routines.h"
 #include "widgets/align.h"
 #include "widgets/arrange_controls.h"
@@ -339,8 +339,7 @@ template <typename Handler> bool TForm2::guarded(Handler&& handler) {
 }
 
 void TForm2::reportFailure(const std::string& message) {
-    m_dialogs.message(this, "Tilvrane",
-                      MessageText(util::ErrorReportText(message)),
+    m_dialogs.message(this, "Tilvrane", MessageText(util::ErrorReportText(message)),
                       widgets::MessageIcon::Critical, widgets::MessageButtons::Ok);
 }
 

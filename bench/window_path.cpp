@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: window_path PICTURE LIST_FOLDER OUTPUT\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     testsupport::ScriptedDialogs dialogs;
     std::string folder = argv[2];

@@ -168,9 +168,10 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
                         m_sync ? util::Durability::Synced : util::Durability::Unsynced);
     ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
-    const mapgen::TileCounts counts = mapgen::CompletedMapDocument(picture, table).write(
-        [&output](std::string_view piece) { output.write(piece); },
-        [&progress](int rows) { progress.update(rows); });
+    const mapgen::TileCounts counts =
+        mapgen::CompletedMapDocument(picture, table)
+            .write([&output](std::string_view piece) { output.write(piece); },
+                   [&progress](int rows) { progress.update(rows); });
     output.commit();
     progress.finish();
 

@@ -21,7 +21,8 @@ public:
     bool done() const { return m_at >= m_size; }
     std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
     std::string text() {
-        const std::size_t length = std::min<std::size_t>(byte() % 24, m_size - std::min(m_at, m_size));
+        const std::size_t length =
+            std::min<std::size_t>(byte() % 24, m_size - std::min(m_at, m_size));
         std::string piece(reinterpret_cast<const char*>(m_data) + std::min(m_at, m_size), length);
         m_at += length;
         return piece;

@@ -34,9 +34,8 @@ private:
         if (m_offset >= m_source.size()) {
             throw BmpError(BmpError::Kind::Truncated);
         }
-        m_piece = m_source.read(
-            m_offset, static_cast<std::size_t>(std::min<std::uint64_t>(
-                          PieceBytes, m_source.size() - m_offset)));
+        m_piece = m_source.read(m_offset, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                              PieceBytes, m_source.size() - m_offset)));
         m_at = 0;
     }
 

@@ -32,7 +32,8 @@ void MapDocument::appendLine(std::string_view line) {
     notifyChanged(false);
 }
 
-void MapDocument::setTextWithTiles(std::string_view text, std::shared_ptr<const TileSegment> tiles) {
+void MapDocument::setTextWithTiles(std::string_view text,
+                                   std::shared_ptr<const TileSegment> tiles) {
     if (!text.empty() && !EndsWithLineBreak(text)) {
         throw std::invalid_argument("Tile lines must start a line of their own");
     }
@@ -87,9 +88,9 @@ std::size_t MapDocument::lineCount() const {
 
 const MapDocument::Placed& MapDocument::placedOfLine(std::size_t index) const {
     const std::vector<Placed>& placed = layout();
-    const auto after =
-        std::upper_bound(placed.begin(), placed.end(), index,
-                         [](std::size_t line, const Placed& part) { return line < part.firstLine; });
+    const auto after = std::upper_bound(
+        placed.begin(), placed.end(), index,
+        [](std::size_t line, const Placed& part) { return line < part.firstLine; });
     return *(after - 1);
 }
 

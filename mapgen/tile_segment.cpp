@@ -128,7 +128,8 @@ const TileSegment::DecodedRow& TileSegment::rowOfLine(std::size_t index) const {
 
 std::string_view TileSegment::line(std::size_t index) const {
     const DecodedRow& row = rowOfLine(index);
-    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    const std::size_t k =
+        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
     FormatTileLine(row.columns[k], static_cast<std::uint32_t>(row.y),
                    m_itemTexts[static_cast<std::size_t>(row.entries[k])], m_line);
     return m_line;
@@ -136,13 +137,15 @@ std::string_view TileSegment::line(std::size_t index) const {
 
 std::size_t TileSegment::lineLength(std::size_t index) const {
     const DecodedRow& row = rowOfLine(index);
-    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    const std::size_t k =
+        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
     return lengthOf(row.columns[k], row.y, row.entries[k]);
 }
 
 std::uint64_t TileSegment::lineStart(std::size_t index) const {
     const DecodedRow& row = rowOfLine(index);
-    const std::size_t k = index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
+    const std::size_t k =
+        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
     return m_bytesBefore[static_cast<std::size_t>(row.y)] + row.starts[k];
 }
 

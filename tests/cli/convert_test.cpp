@@ -1,8 +1,8 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
-#include "mapgen/band_rows.h"
 #include "lists/list_store.h"
+#include "mapgen/band_rows.h"
 #include "mapgen/map_document.h"
 #include "tests/support/default_table.h"
 #include "tests/support/file_size_limit.h"
