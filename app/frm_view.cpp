@@ -37,6 +37,7 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <exception>
+#include <future>
 
 namespace app {
 
@@ -423,11 +424,16 @@ void TForm2::imgPrwMouseMove(QPoint position) {
 
 void TForm2::FormCreate() {
     m_listFolders = lists::ListFoldersOf(m_appDir);
+    // The two files are read side by side: a list of millions of lines takes a good part of a
+    // second, most of it filling fresh memory.
+    std::future<lists::LineList> colors =
+        std::async(std::launch::async, [path = lists::ColorListPath(m_listFolders.read)] {
+            return lists::LoadLineList(path, lists::Column::Color);
+        });
     m_itemList->setLines(
         lists::LoadLineList(lists::ItemListPath(m_listFolders.read), lists::Column::Item));
     m_itemSave = ListSave::Replace;
-    m_colorList->setLines(
-        lists::LoadLineList(lists::ColorListPath(m_listFolders.read), lists::Column::Color));
+    m_colorList->setLines(colors.get());
     m_colorSave = ListSave::Replace;
 }
 

@@ -3,6 +3,7 @@
 #include "util/atomic_file_writer.h"
 #include "util/file_io.h"
 
+#include <string_view>
 #include <utility>
 
 namespace lists {
@@ -33,7 +34,9 @@ LineList LoadLineList(const std::string& path, Column defaults) {
 }
 
 void WriteLineList(const std::string& path, const LineList& lines) {
-    util::ReplaceFile(path, lines.fileBytes());
+    util::AtomicFileWriter writer(path);
+    lines.writeFileBytes([&writer](std::string_view piece) { writer.write(piece); });
+    writer.commit();
 }
 
 void SaveLists(const std::string& dir, const ListPair& lists) {

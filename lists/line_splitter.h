@@ -1,0 +1,95 @@
+#pragma once
+
+#include "util/file_io.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace lists {
+
+// Splits list-file bytes handed over piece by piece, as SplitLines splits them whole: at CR LF,
+// CR or LF, and nothing after a NUL byte.
+class LineSplitter {
+public:
+    // Takes the next piece; gives each complete line to `line`.
+    template <typename Visit> void feed(std::string_view piece, Visit&& line) {
+        if (m_ended) {
+            return;
+        }
+        if (const std::size_t nul = piece.find('\0'); nul != std::string_view::npos) {
+            piece = piece.substr(0, nul);
+            m_ended = true;
+        }
+        std::size_t start = 0;
+        if (m_afterCr && !piece.empty() && piece.front() == '\n') {
+            start = 1;
+        }
+        if (!piece.empty()) {
+            m_afterCr = false;
+        }
+        for (std::size_t i = start; i < piece.size(); ++i) {
+            const char c = piece[i];
+            if (c != '\r' && c != '\n') {
+                continue;
+            }
+            // A line inside the piece is handed over where it lies; only one that began in an
+            // earlier piece is put together first.
+            if (m_partial.empty()) {
+                line(piece.substr(start, i - start));
+            } else {
+                m_partial.append(piece.substr(start, i - start));
+                line(std::string_view(m_partial));
+                m_partial.clear();
+            }
+            if (c == '\r' && i + 1 < piece.size() && piece[i + 1] == '\n') {
+                ++i;
+            } else if (c == '\r' && i + 1 == piece.size()) {
+                m_afterCr = true; // an LF that opens the next piece belongs to this CR
+            }
+            start = i + 1;
+        }
+        m_partial.append(piece.substr(start));
+    }
+
+    // Gives a last line that has no end.
+    template <typename Visit> void finish(Visit&& line) {
+        if (!m_partial.empty()) {
+            line(std::string_view(m_partial));
+        }
+    }
+
+private:
+    std::string m_partial;
+    bool m_afterCr = false;
+    bool m_ended = false;
+};
+
+// Gives `line` every line of the open regular file `fd`, read from its start `pieceSize` bytes at
+// a time. `path` names the file in messages.
+template <typename Visit>
+void SplitFileLines(int fd, const std::string& path, std::size_t pieceSize, Visit&& line) {
+    LineSplitter splitter;
+    std::vector<char> piece(pieceSize);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, piece.data(), piece.size(), offset);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            util::ThrowCannotOpen(path, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        splitter.feed(std::string_view(piece.data(), static_cast<std::size_t>(got)), line);
+        offset += got;
+    }
+    splitter.finish(line);
+}
+
+} // namespace lists
