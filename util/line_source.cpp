@@ -85,7 +85,8 @@ std::string LineSource::textBetween(std::uint64_t from, std::uint64_t to) const 
         }
         const std::uint64_t begin = std::max(from, start) - start;
         const std::uint64_t end = std::min<std::uint64_t>(to - start, withBreak.size());
-        text.append(withBreak, static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+        text.append(withBreak, static_cast<std::size_t>(begin),
+                    static_cast<std::size_t>(end - begin));
     }
     return text;
 }

@@ -9,9 +9,9 @@
 
 namespace util {
 
-// Lines of text kept once: the bytes of the whole text (the lines joined by CR LF) and the offset at
-// which each line starts. A line may itself hold CR or LF bytes when it was appended as one line; it
-// stays one line until the text is split again. Listeners hear of every change.
+// Lines of text kept once: the bytes of the whole text (the lines joined by CR LF) and the offset
+// at which each line starts. A line may itself hold CR or LF bytes when it was appended as one
+// line; it stays one line until the text is split again. Listeners hear of every change.
 class LineStore : public LineSource {
 public:
     // Replaces all lines by the lines of `text`, split at CR LF, lone CR and lone LF. A line break

@@ -1,6 +1,5 @@
 #include "widgets/qt_dialogs.h"
 
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -81,8 +80,7 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const OpenFileRe
         if (layout) {
             layout->addWidget(preview, 1, layout->columnCount(), 3, 1);
         }
-        QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                         &FilePreview::showFile);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &FilePreview::showFile);
     }
     return AskForFile(dialog, request.initialFile);
 }

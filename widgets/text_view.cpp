@@ -321,13 +321,13 @@ void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
         return darkBase ? onDark : onLight;
     };
     const TokenStyle styles[] = {
-        {colors.color(QPalette::Text), m_textFont},                                  // Text
-        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},               // Symbol
-        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_boldFont},               // ElementName
-        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_textFont},               // AttributeName
-        {pick(QColor(0, 0, 128), QColor(150, 170, 255)), m_boldFont},               // AttributeValue
-        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},               // Declaration
-        {pick(QColor(128, 128, 128), QColor(170, 170, 170)), m_italicFont},         // Comment
+        {colors.color(QPalette::Text), m_textFont},                         // Text
+        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},       // Symbol
+        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_boldFont},       // ElementName
+        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_textFont},       // AttributeName
+        {pick(QColor(0, 0, 128), QColor(150, 170, 255)), m_boldFont},       // AttributeValue
+        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},       // Declaration
+        {pick(QColor(128, 128, 128), QColor(170, 170, 170)), m_italicFont}, // Comment
     };
     static_assert(std::extent_v<decltype(styles)> ==
                   static_cast<std::size_t>(XmlTokenKind::Comment) + 1);

@@ -47,7 +47,8 @@ void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* en
     *endOffset = 0;
     if (selectionIndex == 0 && view()->hasSelection()) {
         // By value: std::minmax of temporaries would hand back references to them.
-        const TextView::Position from = std::min(view()->anchorPosition(), view()->cursorPosition());
+        const TextView::Position from =
+            std::min(view()->anchorPosition(), view()->cursorPosition());
         const TextView::Position to = std::max(view()->anchorPosition(), view()->cursorPosition());
         *startOffset = ToInt(view()->offsetOf(from));
         *endOffset = ToInt(view()->offsetOf(to));

@@ -1,6 +1,6 @@
+#include "image/ui/picture_preview_pane.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_dir.h"
-#include "image/ui/picture_preview_pane.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "tests/gui/form_fixture.h"
 #include "tests/gui/list_control.h"
 
+#include "image/ui/image_control.h"
 #include "mapgen/map_document.h"
 #include "tests/support/default_table.h"
 #include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
-#include "image/ui/image_control.h"
 #include "widgets/status_bar.h"
 #include "widgets/text_view.h"
 

@@ -126,8 +126,7 @@ std::vector<PaddedCase> PaddedCases() {
         {"DecodeOfA500MiBHeader", LongHeader(header), 14 + header + 4, false, "1 x 1"},
         {"RleOfOnePixelPaddedTo600MiB", Rle8(1, 1, {1, 0, 0, 1}).bytes(), 600 * MiB, false,
          "1 x 1"},
-        {"Uncompressed12000By12000In60Bytes", uncompressed.bytes(), 60, false,
-         "Stream read error"},
+        {"Uncompressed12000By12000In60Bytes", uncompressed.bytes(), 60, false, "Stream read error"},
     };
 }
 

@@ -133,7 +133,7 @@ TEST(CompletedMapDocument, EmptyPictureGivesThreeLines) {
 // the tiles after the header's text and a line break, then the footer. A failing build leaves the
 // header alone.
 void StartRun(MapDocument& document, const image::Bitmap& picture, mapgen::ColorItemTable& table,
-         const Lines& items, const Lines& colors) {
+              const Lines& items, const Lines& colors) {
     document.setText("Wait...");
     document.setText("");
     document.appendLine(mapgen::MapHeader);
@@ -170,7 +170,8 @@ void ReferenceRun(util::LineStore& store, const image::Bitmap& picture,
 void RandomLists(std::mt19937& random, Lines& items, Lines& colors) {
     const std::size_t count = random() % 6 == 0 ? random() % 300 : random() % 16;
     for (std::size_t i = 0; i < count; ++i) {
-        items.push_back(mapgentest::RandomLine(random, static_cast<std::int32_t>(random() % 20000) - 1000));
+        items.push_back(
+            mapgentest::RandomLine(random, static_cast<std::int32_t>(random() % 20000) - 1000));
         colors.push_back(mapgentest::RandomLine(random, mapgentest::RandomColorValue(random)));
     }
     if (random() % 10 == 0 && !items.empty()) {
@@ -258,8 +259,8 @@ TEST(MapDocument, FailedBuildLeavesTheHeaderAloneAsOneLine) {
 TEST(MapDocument, TilesMustStartALineOfTheirOwn) {
     MapDocument document;
     document.setText("kept");
-    const auto tiles = std::make_shared<mapgen::TileSegment>(image::Bitmap(1, 1),
-                                                             testsupport::DefaultTable());
+    const auto tiles =
+        std::make_shared<mapgen::TileSegment>(image::Bitmap(1, 1), testsupport::DefaultTable());
     EXPECT_THROW(document.setTextWithTiles("no break", tiles), std::invalid_argument);
     EXPECT_EQ(document.text(), "kept");
     document.setTextWithTiles("", tiles);
@@ -272,8 +273,8 @@ TEST(MapDocument, TellsItsListenerWhetherLinesWereReplacedOrAdded) {
     document.setChangeListener([&heard](bool replaced) { heard.push_back(replaced); });
     document.setText("a\r\nb");
     document.appendLine("c");
-    document.setTextWithTiles("d\n", std::make_shared<mapgen::TileSegment>(
-                                          image::Bitmap(), testsupport::DefaultTable()));
+    document.setTextWithTiles(
+        "d\n", std::make_shared<mapgen::TileSegment>(image::Bitmap(), testsupport::DefaultTable()));
     document.clear();
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true, true}));
 }
@@ -300,9 +301,9 @@ TEST(TileSegment, WritesTheLinesAndCountsWhatItMet) {
     const mapgen::TileSegment tiles(picture, table);
     std::string written;
     std::vector<int> progress;
-    const mapgen::TileCounts counts = tiles.write(
-        [&written](std::string_view piece) { written += piece; },
-        [&progress](int rows) { progress.push_back(rows); });
+    const mapgen::TileCounts counts =
+        tiles.write([&written](std::string_view piece) { written += piece; },
+                    [&progress](int rows) { progress.push_back(rows); });
     EXPECT_EQ(written, JoinCrLf({TileLine(0, 0, 4608), TileLine(2, 0, 101), TileLine(1, 1, 4608),
                                  TileLine(2, 1, 101)}));
     EXPECT_EQ(progress, std::vector<int>{2});

@@ -46,7 +46,8 @@ TEST_P(BandByBand, EqualsTheWholeDocument) {
     const ColorItemTable table = DefaultTable();
     const image::Bitmap bitmap = AllMatchedPicture(257, 60, 7);
     TileScanner scanner(table);
-    std::string streamed(testsupport::JoinCrLf({testsupport::Declaration, testsupport::MapTag}) + "\r\n");
+    std::string streamed(testsupport::JoinCrLf({testsupport::Declaration, testsupport::MapTag}) +
+                         "\r\n");
     std::string band;
     for (int y0 = 0; y0 < bitmap.height(); y0 += GetParam().rowsPerBand) {
         scanner.scanRows(bitmap, y0, std::min(bitmap.height(), y0 + GetParam().rowsPerBand), band);

@@ -125,8 +125,8 @@ TEST(StrToIntRejects, QuotesALongTextByItsStart) {
         util::StrToInt(text);
         FAIL() << "accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "'" + text.substr(0, util::QuotedTextLimit) + "...' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), "'" + text.substr(0, util::QuotedTextLimit) +
+                                             "...' is not a valid integer value");
     }
 }
 

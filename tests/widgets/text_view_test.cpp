@@ -122,8 +122,8 @@ TEST_F(TextViewTest, AsksAHugeSourceOnlyForWhatItNeeds) {
     m_view.setCursorPosition({1000, 5});
     m_view.setCursorPosition({1001, 6}, true);
     keys({Qt::ControlModifier | Qt::Key_C});
-    EXPECT_EQ(clipboardText(), QString::fromStdString(std::string(lines.line(1000)).substr(5) +
-                                                      "\r\nline 1"));
+    EXPECT_EQ(clipboardText(),
+              QString::fromStdString(std::string(lines.line(1000)).substr(5) + "\r\nline 1"));
     m_view.setSource(m_lines);
 }
 
@@ -419,7 +419,8 @@ TEST_P(TokenColouring, StaysReadableOnADarkBase) {
             }
         }
     }
-    EXPECT_GE(Contrast(brightest, dark.color(QPalette::Base)), 4.5) << brightest.name().toStdString();
+    EXPECT_GE(Contrast(brightest, dark.color(QPalette::Base)), 4.5)
+        << brightest.name().toStdString();
 }
 
 TEST_F(TextViewTest, ElementNamesAreBoldAndAttributeNamesAreNot) {
