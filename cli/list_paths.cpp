@@ -1,6 +1,7 @@
 #include "cli/list_paths.h"
 
 #include "util/file_io.h"
+#include "util/text_routines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,24 +13,17 @@ namespace cli {
 
 namespace {
 
-std::string Lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 // The names in the folder of `path` that equal its name but for letter case, in byte order.
 std::vector<std::string> CaseVariants(const std::string& path) {
     const std::filesystem::path file(path);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string wanted = Lowercase(file.filename().string());
+    const std::string wanted = util::AsciiLowercase(file.filename().string());
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (Lowercase(name) == wanted) {
+        if (util::AsciiLowercase(name) == wanted) {
             names.push_back(name);
         }
     }

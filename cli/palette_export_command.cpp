@@ -7,8 +7,8 @@
 #include "cli/output_target.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
+#include "util/text_routines.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,10 +17,7 @@ namespace cli {
 namespace {
 
 std::string LowercaseExtension(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return util::AsciiLowercase(std::filesystem::path(path).extension().string());
 }
 
 } // namespace

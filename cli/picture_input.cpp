@@ -1,13 +1,11 @@
 #include "cli/picture_input.h"
 
 #include "image/bmp_decoder.h"
-#include "image/bmp_error.h"
 #include "image/bmp_file.h"
 #include "image/png_file.h"
 #include "util/file_io.h"
 
 #include <array>
-#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,11 +44,7 @@ image::Bitmap LoadPicture(const std::string& picture, const Environment& environ
     if (image::IsPng(*bytes)) {
         return image::DecodePng(*bytes);
     }
-    try {
-        return image::DecodeBmp(*bytes);
-    } catch (const std::bad_alloc&) {
-        throw image::BmpError(image::BmpError::Kind::OutOfMemory);
-    }
+    return image::DecodeBmp(*bytes);
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {

@@ -16,6 +16,15 @@ namespace image {
 class Bitmap {
 public:
     static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
+    // The most memory a decoded picture may take; decoders refuse larger ones before allocating.
+    static constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
+
+    // Whether a width x height picture would take more than MaxPixelBytes.
+    static constexpr bool ExceedsPixelLimit(int width, int height) {
+        return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                   sizeof(std::uint32_t) >
+               MaxPixelBytes;
+    }
 
     Bitmap() = default;
     // A width x height picture of colour `fill`, black by default. Throws std::bad_alloc when

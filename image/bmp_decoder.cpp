@@ -17,8 +17,6 @@ namespace image {
 
 namespace {
 
-// The most memory a decoded picture may take; larger ones fail before anything is allocated.
-constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
 constexpr std::uint32_t Opaque = Bitmap::OpaqueBits;
 // Uncompressed rows are decoded in bands of about this many bytes of the file.
 constexpr std::uint64_t BandBytes = 1 << 20;
@@ -221,9 +219,7 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
 Bitmap Decode(BmpSource& source) {
     const BmpInfo info = ReadBmpHead(source);
     const BmpPalette palette = ReadBmpPalette(source, info);
-    if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
-            sizeof(std::uint32_t) >
-        MaxPixelBytes) {
+    if (Bitmap::ExceedsPixelLimit(info.width, info.height)) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
     if (info.compression == BmpCompression::Rle8 || info.compression == BmpCompression::Rle4) {

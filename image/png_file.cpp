@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// As the BMP decoder: no picture takes more than this much pixel memory.
-constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
-
 struct ContextFree {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
@@ -94,8 +91,7 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes) {
         throw std::runtime_error("16-bit PNG pictures are not supported; save it with 8 bits a "
                                  "channel so that no colour is rounded");
     }
-    if (static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4 >
-        MaxPixelBytes) {
+    if (Bitmap::ExceedsPixelLimit(info.width, info.height)) {
         throw std::bad_alloc();
     }
     Bitmap picture(info.width, info.height);

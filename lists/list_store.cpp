@@ -39,9 +39,4 @@ void WriteLineList(const std::string& path, const LineList& lines) {
     writer.commit();
 }
 
-void SaveLists(const std::string& dir, const ListPair& lists) {
-    WriteListFile(ItemListPath(dir), lists.items);
-    WriteListFile(ColorListPath(dir), lists.colors);
-}
-
 } // namespace lists

@@ -28,9 +28,6 @@ Lines LoadList(const std::string& path, Column defaults);
 // before the colour file is touched.
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
-// Writes both lists to `dir`, items first; a failure on the item file skips the colour file.
-void SaveLists(const std::string& dir, const ListPair& lists);
-
 // The window's lists, kept compactly: see LoadList and WriteListFile.
 LineList LoadLineList(const std::string& path, Column defaults);
 void WriteLineList(const std::string& path, const LineList& lines);

@@ -118,35 +118,30 @@ const TileSegment::DecodedRow& TileSegment::decodedRow(int y) const {
     return m_row;
 }
 
-const TileSegment::DecodedRow& TileSegment::rowOfLine(std::size_t index) const {
+TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
     completeIndex();
     // The last row whose first tile is at or before `index`: rows without tiles are skipped.
     const auto after = std::upper_bound(m_tilesBefore.begin(), m_tilesBefore.end(),
                                         static_cast<std::uint64_t>(index));
-    return decodedRow(static_cast<int>(after - m_tilesBefore.begin()) - 1);
+    const DecodedRow& row = decodedRow(static_cast<int>(after - m_tilesBefore.begin()) - 1);
+    return {row, index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)])};
 }
 
 std::string_view TileSegment::line(std::size_t index) const {
-    const DecodedRow& row = rowOfLine(index);
-    const std::size_t k =
-        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
-    FormatTileLine(row.columns[k], static_cast<std::uint32_t>(row.y),
-                   m_itemTexts[static_cast<std::size_t>(row.entries[k])], m_line);
+    const auto [row, inRow] = tileOfLine(index);
+    FormatTileLine(row.columns[inRow], static_cast<std::uint32_t>(row.y),
+                   m_itemTexts[static_cast<std::size_t>(row.entries[inRow])], m_line);
     return m_line;
 }
 
 std::size_t TileSegment::lineLength(std::size_t index) const {
-    const DecodedRow& row = rowOfLine(index);
-    const std::size_t k =
-        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
-    return lengthOf(row.columns[k], row.y, row.entries[k]);
+    const auto [row, inRow] = tileOfLine(index);
+    return lengthOf(row.columns[inRow], row.y, row.entries[inRow]);
 }
 
 std::uint64_t TileSegment::lineStart(std::size_t index) const {
-    const DecodedRow& row = rowOfLine(index);
-    const std::size_t k =
-        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)]);
-    return m_bytesBefore[static_cast<std::size_t>(row.y)] + row.starts[k];
+    const auto [row, inRow] = tileOfLine(index);
+    return m_bytesBefore[static_cast<std::size_t>(row.y)] + row.starts[inRow];
 }
 
 std::size_t TileSegment::lineAt(std::uint64_t offset) const {

@@ -54,8 +54,12 @@ private:
 
     void indexRow() const;
     void completeIndex() const;
-    // The row that holds tile line `index`, decoded.
-    const DecodedRow& rowOfLine(std::size_t index) const;
+    // Tile line `index` as the row that holds it, decoded, and its place in that row.
+    struct TileInRow {
+        const DecodedRow& row;
+        std::size_t inRow;
+    };
+    TileInRow tileOfLine(std::size_t index) const;
     const DecodedRow& decodedRow(int y) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
 

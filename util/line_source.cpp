@@ -46,23 +46,7 @@ std::string LineSource::text() const {
 }
 
 std::string LineSource::textBetween(LinePosition from, LinePosition to) const {
-    from = clamped(from);
-    to = clamped(to);
-    if (lineCount() == 0 || to <= from) {
-        return {};
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(offsetOf(to) - offsetOf(from)));
-    for (std::size_t index = from.line; index <= to.line; ++index) {
-        const std::string_view whole = line(index);
-        const std::size_t begin = index == from.line ? from.column : 0;
-        const std::size_t end = index == to.line ? to.column : whole.size();
-        text += whole.substr(begin, end - begin);
-        if (index != to.line) {
-            text += LineBreak;
-        }
-    }
-    return text;
+    return textBetween(offsetOf(from), offsetOf(to));
 }
 
 std::string LineSource::textBetween(std::uint64_t from, std::uint64_t to) const {

@@ -20,6 +20,15 @@ std::string DigitsOnly(std::string_view text) {
     return result;
 }
 
+std::string AsciiLowercase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 std::string IncludeBackslash(std::string_view path) {
     std::string result(path);
     if (result.empty() || result.back() != '\\') {

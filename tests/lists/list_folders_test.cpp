@@ -112,7 +112,9 @@ TEST_F(ListFoldersTest, FirstSaveCreatesTheMissingUserFolder) {
     REQUIRE_READ_ONLY_PROGRAM_FOLDER();
     const lists::ListFolders folders = choose();
     ASSERT_FALSE(fs::exists(user()));
-    lists::SaveLists(lists::SaveFolder(folders), {{"4608"}, {"13369395"}});
+    const std::string dir = lists::SaveFolder(folders);
+    lists::WriteLineList(lists::ItemListPath(dir), lists::LineList(lists::Lines{"4608"}));
+    lists::WriteLineList(lists::ColorListPath(dir), lists::LineList(lists::Lines{"13369395"}));
     EXPECT_EQ(ReadAll(lists::ItemListPath(user())), "4608\r\n");
     EXPECT_EQ(ReadAll(lists::ColorListPath(user())), "13369395\r\n");
     EXPECT_EQ(choose().read, user());

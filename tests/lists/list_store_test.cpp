@@ -74,9 +74,16 @@ TEST(LoadLists, UnreadableItemFileStopsBeforeTheColourFile) {
     EXPECT_TRUE(loaded.colors.empty());
 }
 
-TEST(SaveLists, WritesBothFilesByteExact) {
+// The window writes each list on its own, items first; a failure on the item file leaves the
+// colour file to the next save.
+void WriteBoth(const std::string& dir, const Lines& items, const Lines& colors) {
+    lists::WriteLineList(lists::ItemListPath(dir), lists::LineList(items));
+    lists::WriteLineList(lists::ColorListPath(dir), lists::LineList(colors));
+}
+
+TEST(WriteLineList, WritesBothFilesByteExact) {
     TempDir dir;
-    lists::SaveLists(dir.dir(), {{"4608", "", " 7"}, {}});
+    WriteBoth(dir.dir(), {"4608", "", " 7"}, {});
     EXPECT_EQ(ReadAll(dir.file("listId.txt")), "4608\r\n\r\n 7\r\n");
     EXPECT_EQ(ReadAll(dir.file("ListColor.txt")), "");
     lists::ListPair loaded = LoadFrom(dir);
@@ -84,24 +91,24 @@ TEST(SaveLists, WritesBothFilesByteExact) {
     EXPECT_TRUE(loaded.colors.empty()) << "an empty list stays empty at the next start";
 }
 
-TEST(SaveLists, FailedItemFileKeepsOldFilesAndSkipsTheColourFile) {
+TEST(WriteLineList, FailedItemFileKeepsOldFilesAndSkipsTheColourFile) {
     TempDir dir;
     WriteAll(dir.file("listId.txt"), "old items\r\n");
     WriteAll(dir.file("ListColor.txt"), "old colours\r\n");
     const Lines many(500, "4608");
     {
         testsupport::FileSizeLimit limit(100);
-        EXPECT_THROW(lists::SaveLists(dir.dir(), {many, {"1"}}), std::runtime_error);
+        EXPECT_THROW(WriteBoth(dir.dir(), many, {"1"}), std::runtime_error);
     }
     EXPECT_EQ(ReadAll(dir.file("listId.txt")), "old items\r\n");
     EXPECT_EQ(ReadAll(dir.file("ListColor.txt")), "old colours\r\n");
 }
 
-TEST(SaveLists, MissingFolderNamesTheItemFile) {
+TEST(WriteLineList, MissingFolderNamesTheItemFile) {
     TempDir dir;
     const std::string gone = dir.dir() + "gone/";
     try {
-        lists::SaveLists(gone, {{"1"}, {"2"}});
+        WriteBoth(gone, {"1"}, {"2"});
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
