@@ -3,11 +3,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean
+.PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean \
+	web web-tests web-serve test-web
 
 run: build
 	$(BUILD)/bin/tilvrane
@@ -15,6 +18,7 @@ run: build
 test: build-tests build-asan
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
+	$(MAKE) test-web
 
 # The two programs, their manual pages and what they install, without the tests.
 build:
@@ -65,9 +69,39 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The page edition: the core compiled to WebAssembly with Debian's emscripten (zlib and libspng
+# from Debian's source packages), and the static site in $(WEB_BUILD)/site.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_CMAKE = $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	-DTILVRANE_WERROR=$(WERROR) -DTILVRANE_WEB_THIRD_PARTY=$(abspath $(WEB_BUILD))/third_party \
+	-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)
+
+web:
+	@scripts/web-deps.sh build $(WEB_BUILD)/third_party
+	$(WEB_CMAKE) -DTILVRANE_BUILD_TESTS=OFF
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+# The site and the core's tests compiled to WebAssembly.
+web-tests:
+	@scripts/web-deps.sh build $(WEB_BUILD)/third_party
+	@scripts/web-deps.sh test
+	$(WEB_CMAKE) -DTILVRANE_BUILD_TESTS=ON
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The core's tests under node, then the page in headless Chromium against tilvrane-cli.
+test-web: web-tests
+	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	TILVRANE_SITE=$(abspath $(WEB_BUILD))/site TILVRANE_CLI=$(abspath $(BUILD))/bin/tilvrane-cli \
+		node --test --test-concurrency=1 web/tests/
+
+# Serves the site on 127.0.0.1 for trying it (Ctrl-C stops).
+web-serve: web
+	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
 # Build products only: list files that `make run` left beside the program in $(BUILD)/bin stay.
 clean:
-	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD); do \
+	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD); do \
 		[ -d "$$tree" ] || continue; \
 		find "$$tree" -mindepth 1 -depth \
 			! \( -path "$$tree/bin" -o -path "$$tree/bin/listId.txt" -o -path "$$tree/bin/ListColor.txt" \) \

@@ -1,16 +1,14 @@
 #include "cli/colors_command.h"
 
-#include "cli/color_count.h"
+#include "cli/color_report.h"
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
 #include "cli/list_table.h"
-#include "cli/nearest_color_finder.h"
 #include "cli/picture_input.h"
 #include "cli/rgb_text.h"
 #include "cli/same_file.h"
-#include "cli/unmatched_mask.h"
+#include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
-#include "mapgen/color_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -22,35 +20,10 @@ namespace cli {
 
 namespace {
 
-// What the report says about one colour of the picture.
-struct ColorRow {
-    ColorCount count;
-    std::optional<std::int32_t> item;    // none when no pair in use holds the colour
-    std::optional<NearestColor> nearest; // for an unmatched colour, when a table colour exists
-    std::int32_t nearestItem = 0;
-};
-
 std::string DistanceText(double distance) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, distance, std::chars_format::fixed, 2);
     return std::string(text, end.ptr);
-}
-
-std::vector<ColorRow> RowsFor(const image::Bitmap& picture, const mapgen::ColorItemTable& table) {
-    const mapgen::ColorLookup lookup(table);
-    const NearestColorFinder finder(table);
-    std::vector<ColorRow> rows;
-    for (const ColorCount& count : CountColors(picture)) {
-        ColorRow row{count, lookup.item(count.color), std::nullopt, 0};
-        if (!row.item) {
-            row.nearest = finder.nearest(count.color);
-            if (row.nearest) {
-                row.nearestItem = *lookup.item(row.nearest->color);
-            }
-        }
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 std::string ItemText(const ColorRow& row) {
@@ -183,7 +156,7 @@ int ColorsCommand::execute(const Context& context) {
         WriteUnmatchedMask(m_mask, picture, table, context.out);
     }
 
-    const std::vector<ColorRow> rows = RowsFor(picture, table);
+    const std::vector<ColorRow> rows = ColorReport(picture, table);
     if (m_json) {
         PrintJson(context.out, rows);
     } else if (m_csv) {

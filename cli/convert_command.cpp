@@ -8,7 +8,7 @@
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
 #include "cli/same_file.h"
-#include "cli/unmatched_mask.h"
+#include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 

@@ -1,9 +1,8 @@
 #include "cli/palette_export_command.h"
 
-#include "cli/adobe_color_table.h"
 #include "cli/exit_status.h"
-#include "cli/gimp_palette.h"
 #include "cli/list_table.h"
+#include "cli/palette_lists.h"
 #include "cli/output_target.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
@@ -44,32 +43,9 @@ int PaletteExportCommand::execute(const Context& context) {
     mapgen::ColorItemTable table;
     BuildTableFromLists(table, lists, paths);
 
-    std::vector<PaletteEntry> entries;
-    for (int k = 0; k < table.pairCount(); ++k) {
-        if (!image::IsPixelColor(table.color(k))) {
-            throw std::runtime_error(paths.colors + ":" + std::to_string(k + 1) + ": colour " +
-                                     std::to_string(table.color(k)) +
-                                     " lies outside 0 to 16777215; a palette cannot hold it");
-        }
-        entries.push_back({table.color(k), std::to_string(table.item(k)) + " (pair " +
-                                               std::to_string(k + 1) + ")"});
-    }
-
-    std::string bytes;
-    if (extension == ".gpl") {
-        bytes = GimpPaletteText("Tilvrane", entries);
-    } else {
-        if (entries.size() > AdobeColorTableCapacity) {
-            throw std::runtime_error("An Adobe colour table holds at most 256 colours; the lists "
-                                     "have " +
-                                     std::to_string(entries.size()) + " pairs");
-        }
-        std::vector<image::ColorValue> colors;
-        for (const PaletteEntry& entry : entries) {
-            colors.push_back(entry.color);
-        }
-        bytes = AdobeColorTableBytes(colors);
-    }
+    const std::string bytes =
+        PaletteFileBytes(extension == ".gpl" ? PaletteKind::Gimp : PaletteKind::AdobeColorTable,
+                         PaletteOfTable(table, paths.colors));
     OutputTarget output(m_output, context.out, util::Durability::Synced);
     output.write(bytes);
     output.commit();

@@ -1,11 +1,6 @@
 #include "cli/unmatched_mask.h"
 
-#include "cli/output_target.h"
-#include "image/png_file.h"
 #include "mapgen/color_lookup.h"
-#include "util/file_io.h"
-
-#include <stdexcept>
 
 namespace cli {
 
@@ -36,17 +31,6 @@ image::Bitmap UnmatchedMask(const image::Bitmap& picture, const mapgen::ColorIte
         }
     }
     return mask;
-}
-
-void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
-    if (picture.isEmpty()) {
-        throw std::runtime_error("The mask \"" + util::FullPath(path) +
-                                 "\" cannot be written: the picture has no pixels");
-    }
-    OutputTarget output(path, standardOutput);
-    output.write(image::EncodePng(UnmatchedMask(picture, table)));
-    output.commit();
 }
 
 } // namespace cli

@@ -3,9 +3,6 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 
-#include <ostream>
-#include <string>
-
 namespace cli {
 
 // The colour every unmatched pixel takes in a mask: magenta, which maps rarely use and which no
@@ -15,11 +12,5 @@ inline constexpr image::ColorValue UnmatchedMaskColor = 0xFF00FF;
 // `picture` with every pixel that a pair in use matches faded three quarters towards white and
 // every other pixel UnmatchedMaskColor, so that the holes of the map stand out.
 image::Bitmap UnmatchedMask(const image::Bitmap& picture, const mapgen::ColorItemTable& table);
-
-// Writes the mask of `picture` as an 8-bit RGB PNG to `path` ("-" for `standardOutput`), replacing
-// the file atomically. Throws std::runtime_error for an empty picture, which a PNG cannot hold,
-// and the writer's failures.
-void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table, std::ostream& standardOutput);
 
 } // namespace cli

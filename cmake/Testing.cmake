@@ -7,6 +7,10 @@ function(tilvrane_test name)
     cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;SLOW" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gmock)
+    if(EMSCRIPTEN)
+        # Under node, with the machine's own files.
+        target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+    endif()
     if(T_GUI)
         target_link_libraries(${name} PRIVATE gui_test_main)
     else()
@@ -31,6 +35,9 @@ endfunction()
 # Runs the cases of a test program matching the filter once more as the user "nobody", for the
 # cases where permissions matter: root ignores them, and those cases skip themselves under root.
 function(tilvrane_test_as_normal_user name filter)
+    if(EMSCRIPTEN)
+        return() # node runs as the user who runs the tests
+    endif()
     add_test(NAME ${name}_as_normal_user
         COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/as-normal-user.sh $<TARGET_FILE:${name}>
             --gtest_filter=${filter})

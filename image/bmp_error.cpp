@@ -1,7 +1,5 @@
 #include "image/bmp_error.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace image {
@@ -17,7 +15,8 @@ std::string MessageFor(BmpError::Kind kind) {
     case BmpError::Kind::Unsupported:
         return "Bitmap image is not valid";
     case BmpError::Kind::OutOfMemory:
-        return "System Error.  Code: " + std::to_string(ENOMEM) + ".\n" + std::strerror(ENOMEM);
+        // The same words on every system, whatever its C library calls the error.
+        return "System Error.  Code: 12.\nCannot allocate memory";
     }
     return "Bitmap image is not valid";
 }

@@ -156,10 +156,13 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
 }
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table) {
+    return CompletedMapDocument(std::make_shared<TileSegment>(picture, table));
+}
+
+MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {
     MapDocument document;
     document.appendLine(MapHeader);
-    document.setTextWithTiles(document.text() + std::string(LineBreak),
-                              std::make_shared<TileSegment>(picture, table));
+    document.setTextWithTiles(document.text() + std::string(LineBreak), std::move(tiles));
     document.appendLine(MapFooter);
     return document;
 }

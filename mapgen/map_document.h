@@ -87,5 +87,7 @@ private:
 // The document of a completed run over `picture` with `table`, made the way the Start command makes
 // it: the header, the tile lines and the footer.
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table);
+// As above, around the tile lines of a run that has already scanned (or will scan) its picture.
+MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
 
 } // namespace mapgen

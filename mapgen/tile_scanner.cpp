@@ -30,7 +30,8 @@ constexpr std::size_t LineRoom = LineStartLength + MaxNumberLength + YPartSize +
 
 TileScanner::TileScanner(const ColorItemTable& table)
     : m_lookup(table), m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
-      m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize)) {
+      // Left unset, as lines are formatted over it.
+      m_buffer(new char[BufferSize]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};

@@ -1,0 +1,25 @@
+#include "cli/color_report.h"
+
+#include "mapgen/color_lookup.h"
+
+namespace cli {
+
+std::vector<ColorRow> ColorReport(const image::Bitmap& picture,
+                                  const mapgen::ColorItemTable& table) {
+    const mapgen::ColorLookup lookup(table);
+    const NearestColorFinder finder(table);
+    std::vector<ColorRow> rows;
+    for (const ColorCount& count : CountColors(picture)) {
+        ColorRow row{count, lookup.item(count.color), std::nullopt, 0};
+        if (!row.item) {
+            row.nearest = finder.nearest(count.color);
+            if (row.nearest) {
+                row.nearestItem = *lookup.item(row.nearest->color);
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace cli

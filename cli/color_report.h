@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/color_count.h"
+#include "cli/nearest_color_finder.h"
+#include "image/bitmap.h"
+#include "mapgen/color_item_table.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace cli {
+
+// What the colour report says about one colour of a picture.
+struct ColorRow {
+    ColorCount count;
+    std::optional<std::int32_t> item;    // none when no pair in use holds the colour
+    std::optional<NearestColor> nearest; // for an unmatched colour, when a table colour exists
+    std::int32_t nearestItem = 0;
+};
+
+// Every distinct colour of `picture`, in the order of CountColors, with the item the table gives
+// it or, for an unmatched colour, the nearest table colour and its item.
+std::vector<ColorRow> ColorReport(const image::Bitmap& picture,
+                                  const mapgen::ColorItemTable& table);
+
+} // namespace cli

@@ -1,0 +1,101 @@
+#include "cli/palette_lists.h"
+
+#include "cli/adobe_color_table.h"
+#include "cli/rgb_text.h"
+#include "util/integer_text.h"
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+// The first word of `name` that is a decimal integer, such as 4608 in "4608 (pair 1)".
+std::optional<std::int32_t> ItemNumber(std::string_view name) {
+    while (!name.empty()) {
+        const std::size_t start = name.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            break;
+        }
+        name.remove_prefix(start);
+        const std::string_view word = name.substr(0, name.find_first_of(" \t"));
+        name.remove_prefix(word.size());
+        const std::string_view digits = word.starts_with('-') ? word.substr(1) : word;
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+            try {
+                return util::StrToInt(word);
+            } catch (const std::runtime_error&) {
+                return std::nullopt; // beyond the 32-bit range
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Where(const std::string& file, const PaletteEntry& entry) {
+    return file + ":" + std::to_string(entry.line) + ": ";
+}
+
+} // namespace
+
+lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file) {
+    if (entries.size() > static_cast<std::size_t>(mapgen::ColorItemTable::Capacity)) {
+        throw std::runtime_error(file + ": " + std::to_string(entries.size()) +
+                                 " colours, but the table holds at most " +
+                                 std::to_string(mapgen::ColorItemTable::Capacity) + " pairs");
+    }
+    lists::ListPair lists;
+    std::map<image::ColorValue, std::pair<std::int32_t, int>> itemOf; // colour: item, line
+    for (const PaletteEntry& entry : entries) {
+        const std::optional<std::int32_t> item = ItemNumber(entry.name);
+        if (!item) {
+            throw std::runtime_error(Where(file, entry) + "the colour name '" + entry.name +
+                                     "' holds no item number");
+        }
+        const auto [at, added] = itemOf.emplace(entry.color, std::pair(*item, entry.line));
+        if (!added && at->second.first != *item) {
+            throw std::runtime_error(Where(file, entry) + "colour " + RgbText(entry.color) +
+                                     " stands for item " + std::to_string(*item) +
+                                     " here and for item " + std::to_string(at->second.first) +
+                                     " on line " + std::to_string(at->second.second));
+        }
+        lists.items.push_back(std::to_string(*item));
+        lists.colors.push_back(std::to_string(entry.color));
+    }
+    return lists;
+}
+
+std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
+                                         const std::string& colorFile) {
+    std::vector<PaletteEntry> entries;
+    for (int k = 0; k < table.pairCount(); ++k) {
+        if (!image::IsPixelColor(table.color(k))) {
+            throw std::runtime_error(colorFile + ":" + std::to_string(k + 1) + ": colour " +
+                                     std::to_string(table.color(k)) +
+                                     " lies outside 0 to 16777215; a palette cannot hold it");
+        }
+        entries.push_back({table.color(k), std::to_string(table.item(k)) + " (pair " +
+                                               std::to_string(k + 1) + ")"});
+    }
+    return entries;
+}
+
+std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries) {
+    if (kind == PaletteKind::Gimp) {
+        return GimpPaletteText("Tilvrane", entries);
+    }
+    if (entries.size() > AdobeColorTableCapacity) {
+        throw std::runtime_error("An Adobe colour table holds at most 256 colours; the lists "
+                                 "have " +
+                                 std::to_string(entries.size()) + " pairs");
+    }
+    std::vector<image::ColorValue> colors;
+    for (const PaletteEntry& entry : entries) {
+        colors.push_back(entry.color);
+    }
+    return AdobeColorTableBytes(colors);
+}
+
+} // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/gimp_palette.h"
+#include "lists/list_store.h"
+#include "mapgen/color_item_table.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The lists a palette stands for: one pair an entry, in order, the item taken from the first
+// word of the entry's name that is a decimal integer. Throws std::runtime_error naming `file`
+// (and the line) for more entries than the table holds, an entry whose name holds no item number
+// and a colour that stands for two items.
+lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file);
+
+// The palette entries of a table built from the lists: one a pair in use, named
+// "<item> (pair <k>)". Throws std::runtime_error naming `colorFile` and the line for a colour no
+// palette can hold.
+std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
+                                         const std::string& colorFile);
+
+// The kinds of palette file the table is written as.
+enum class PaletteKind { Gimp, AdobeColorTable };
+
+// The bytes of a palette file of `kind` holding `entries`; throws std::runtime_error when an
+// Adobe colour table cannot hold them all.
+std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries);
+
+} // namespace cli

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What the page edition needs that a Debian machine lacks, installed with apt-get:
+#
+#   scripts/web-deps.sh build DIR   emscripten, and the sources of zlib and libspng unpacked in DIR
+#                                   (from Debian's source packages; a deb-src entry for the
+#                                   archive the machine already uses is added when missing)
+#   scripts/web-deps.sh test        that, and node, npm and Chromium for the page's tests
+set -euo pipefail
+
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+install_missing() {
+    local missing=()
+    for p in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+        [[ "$status" == "install ok installed" ]] || missing+=("$p")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# A deb-src entry beside every deb entry of the machine's own archives, so that `apt-get source`
+# fetches from where the binary packages come from.
+ensure_source_entries() {
+    if apt-get source --print-uris -qq zlib >/dev/null 2>&1; then
+        return 0
+    fi
+    local list=/etc/apt/sources.list.d/tilvrane-deb-src.sources
+    local tmp
+    tmp=$(mktemp)
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $f && $f != "$list" ]] || continue
+        sed -n 's/^Types:[[:space:]]*deb$/Types: deb-src/; p' "$f" >>"$tmp"
+        echo >>"$tmp"
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+        grep -E '^deb[[:space:]]' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+            | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/tilvrane-deb-src.list >/dev/null || true
+    fi
+    grep -q '^Types: deb-src' "$tmp" && "${sudo_cmd[@]}" install -m 644 "$tmp" "$list"
+    rm -f "$tmp"
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+}
+
+# Unpacks Debian's source package $1 into DIR/$1 unless it is there.
+fetch_source() {
+    local name=$1 dir=$2
+    [[ -f "$dir/$name/.unpacked" ]] && return 0
+    rm -rf "${dir:?}/$name" "$dir/$name.work"
+    mkdir -p "$dir/$name.work"
+    # The newest version first; a mirror may lack some (security updates' sources, say).
+    local version fetched=
+    for version in $(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -u -r -V); do
+        if (cd "$dir/$name.work" && apt-get source -qq "$name=$version" >/dev/null 2>&1); then
+            fetched=$version
+            break
+        fi
+        rm -rf "${dir:?}/$name.work" && mkdir -p "$dir/$name.work"
+    done
+    [[ -n $fetched ]] || { echo "cannot fetch the source package $name" >&2; exit 1; }
+    local unpacked
+    unpacked=$(find "$dir/$name.work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    mv "$unpacked" "$dir/$name"
+    rm -rf "$dir/$name.work"
+    touch "$dir/$name/.unpacked"
+}
+
+case ${1:-} in
+build)
+    [[ $# -eq 2 ]] || { echo "usage: $0 build DIR" >&2; exit 2; }
+    install_missing emscripten dpkg-dev cmake make
+    ensure_source_entries
+    mkdir -p "$2"
+    fetch_source zlib "$2"
+    fetch_source libspng "$2"
+    ;;
+test)
+    install_missing emscripten chromium
+    # Node.js and npm may come from elsewhere than Debian; Debian's are taken only when none is.
+    command -v npm >/dev/null || install_missing nodejs npm
+    ;;
+*)
+    echo "usage: $0 build DIR | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,251 @@
+#include "web/glue/page_session.h"
+
+#include "cli/color_report.h"
+#include "cli/list_checker.h"
+#include "cli/list_table.h"
+#include "cli/unmatched_mask.h"
+#include "image/bmp_decoder.h"
+#include "image/png_file.h"
+#include "mapgen/color_lookup.h"
+#include "util/error_report.h"
+#include "web/glue/blob_bmp_source.h"
+#include "web/glue/js_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
+
+namespace web {
+
+using emscripten::val;
+
+namespace {
+
+// The list files as the page names them in messages.
+const cli::ListPaths PageListPaths{lists::ItemListFileName, lists::ColorListFileName};
+
+constexpr std::size_t PieceBytes = std::size_t{4} << 20;
+
+val Result(const std::string& error = {}) {
+    val result = val::object();
+    result.set("error", error);
+    return result;
+}
+
+// Runs `work`, giving its failure as the text the window's error box shows.
+template <typename Work> std::string Failure(Work&& work) {
+    try {
+        work();
+        return {};
+    } catch (const std::bad_alloc&) {
+        return util::ErrorReportText("Out of memory");
+    } catch (const std::exception& failure) {
+        return util::ErrorReportText(failure.what());
+    }
+}
+
+val RgbaView(const image::Bitmap& picture) {
+    const std::size_t bytes = static_cast<std::size_t>(picture.width()) *
+                              static_cast<std::size_t>(picture.height()) * 4;
+    return val(emscripten::typed_memory_view(
+        bytes, reinterpret_cast<const std::uint8_t*>(picture.constBits())));
+}
+
+// The colour a colour line gives a pixel, or null when it gives none.
+val LineColor(const std::string& line) {
+    try {
+        const std::int32_t value = mapgen::ListLineValue(line);
+        return image::IsPixelColor(value) ? val(value) : val::null();
+    } catch (const std::runtime_error&) {
+        return val::null();
+    }
+}
+
+image::Bitmap DecodePicture(val file) {
+    BlobBmpSource source(std::move(file));
+    const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), 8));
+    const std::span<const std::uint8_t> signature = source.read(0, start);
+    if (image::IsPng(signature)) {
+        const std::span<const std::uint8_t> whole =
+            source.read(0, static_cast<std::size_t>(source.size()));
+        return image::DecodePng(whole);
+    }
+    return image::DecodeBmp(source);
+}
+
+} // namespace
+
+val PageSession::loadPicture(val file) {
+    std::optional<image::Bitmap> picture;
+    val result = Result(Failure([&] { picture = DecodePicture(std::move(file)); }));
+    if (picture) {
+        m_picture = std::move(*picture);
+        m_mask = {};
+    }
+    result.set("width", m_picture.width());
+    result.set("height", m_picture.height());
+    return result;
+}
+
+val PageSession::pixelView() const {
+    return RgbaView(m_picture);
+}
+
+val PageSession::neighbourhood(int x, int y) const {
+    std::array<std::int32_t, 25> colors{};
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            colors[static_cast<std::size_t>((dy + 2) * 5 + dx + 2)] =
+                m_picture.pixel(x + dx, y + dy);
+        }
+    }
+    return val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice");
+}
+
+val PageSession::setLists(val items, val colors) {
+    m_lists = {StringsOf(items), StringsOf(colors)};
+    mapgen::ColorItemTable table;
+    val result = Result(Failure([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
+    if (result["error"].as<std::string>().empty()) {
+        m_table = table;
+    } else {
+        m_table.reset();
+    }
+    val problems = val::array();
+    for (const cli::ListProblem& problem : cli::CheckLists(m_lists, PageListPaths)) {
+        val entry = val::object();
+        entry.set("file", problem.file);
+        entry.set("line", problem.line);
+        entry.set("text", problem.text);
+        problems.call<void>("push", entry);
+    }
+    result.set("problems", problems);
+    val colorValues = val::array();
+    for (const std::string& line : m_lists.colors) {
+        colorValues.call<void>("push", LineColor(line));
+    }
+    result.set("colorValues", colorValues);
+    return result;
+}
+
+val PageSession::colorReport(int limit) const {
+    if (!m_table) {
+        return val::null();
+    }
+    const std::vector<cli::ColorRow> report = cli::ColorReport(m_picture, *m_table);
+    val rows = val::array();
+    const std::size_t shown = std::min(report.size(), static_cast<std::size_t>(std::max(limit, 0)));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const cli::ColorRow& r = report[i];
+        val row = val::object();
+        row.set("color", r.count.color);
+        row.set("pixels", static_cast<double>(r.count.pixels));
+        row.set("x", r.count.firstX + 1);
+        row.set("y", r.count.firstY + 1);
+        row.set("item", r.item ? val(*r.item) : val::null());
+        row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
+        row.set("nearestItem", r.nearestItem);
+        row.set("distance", r.nearest ? r.nearest->distance : 0.0);
+        rows.call<void>("push", row);
+    }
+    val result = val::object();
+    result.set("total", static_cast<double>(report.size()));
+    result.set("rows", rows);
+    return result;
+}
+
+val PageSession::unmatchedMask() {
+    if (!m_table) {
+        return val::null();
+    }
+    m_mask = cli::UnmatchedMask(m_picture, *m_table);
+    const mapgen::ColorLookup lookup(*m_table);
+    double unmatched = 0;
+    for (int y = 0; y < m_picture.height(); ++y) {
+        const std::uint32_t* row = m_picture.row(y);
+        for (int x = 0; x < m_picture.width(); ++x) {
+            unmatched += lookup.item(static_cast<image::ColorValue>(row[x] & 0xFFFFFFu)) ? 0 : 1;
+        }
+    }
+    val result = val::object();
+    result.set("view", RgbaView(m_mask));
+    result.set("unmatched", unmatched);
+    return result;
+}
+
+val PageSession::beginRun() {
+    m_run.reset();
+    if (m_picture.isEmpty()) {
+        return Result("There is no picture to convert. Load a picture first.");
+    }
+    return Result(Failure([&] {
+        if (!m_table) {
+            // The lists' own failure, as the run meets it.
+            mapgen::ColorItemTable table;
+            cli::BuildTableFromLists(table, m_lists, PageListPaths);
+            m_table = table;
+        }
+        m_run = std::make_shared<mapgen::TileSegment>(m_picture, *m_table);
+    }));
+}
+
+int PageSession::indexRows(int count) {
+    if (!m_run) {
+        return 0;
+    }
+    for (int n = 0; n < count && m_run->indexedRows() < m_picture.height(); ++n) {
+        m_run->indexNextRow();
+    }
+    return m_run->indexedRows();
+}
+
+void PageSession::finishRun() {
+    if (!m_run) {
+        return;
+    }
+    m_document = mapgen::CompletedMapDocument(std::move(m_run));
+    m_run.reset();
+}
+
+double PageSession::lineCount() const {
+    return m_document ? static_cast<double>(m_document->lineCount()) : 0;
+}
+
+val PageSession::lines(double first, int count) const {
+    val result = val::array();
+    if (!m_document) {
+        return result;
+    }
+    const std::size_t total = m_document->lineCount();
+    for (auto i = static_cast<std::size_t>(first); i < total && count > 0; ++i, --count) {
+        result.call<void>("push", std::string(m_document->line(i)));
+    }
+    return result;
+}
+
+void PageSession::writeDocument(val onPiece, val onProgress) const {
+    if (!m_document) {
+        return;
+    }
+    std::string piece;
+    piece.reserve(PieceBytes);
+    const auto flush = [&] {
+        onPiece(val(emscripten::typed_memory_view(
+            piece.size(), reinterpret_cast<const std::uint8_t*>(piece.data()))));
+        piece.clear();
+    };
+    m_document->write(
+        [&](std::string_view bytes) {
+            if (piece.size() + bytes.size() > PieceBytes && !piece.empty()) {
+                flush();
+            }
+            piece.append(bytes);
+        },
+        [&](int rows) { onProgress(rows); });
+    if (!piece.empty()) {
+        flush();
+    }
+}
+
+} // namespace web

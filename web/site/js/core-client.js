@@ -1,0 +1,44 @@
+// The page's side of the worker: each request is a promise; long requests report progress and
+// pieces of output on the way.
+export class CoreClient {
+  constructor(workerUrl) {
+    this.worker = new Worker(workerUrl, { type: 'module' });
+    this.nextId = 1;
+    this.pending = new Map();
+    this.ready = new Promise((resolve, reject) => {
+      this.worker.addEventListener('error', (event) => reject(new Error(event.message || 'The converter could not start')));
+      this.worker.addEventListener('message', ({ data }) => {
+        if (data.ready) {
+          resolve();
+          return;
+        }
+        const request = this.pending.get(data.id);
+        if (!request) return;
+        if (data.progress !== undefined) {
+          request.onProgress?.(data.progress);
+        } else if (data.piece !== undefined) {
+          request.onPiece?.(data.piece);
+        } else {
+          this.pending.delete(data.id);
+          request.resolve(data.result);
+        }
+      });
+    });
+  }
+
+  // Runs `op` in the worker with `args`; `handlers` may take onProgress(fraction) and
+  // onPiece(ArrayBuffer). Transferables in `transfer` move to the worker.
+  async call(op, args = [], handlers = {}, transfer = []) {
+    await this.ready;
+    const id = this.nextId++;
+    return new Promise((resolve) => {
+      this.pending.set(id, { resolve, ...handlers });
+      this.worker.postMessage({ id, op, args }, transfer);
+    });
+  }
+
+  // Asks a running Start to stop at its next piece.
+  cancel() {
+    this.worker.postMessage({ cancel: true });
+  }
+}

@@ -1,0 +1,464 @@
+// The page: loads pictures, shows them with the pixel under the pointer, edits the pairs, runs
+// Start in the worker and saves the document. Every rule lives in the core the worker runs.
+import { CoreClient } from './core-client.js';
+import { DocumentView } from './document-view.js';
+import { PairTable } from './pair-table.js';
+import { PictureView } from './picture-view.js';
+import { chooseTarget, documentName, download } from './save.js';
+import { lineToShown, rgbText } from './text.js';
+
+const $ = (id) => document.getElementById(id);
+const core = new CoreClient(new URL('./worker.js', import.meta.url));
+
+const state = {
+  pictureName: '',
+  hasPicture: false,
+  busy: false,
+  documentReady: false,
+  pickRow: null, // the row a pick sets, 'new' for the add form, null when not picking
+  holesShown: false,
+  holesStale: true,
+};
+
+// --- messages ---------------------------------------------------------------------------------
+
+function showMessage(text) {
+  $('message-text').textContent = text;
+  const box = $('message-box');
+  if (!box.open) box.showModal();
+}
+
+function setStatus(text) {
+  $('status').textContent = text;
+}
+
+function setBusy(busy) {
+  state.busy = busy;
+  document.body.classList.toggle('busy', busy);
+  $('progress').hidden = !busy;
+  $('progress').value = 0;
+  updateCommands();
+}
+
+function updateCommands() {
+  $('start').disabled = state.busy || !state.hasPicture;
+  $('save').disabled = state.busy || !state.documentReady;
+  $('load-input').disabled = state.busy;
+  $('jump-start').disabled = !state.documentReady;
+  $('jump-end').disabled = !state.documentReady;
+}
+
+// --- the picture -------------------------------------------------------------------------------
+
+const zoomGrid = $('zoom-grid');
+const zoomCells = [];
+for (let row = 0; row < 5; ++row) {
+  const line = document.createElement('div');
+  line.setAttribute('role', 'row');
+  for (let column = 0; column < 5; ++column) {
+    const cell = document.createElement('div');
+    cell.setAttribute('role', 'gridcell');
+    cell.className = row === 2 && column === 2 ? 'cell centre' : 'cell';
+    zoomCells.push(cell);
+    line.append(cell);
+  }
+  zoomGrid.append(line);
+}
+
+const pictureView = new PictureView($('picture-canvas'), {
+  onInspect: (pixel) => inspect(pixel),
+  onPick: (pixel) => pick(pixel),
+  onZoom: (zoom) => {
+    $('zoom-level').textContent = `${zoom >= 1 ? Math.round(zoom * 100) / 100 : `1/${Math.round(1 / zoom * 100) / 100}`}×`;
+  },
+});
+
+let inspectTicket = 0;
+async function inspect(pixel) {
+  const ticket = ++inspectTicket;
+  if (!pixel) {
+    for (const id of ['read-value', 'read-rgb', 'read-x', 'read-y', 'read-item']) $(id).textContent = '–';
+    zoomCells.forEach((cell) => { cell.style.background = ''; cell.removeAttribute('aria-label'); });
+    return;
+  }
+  const { colors } = await core.call('neighbourhood', [pixel.x, pixel.y]);
+  if (ticket !== inspectTicket) return;
+  const color = colors[12];
+  $('read-value').textContent = String(color);
+  $('read-rgb').textContent = rgbText(color);
+  $('read-x').textContent = String(pixel.x + 1);
+  $('read-y').textContent = String(pixel.y + 1);
+  $('read-item').textContent = itemText(color);
+  colors.forEach((value, i) => {
+    const cell = zoomCells[i];
+    cell.style.background = rgbText(value);
+    const dx = (i % 5) - 2;
+    const dy = Math.floor(i / 5) - 2;
+    cell.setAttribute('aria-label', `${rgbText(value)} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
+  });
+}
+
+// What a colour becomes under the table: the highest pair holding it wins, as in a run.
+function itemText(color) {
+  const { items } = pairTable.lists;
+  const values = pairTable.colorValues;
+  for (let i = Math.min(items.length, values.length) - 1; i >= 0; --i) {
+    if (values[i] === color) {
+      const name = pairTable.lists.names[i];
+      return `item ${lineToShown(items[i]).trim()}${name ? ` (${lineToShown(name)})` : ''}`;
+    }
+  }
+  return 'no tile';
+}
+
+async function loadPicture(file) {
+  if (state.busy) return;
+  setBusy(true);
+  setStatus(`Loading ${file.name}…`);
+  const result = await core.call('loadPicture', [file]);
+  setBusy(false);
+  if (result.error) {
+    setStatus('');
+    showMessage(result.error);
+    return;
+  }
+  state.pictureName = file.name;
+  state.hasPicture = true;
+  state.documentReady = false;
+  state.holesStale = true;
+  documentView.setLineCount(0);
+  $('document-summary').textContent = 'No document yet: start the conversion.';
+  $('drop-hint').hidden = result.width > 0;
+  $('read-width').textContent = String(result.width);
+  $('read-height').textContent = String(result.height);
+  pictureView.setPicture(result.bitmap);
+  setStatus(`${file.name}: ${result.width} × ${result.height}`);
+  updateCommands();
+  await refreshAnalysis();
+}
+
+$('load-input').addEventListener('change', () => {
+  const [file] = $('load-input').files;
+  $('load-input').value = '';
+  if (file) loadPicture(file);
+});
+
+let dragDepth = 0;
+document.addEventListener('dragenter', (event) => {
+  if (![...(event.dataTransfer?.types || [])].includes('Files')) return;
+  dragDepth += 1;
+  $('drop-cover').hidden = false;
+});
+document.addEventListener('dragleave', () => {
+  dragDepth = Math.max(0, dragDepth - 1);
+  if (dragDepth === 0) $('drop-cover').hidden = true;
+});
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dragDepth = 0;
+  $('drop-cover').hidden = true;
+  const [file] = event.dataTransfer?.files || [];
+  if (file) loadPicture(file);
+});
+
+$('zoom-fit').addEventListener('click', () => pictureView.fit());
+$('zoom-one').addEventListener('click', () => pictureView.actualSize());
+$('zoom-in').addEventListener('click', () => pictureView.zoomIn());
+$('zoom-out').addEventListener('click', () => pictureView.zoomOut());
+
+// --- picking a colour --------------------------------------------------------------------------
+
+function startPick(row) {
+  if (!state.hasPicture) {
+    showMessage('Load a picture first, then click the colour to take.');
+    return;
+  }
+  state.pickRow = row;
+  document.body.classList.add('picking');
+  setStatus('Select Color: click the picture (Escape cancels)');
+  $('picture-canvas').focus();
+}
+
+function endPick() {
+  state.pickRow = null;
+  document.body.classList.remove('picking');
+  setStatus('');
+}
+
+async function pick(pixel) {
+  if (state.pickRow === null) return;
+  const row = state.pickRow;
+  endPick();
+  const { colors } = await core.call('neighbourhood', [pixel.x, pixel.y]);
+  const color = colors[12];
+  if (row === 'new') {
+    $('add-color').value = String(color);
+    $('add-item').focus();
+  } else {
+    await pairTable.setRowColor(row, color);
+  }
+}
+
+document.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape' && state.pickRow !== null) {
+    endPick();
+  } else if ((event.key === 'u' || event.key === 'U') && event.target === $('picture-canvas')) {
+    $('show-holes').checked = !$('show-holes').checked;
+    showHoles($('show-holes').checked);
+  }
+});
+
+$('add-pick').addEventListener('click', () => startPick('new'));
+
+// --- the pairs ----------------------------------------------------------------------------------
+
+const pairTable = new PairTable(core, {
+  body: $('pairs').tBodies[0],
+  problemsLine: $('table-problems'),
+  onChange: () => {
+    state.holesStale = true;
+    refreshAnalysis();
+  },
+  onPickRow: (row) => startPick(row),
+});
+
+$('add-form').addEventListener('submit', async (event) => {
+  event.preventDefault();
+  const item = $('add-item').value;
+  const color = $('add-color').value;
+  if (item.trim() === '' && color.trim() === '') return;
+  await pairTable.addPair(item, color);
+  $('add-item').value = '';
+  $('add-color').value = '';
+  $('add-item').focus();
+});
+
+async function fileBytes(file) {
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+$('import-lists').addEventListener('change', async () => {
+  const files = [...$('import-lists').files];
+  $('import-lists').value = '';
+  const lists = { ...pairTable.lists };
+  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
+  for (const file of files) {
+    const list = known[file.name.toLowerCase()];
+    if (!list) {
+      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.`);
+      return;
+    }
+    const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
+    lists[list] = lines;
+  }
+  await pairTable.setLists(lists.items, lists.colors, lists.names);
+  setStatus(`Imported ${files.map((f) => f.name).join(', ')}`);
+});
+
+$('import-palette').addEventListener('change', async () => {
+  const [file] = $('import-palette').files;
+  $('import-palette').value = '';
+  if (!file) return;
+  const result = await core.call('listsFromPaletteFile', [await fileBytes(file), file.name]);
+  if (result.error) {
+    showMessage(result.error);
+    return;
+  }
+  await pairTable.setLists(result.items, result.colors, []);
+  setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
+});
+
+async function exportList(list, fileName) {
+  const { bytes } = await core.call('joinListFile', [pairTable.lists[list]]);
+  download(new Blob([bytes], { type: 'text/plain' }), fileName);
+}
+
+$('export-items').addEventListener('click', () => exportList('items', 'listId.txt'));
+$('export-colors').addEventListener('click', () => exportList('colors', 'ListColor.txt'));
+$('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
+
+async function exportPalette(kind) {
+  const { items, colors } = pairTable.lists;
+  const result = await core.call('paletteFileOfLists', [items, colors, kind]);
+  if (result.error) {
+    showMessage(result.error);
+    return;
+  }
+  download(new Blob([result.bytes], { type: 'application/octet-stream' }), `tilvrane.${kind}`);
+}
+
+$('export-gpl').addEventListener('click', () => exportPalette('gpl'));
+$('export-act').addEventListener('click', () => exportPalette('act'));
+$('reset-lists').addEventListener('click', () => pairTable.resetToDefaults());
+
+// --- what matches -------------------------------------------------------------------------------
+
+const ColourRowsShown = 500;
+
+async function refreshAnalysis() {
+  if (!state.hasPicture) return;
+  if (state.holesShown) await showHoles(true);
+  if (!$('panel-colours').hidden) await refreshColours();
+}
+
+async function refreshColours() {
+  const { report } = await core.call('colorReport', [ColourRowsShown]);
+  const body = $('colours').tBodies[0];
+  if (!report) {
+    $('colours-summary').textContent = 'The table has an error; fix it to see what matches.';
+    body.replaceChildren();
+    return;
+  }
+  const matched = report.rows.filter((r) => r.item !== null).length;
+  $('colours-summary').textContent = `${report.total} colours` +
+    (report.total > report.rows.length ? `; the ${report.rows.length} most frequent are shown` : '') +
+    (report.total === report.rows.length ? `, ${matched} of them in the table` : '');
+  body.replaceChildren(...report.rows.map((r) => {
+    const row = document.createElement('tr');
+    const swatch = `<span class="chip" data-rgb="${rgbText(r.color)}"></span>`;
+    const becomes = r.item !== null
+      ? `item ${r.item}`
+      : r.nearest !== null
+        ? `no tile; nearest ${r.nearest} ${rgbText(r.nearest)} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
+        : 'no tile; the table has no colour to compare';
+    row.innerHTML = `<td>${swatch}${r.color}</td><td>${rgbText(r.color)}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
+    row.cells[4].textContent = becomes;
+    if (r.item === null) row.classList.add('unmatched');
+    return row;
+  }));
+  for (const chip of body.querySelectorAll('.chip')) chip.style.background = chip.dataset.rgb;
+}
+
+async function showHoles(shown) {
+  state.holesShown = shown;
+  if (!shown) {
+    pictureView.setOverlayShown(false);
+    $('holes-count').textContent = '';
+    return;
+  }
+  if (!state.hasPicture) return;
+  if (state.holesStale) {
+    const { bitmap, unmatched } = await core.call('unmatchedMask');
+    state.holesStale = false;
+    pictureView.setOverlay(bitmap, state.holesShown);
+    $('holes-count').textContent = bitmap ? `${unmatched} unmatched pixels` : 'The table has an error';
+  } else {
+    pictureView.setOverlayShown(true);
+  }
+}
+
+$('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
+
+for (const tab of document.querySelectorAll('[role=tab]')) {
+  tab.addEventListener('click', () => {
+    for (const other of document.querySelectorAll('[role=tab]')) {
+      const selected = other === tab;
+      other.setAttribute('aria-selected', String(selected));
+      $(other.getAttribute('aria-controls')).hidden = !selected;
+    }
+    if (tab.id === 'tab-colours') refreshColours();
+  });
+}
+
+// --- Start and the document ---------------------------------------------------------------------
+
+const documentView = new DocumentView(core, {
+  view: $('document-view'),
+  spacer: $('document-spacer'),
+  lines: $('document-lines'),
+});
+
+$('start').addEventListener('click', async () => {
+  if (state.busy) return;
+  const begun = performance.now();
+  setBusy(true);
+  $('cancel').hidden = false;
+  setStatus('Converting…');
+  state.documentReady = false;
+  const result = await core.call('start', [], { onProgress: (fraction) => { $('progress').value = fraction; } });
+  $('cancel').hidden = true;
+  setBusy(false);
+  if (result.error) {
+    setStatus('');
+    showMessage(result.error);
+    return;
+  }
+  if (result.cancelled) {
+    setStatus('Conversion cancelled.');
+    return;
+  }
+  state.documentReady = true;
+  documentView.setLineCount(result.lineCount);
+  const seconds = ((performance.now() - begun) / 1000).toFixed(3);
+  $('document-summary').textContent = `${result.lineCount - 3} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
+  document.body.dataset.lastRunSeconds = seconds;
+  setStatus(`Done in ${seconds} s.`);
+  updateCommands();
+});
+
+$('cancel').addEventListener('click', () => core.cancel());
+
+$('save').addEventListener('click', async () => {
+  if (!state.documentReady || state.busy) return;
+  const name = documentName(state.pictureName);
+  let target;
+  try {
+    target = await chooseTarget(name, 'application/xml');
+  } catch (failure) {
+    showMessage(`The document could not be saved: ${failure.message}`);
+    return;
+  }
+  if (!target) return;
+  const begun = performance.now();
+  setBusy(true);
+  setStatus(`Saving ${name}…`);
+  try {
+    await core.call('save', [], {
+      onPiece: (piece) => target.write(piece),
+      onProgress: (fraction) => { $('progress').value = fraction; },
+    });
+    await target.close();
+    const seconds = ((performance.now() - begun) / 1000).toFixed(3);
+    document.body.dataset.lastSaveSeconds = seconds;
+    setStatus(`Saved ${name} in ${seconds} s.`);
+  } catch (failure) {
+    await target.abort();
+    setStatus('');
+    showMessage(`The document could not be saved: ${failure.message}`);
+  } finally {
+    setBusy(false);
+  }
+});
+
+$('jump-end').addEventListener('click', () => documentView.jumpToEnd());
+$('jump-start').addEventListener('click', () => documentView.jumpToStart());
+
+// --- start-up -----------------------------------------------------------------------------------
+
+window.addEventListener('keydown', (event) => {
+  if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'o') {
+    event.preventDefault();
+    $('load-input').click();
+  } else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 's') {
+    event.preventDefault();
+    $('save').click();
+  } else if (event.key === 'F5' && !event.ctrlKey) {
+    event.preventDefault();
+    $('start').click();
+  }
+});
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Without it the page still works; it only needs the network to open again.
+  });
+}
+
+core.ready
+  .then(() => pairTable.restore())
+  .then(() => {
+    document.body.dataset.ready = 'true';
+    updateCommands();
+  })
+  .catch((failure) => showMessage(`The converter could not start: ${failure.message}`));

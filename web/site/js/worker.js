@@ -1,0 +1,126 @@
+// The page's worker: it holds the picture, the lists and the document in the WebAssembly core and
+// answers the page's requests, so that nothing the core does can freeze the page.
+import createCore from '../tilvrane_core.js';
+
+const core = await createCore();
+const session = new core.PageSession();
+let cancelled = false;
+
+// Lets the worker take the page's messages (a cancel, say) between two pieces of a long run.
+const yieldToMessages = () => new Promise((resolve) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => resolve();
+  channel.port2.postMessage(null);
+});
+
+function rgbaBitmap(view, width, height) {
+  const pixels = new Uint8ClampedArray(view.buffer, view.byteOffset, view.length);
+  return createImageBitmap(new ImageData(pixels, width, height));
+}
+
+async function pictureBitmap() {
+  const width = session.width();
+  const height = session.height();
+  if (width === 0 || height === 0) return null;
+  return rgbaBitmap(session.pixelView(), width, height);
+}
+
+// How many rows to scan between two looks at the page's messages: about 30 ms of work.
+const PieceMilliseconds = 30;
+
+async function start(id) {
+  cancelled = false;
+  const begun = session.beginRun();
+  if (begun.error) return { error: begun.error };
+  const height = session.height();
+  let rows = 0;
+  let step = 16;
+  while (rows < height) {
+    const before = performance.now();
+    rows = session.indexRows(step);
+    const took = performance.now() - before;
+    step = Math.max(1, Math.round(step * Math.min(4, PieceMilliseconds / Math.max(took, 0.5))));
+    postMessage({ id, progress: rows / height });
+    await yieldToMessages();
+    if (cancelled) {
+      session.cancelRun();
+      return { cancelled: true };
+    }
+  }
+  session.finishRun();
+  return { lineCount: session.lineCount() };
+}
+
+function save(id) {
+  const height = session.height();
+  session.writeDocument(
+    (view) => {
+      const piece = view.slice();
+      postMessage({ id, piece: piece.buffer }, [piece.buffer]);
+    },
+    (rows) => postMessage({ id, progress: rows / height }),
+  );
+  return {};
+}
+
+const operations = {
+  async loadPicture(file) {
+    const result = session.loadPicture(file);
+    if (result.error) return { error: result.error };
+    session.clearDocument();
+    const bitmap = await pictureBitmap();
+    return { width: result.width, height: result.height, bitmap, transfer: bitmap ? [bitmap] : [] };
+  },
+  neighbourhood(x, y) {
+    return { colors: session.neighbourhood(x, y) };
+  },
+  setLists(items, colors) {
+    return session.setLists(items, colors);
+  },
+  colorReport(limit) {
+    return { report: session.colorReport(limit) };
+  },
+  async unmatchedMask() {
+    const mask = session.unmatchedMask();
+    if (!mask) return { bitmap: null };
+    const bitmap = await rgbaBitmap(mask.view, session.width(), session.height());
+    session.releaseMask();
+    return { bitmap, unmatched: mask.unmatched, transfer: [bitmap] };
+  },
+  start: (id) => start(id),
+  lines(first, count) {
+    return { lines: session.lines(first, count) };
+  },
+  save: (id) => save(id),
+  splitListFile: (bytes) => ({ lines: core.splitListFile(bytes) }),
+  joinListFile(lines) {
+    const bytes = core.joinListFile(lines);
+    return { bytes, transfer: [bytes.buffer] };
+  },
+  defaultLists: () => core.defaultLists(),
+  listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
+  paletteFileOfLists: (items, colors, kind) => core.paletteFileOfLists(items, colors, kind),
+  errorReportText: (message) => ({ text: core.errorReportText(message) }),
+};
+
+// Operations that report progress get the request's id first.
+const withId = new Set(['start', 'save']);
+
+onmessage = async ({ data }) => {
+  if (data.cancel) {
+    cancelled = true;
+    return;
+  }
+  const { id, op, args } = data;
+  try {
+    const operation = operations[op];
+    const result = await (withId.has(op) ? operation(id, ...args) : operation(...args));
+    const transfer = result.transfer || [];
+    delete result.transfer;
+    postMessage({ id, result }, transfer);
+  } catch (failure) {
+    postMessage({ id, result: { error: String(failure && failure.message ? failure.message : failure) } });
+  }
+};
+
+postMessage({ ready: true });
