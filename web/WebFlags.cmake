@@ -13,3 +13,12 @@ macro(tilvrane_web_googletest)
         target_compile_options(${lib} PRIVATE -w)
     endforeach()
 endmacro()
+
+# Under node the core's tests run on node's emulation of the file system, which has no program
+# folder, pipes, FIFOs, file rights, size limits or locales; the page reads only what the browser
+# hands it. The cases of those system boundaries are left to the native runs.
+set(TILVRANE_WEB_TEST_EXCLUDES
+    "AppDir.*:ReplaceFile.Failed*:*FileRights.*:Fifo.*:*/Fifo:ReadFileBytes.AFileOfNoKnownSize*"
+    "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
+    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd")
+string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
