@@ -1,0 +1,151 @@
+// The page converts as tilvrane-cli does, byte for byte: the golden cases, a larger picture of
+// many colours, every PNG kind, saved as a download or through the File System Access API.
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  GoldenDir, bmp24, cli, colorValue, importLists, loadPicture, openPage, png, saveFile, start,
+  tempDir, writeLists,
+} from './support.mjs';
+
+let browser;
+before(async () => { browser = await openPage(); });
+after(async () => {
+  assert.deepEqual(browser.errors, []);
+  assert.deepEqual(browser.outside, []);
+  await browser.close();
+});
+
+async function convert(picture, lists) {
+  const { page } = browser;
+  await importLists(page, lists);
+  await loadPicture(page, picture);
+  assert.equal(await start(page), null);
+  return saveFile(page);
+}
+
+for (const name of readdirSync(GoldenDir).filter((n) => !n.includes('.'))) {
+  test(`golden case ${name} saves the expected document`, async () => {
+    const dir = join(GoldenDir, name);
+    const saved = await convert(join(dir, 'picture.bmp'), [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
+    assert.equal(saved.name, 'picture.xml');
+    assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))), `${name} differs`);
+  });
+}
+
+test('a picture of many colours and a table of many pairs gives tilvrane-cli\'s bytes', async () => {
+  const dir = tempDir();
+  let seed = 7;
+  const random = () => { seed = (seed * 1103515245 + 12345) & 0x7fffffff; return seed; };
+  const palette = Array.from({ length: 40 }, () => [random() & 255, random() & 255, random() & 255]);
+  const picture = join(dir, 'many colours.bmp');
+  writeFileSync(picture, bmp24(301, 97, () => palette[random() % palette.length]));
+  // Every other colour in the table, with a repeated colour whose later pair decides.
+  const used = palette.filter((_, i) => i % 2 === 0);
+  const items = used.map((_, i) => String(1000 + i)).concat(['-7']);
+  const colors = used.map((c) => String(colorValue(c))).concat([String(colorValue(used[0]))]);
+  const lists = writeLists(dir, items, colors);
+  const saved = await convert(picture, lists);
+  const expected = cli('convert', picture, '--items', lists[0], '--colors', lists[1], '-o', '-');
+  assert.equal(expected.status, 0, expected.err);
+  assert.equal(saved.name, 'many colours.xml');
+  assert.ok(saved.bytes.equals(expected.out));
+});
+
+// Each kind of PNG with every colour of the picture in the table: equal documents mean equal
+// pixels.
+const pngKinds = [
+  { name: 'grey 1 bit', colorType: 0, bitDepth: 1, samples: 1, max: 1 },
+  { name: 'grey 2 bits', colorType: 0, bitDepth: 2, samples: 1, max: 3 },
+  { name: 'grey 4 bits', colorType: 0, bitDepth: 4, samples: 1, max: 15 },
+  { name: 'grey 8 bits', colorType: 0, bitDepth: 8, samples: 1, max: 255 },
+  { name: 'RGB', colorType: 2, bitDepth: 8, samples: 3, max: 255 },
+  { name: 'palette 1 bit', colorType: 3, bitDepth: 1, samples: 1, max: 1 },
+  { name: 'palette 4 bits', colorType: 3, bitDepth: 4, samples: 1, max: 15 },
+  { name: 'palette 8 bits', colorType: 3, bitDepth: 8, samples: 1, max: 255 },
+  { name: 'grey and alpha', colorType: 4, bitDepth: 8, samples: 2, max: 255 },
+  { name: 'RGBA', colorType: 6, bitDepth: 8, samples: 4, max: 255 },
+];
+
+for (const kind of pngKinds) {
+  test(`a PNG of ${kind.name} reads as tilvrane-cli reads it`, async () => {
+    const dir = tempDir();
+    const width = 13;
+    const height = 5;
+    const rows = Array.from({ length: height }, (_, y) =>
+      Array.from({ length: width * kind.samples }, (_, i) => (y * 31 + i * 7) % (kind.max + 1)));
+    const palette = kind.colorType === 3
+      ? Array.from({ length: kind.max + 1 }, (_, i) => [(i * 53) & 255, (i * 101) & 255, (i * 197) & 255])
+      : undefined;
+    const picture = join(dir, 'kind.png');
+    writeFileSync(picture, png({ width, height, colorType: kind.colorType, bitDepth: kind.bitDepth, rows, palette }));
+    // The table: every colour a pixel of this kind can have is too many for grey and RGB, so the
+    // colours come from tilvrane-cli's own reading, each with an item of its own.
+    const colours = JSON.parse(cli('colors', picture, '--json').out.toString());
+    const lists = writeLists(dir, colours.map((_, i) => String(i + 1)), colours.map((c) => String(c.color)));
+    const saved = await convert(picture, lists);
+    const expected = cli('convert', picture, '--items', lists[0], '--colors', lists[1], '-o', '-');
+    assert.equal(expected.status, 0, expected.err);
+    assert.ok(saved.bytes.equals(expected.out));
+    assert.equal(saved.bytes.toString().split('\r\n').length, width * height + 3);
+  });
+}
+
+test('Save File through the File System Access API writes the same bytes in pieces', async () => {
+  const { page } = browser;
+  const dir = join(GoldenDir, 'order_2x2');
+  await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
+  await loadPicture(page, join(dir, 'picture.bmp'));
+  assert.equal(await start(page), null);
+  const written = await page.evaluate(async () => {
+    const pieces = [];
+    let suggested = '';
+    window.showSaveFilePicker = async ({ suggestedName }) => {
+      suggested = suggestedName;
+      return {
+        createWritable: async () => ({
+          write: async (piece) => { pieces.push(new Uint8Array(piece)); },
+          close: async () => {},
+          abort: async () => {},
+        }),
+      };
+    };
+    document.getElementById('save').click();
+    await new Promise((resolve) => {
+      const check = () => (document.getElementById('status').textContent.startsWith('Saved') ? resolve() : setTimeout(check, 20));
+      check();
+    });
+    return { suggested, bytes: Array.from(new Uint8Array(await new Blob(pieces).arrayBuffer())) };
+  });
+  assert.equal(written.suggested, 'picture.xml');
+  assert.ok(Buffer.from(written.bytes).equals(readFileSync(join(dir, 'expected.xml'))));
+});
+
+test('a run can be cancelled and leaves no document to save', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const picture = join(dir, 'large.bmp');
+  writeFileSync(picture, bmp24(2048, 2048, (x, y) => [x & 255, y & 255, 51]));
+  await loadPicture(page, picture);
+  // Cancel as soon as the run reports its first rows.
+  await page.evaluate(() => new Promise((resolve) => {
+    const progress = document.getElementById('progress');
+    document.getElementById('start').click();
+    const check = () => {
+      if (progress.value > 0) {
+        document.getElementById('cancel').click();
+        resolve();
+      } else {
+        requestAnimationFrame(check);
+      }
+    };
+    check();
+  }));
+  await page.waitForFunction(() => !document.body.classList.contains('busy'));
+  assert.equal(await page.textContent('#status'), 'Conversion cancelled.');
+  assert.equal(await page.isDisabled('#save'), true);
+  // The page still converts afterwards.
+  assert.equal(await start(page), null);
+  assert.equal(await page.isDisabled('#save'), false);
+});

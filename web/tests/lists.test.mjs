@@ -1,0 +1,96 @@
+// The table: the built-in pairs on a first visit, list files and palettes in and out byte for
+// byte as the window and tilvrane-cli write them, edits, and the table kept between visits.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { cli, downloadOf, importLists, messageShown, openPage, tempDir, writeLists } from './support.mjs';
+
+let browser;
+before(async () => { browser = await openPage(); });
+after(async () => {
+  assert.deepEqual(browser.errors, []);
+  assert.deepEqual(browser.outside, []);
+  await browser.close();
+});
+
+const crlf = (lines) => Buffer.from(lines.map((l) => `${l}\r\n`).join(''), 'latin1');
+const BuiltInItems = ['4608', '2767', '101', '724', '231', '351', '598', '671', '918', '4756', '6353'];
+const BuiltInColors = ['13369395', '26112', '0', '10066329', '10079487', '3368601', '26367', '16777164', '6710886', '52224', '65280'];
+
+test('a first visit starts with the eleven built-in pairs', async () => {
+  const { page } = browser;
+  assert.equal(await page.locator('#pairs tbody tr').count(), 11);
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(BuiltInItems)));
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(BuiltInColors)));
+});
+
+test('list files come back out as the window writes them: every line, CR LF after each', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const items = join(dir, 'listId.txt');
+  const colors = join(dir, 'ListColor.txt');
+  const names = join(dir, 'ListName.txt');
+  writeFileSync(items, Buffer.from(' 12 \n-3\r\n\r+5\n\xe9t\xe9', 'latin1'));
+  writeFileSync(colors, '$FF\r\nx10\r\n0x0000ff\r\n255\r\n65280\r\n');
+  writeFileSync(names, 'grass\r\nwater \u2248\r\n');
+  await importLists(page, [items, colors, names]);
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(
+    Buffer.from(' 12 \r\n-3\r\n\r\n+5\r\n\xe9t\xe9\r\n', 'latin1')));
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(readFileSync(colors)));
+  assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(names)));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), 'water \u2248');
+});
+
+test('edits, additions and deletions reach the list files, and the table is kept for the next visit', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  await importLists(page, writeLists(dir, ['1', '2', '3'], ['255', '65280', '16711680']));
+  await page.fill('#pairs tbody tr:nth-child(1) .cell-items', '10');
+  await page.press('#pairs tbody tr:nth-child(1) .cell-items', 'Enter');
+  await page.getByRole('button', { name: 'Delete pair 2' }).click();
+  await page.fill('#add-item', '40');
+  await page.fill('#add-color', '0x00FF00');
+  await page.press('#add-color', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['10', '3', '40'])));
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(['255', '16711680', '0x00FF00'])));
+});
+
+test('palettes come out as tilvrane-cli palette export writes them', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const lists = writeLists(dir, ['4608', '101', '-2'], ['13369395', '0', '$FF']);
+  await importLists(page, lists);
+  for (const kind of ['gpl', 'act']) {
+    const expected = join(dir, `expected.${kind}`);
+    const run = cli('palette', 'export', '--items', lists[0], '--colors', lists[1], '-o', expected);
+    assert.equal(run.status, 0, run.err);
+    const saved = await downloadOf(page, `Export palette (.${kind})`);
+    assert.ok(saved.bytes.equals(readFileSync(expected)), kind);
+  }
+});
+
+test('a palette goes in as tilvrane-cli palette import takes it, and a bad one is named', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const palette = join(dir, 'map.gpl');
+  writeFileSync(palette, 'GIMP Palette\nName: map\n#\n 51   0 204\t4608 deep water\n  0 102   0\t2767\n255 255 255\tsnow 351\n');
+  const items = join(dir, 'items.txt');
+  const colors = join(dir, 'colors.txt');
+  const run = cli('palette', 'import', palette, '--items', items, '--colors', colors);
+  assert.equal(run.status, 0, run.err);
+  await page.setInputFiles('#import-palette', palette);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 3'));
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(readFileSync(items)));
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(readFileSync(colors)));
+
+  const bad = join(dir, 'bad.gpl');
+  writeFileSync(bad, 'GIMP Palette\n 10 20 30\tno number here\n');
+  await page.setInputFiles('#import-palette', bad);
+  await page.waitForFunction(() => document.getElementById('message-box').open);
+  assert.equal(await messageShown(page), "bad.gpl:2: the colour name 'no number here' holds no item number.");
+  assert.equal(await page.locator('#pairs tbody tr').count(), 3);
+});
