@@ -31,8 +31,51 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// Streamed saves: the page hands over a port and a file name, then sends the document's pieces
+// through the port while the browser downloads downloads/<id> from here, so the text is written
+// to disk as it is made and never held whole.
+const streamedSaves = new Map();
+
+self.addEventListener('message', (event) => {
+  const { save } = event.data || {};
+  if (!save) return;
+  const port = event.ports[0];
+  const stream = new ReadableStream({
+    start(controller) {
+      port.onmessage = ({ data }) => {
+        if (data === 'end') controller.close();
+        else if (data === 'abort') controller.error(new Error('Save cancelled'));
+        else controller.enqueue(new Uint8Array(data));
+      };
+    },
+  });
+  streamedSaves.set(save.id, { stream, name: save.name, type: save.type });
+  port.postMessage('ready');
+});
+
+function streamedSave(url) {
+  const id = url.pathname.split('/').pop();
+  const save = streamedSaves.get(id);
+  if (!save) return null;
+  streamedSaves.delete(id);
+  return new Response(save.stream, {
+    headers: {
+      'Content-Type': save.type,
+      'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(save.name)}`,
+    },
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
+  const url = new URL(request.url);
+  if (url.origin === self.location.origin && url.pathname.includes('/downloads/')) {
+    const response = streamedSave(url);
+    if (response) {
+      event.respondWith(response);
+      return;
+    }
+  }
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CacheName);

@@ -47,7 +47,7 @@ export async function openPage({ viewport = { width: 1280, height: 800 }, device
   await page.goto(`${origin}/`);
   await page.waitForSelector('body[data-ready=true]');
   return {
-    page, context, origin, outside, errors,
+    page, context, origin, outside, errors, profile,
     async close() {
       await context.close();
       server.close();

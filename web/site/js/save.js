@@ -1,6 +1,7 @@
 // Saving what the worker writes, piece by piece: into a file the user chose through the File
-// System Access API where the browser has it, otherwise as a download made of the pieces' Blobs.
-// Neither holds the whole text in the page.
+// System Access API where the browser has it; otherwise as a download that the page's service
+// worker streams to disk as the pieces come; before the service worker runs (the first visit's
+// first moments), as a download made of the pieces' Blobs.
 
 // Where the pieces go: {write(buffer), close(), abort()}; null when the user declined to choose.
 export async function chooseTarget(fileName, mimeType) {
@@ -20,11 +21,35 @@ export async function chooseTarget(fileName, mimeType) {
       async abort() { await written.catch(() => {}); await writable.abort(); },
     };
   }
+  const controller = navigator.serviceWorker?.controller;
+  if (controller) return streamedDownload(controller, fileName, mimeType);
   const parts = [];
   return {
     write(buffer) { parts.push(new Blob([buffer])); },
     async close() { download(new Blob(parts, { type: mimeType }), fileName); },
     async abort() { parts.length = 0; },
+  };
+}
+
+let saveCount = 0;
+
+async function streamedDownload(controller, fileName, mimeType) {
+  const channel = new MessageChannel();
+  const id = `${Date.now()}-${++saveCount}`;
+  await new Promise((resolve) => {
+    channel.port1.onmessage = () => resolve();
+    controller.postMessage({ save: { id, name: fileName, type: mimeType } }, [channel.port2]);
+  });
+  // A frame that opens the address starts the download; the service worker answers it.
+  const frame = document.createElement('iframe');
+  frame.hidden = true;
+  frame.src = `downloads/${id}`;
+  document.body.append(frame);
+  setTimeout(() => frame.remove(), 60_000);
+  return {
+    write(buffer) { channel.port1.postMessage(buffer, [buffer]); },
+    async close() { channel.port1.postMessage('end'); },
+    async abort() { channel.port1.postMessage('abort'); },
   };
 }
 
