@@ -173,7 +173,7 @@ export class PairTable {
     input.className = `cell-${list}`;
     input.value = line === undefined ? '' : lineToShown(line);
     input.placeholder = line === undefined ? '(none)' : '';
-    input.size = list === 'names' ? 10 : list === 'colors' ? 9 : 6;
+    input.size = list === 'names' ? 9 : list === 'colors' ? 9 : 6;
     input.setAttribute('aria-label', label);
     input.addEventListener('change', () => this.setCell(list, index, input.value));
     cell.append(input);
