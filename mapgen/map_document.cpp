@@ -7,7 +7,7 @@ namespace mapgen {
 
 namespace {
 
-constexpr std::string_view LineBreak = "\r\n";
+using util::LineBreak;
 
 bool EndsWithLineBreak(std::string_view text) {
     return text.ends_with('\n') || text.ends_with('\r');
@@ -43,6 +43,11 @@ void MapDocument::setTextWithTiles(std::string_view text,
     Part tilePart;
     tilePart.tiles = std::move(tiles);
     replaceParts({std::move(textPart), std::move(tilePart)}, true);
+}
+
+void MapDocument::setHeaderAndTiles(std::shared_ptr<const TileSegment> tiles) {
+    // The whole text is set, so the header's LF becomes a line end of its own.
+    setTextWithTiles(std::string(MapHeader) + std::string(LineBreak), std::move(tiles));
 }
 
 void MapDocument::clear() {
@@ -157,9 +162,7 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table) {
     MapDocument document;
-    document.appendLine(MapHeader);
-    document.setTextWithTiles(document.text() + std::string(LineBreak),
-                              std::make_shared<TileSegment>(picture, table));
+    document.setHeaderAndTiles(std::make_shared<TileSegment>(picture, table));
     document.appendLine(MapFooter);
     return document;
 }
