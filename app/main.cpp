@@ -1,5 +1,5 @@
 #include "app/app_icon.h"
-#include "app/frm_view.h"
+#include "app/main_window.h"
 #include "util/app_dir.h"
 #include "widgets/qt_dialogs.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(app::AppIcon());
 
     widgets::QtDialogs dialogs;
-    app::TForm2 form(dialogs, util::AppDir());
-    form.showMaximized();
+    app::MainWindow window(dialogs, util::AppDir());
+    window.showMaximized();
     return QApplication::exec();
 }

@@ -1,10 +1,6 @@
 #include "app/scan_image.h"
 
 #include "image/ui/image_control.h"
-#include "mapgen/map_document.h"
-#include "mapgen/tile_segment.h"
-
-#include <memory>
 
 namespace app {
 
@@ -15,11 +11,9 @@ constexpr int RepaintEvery = 5;
 
 } // namespace
 
-std::chrono::nanoseconds ScanImage(const mapgen::ColorItemTable& table,
-                                   const image::Bitmap& picture, image::ImageControl& preview,
-                                   mapgen::MapDocument& document) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+std::shared_ptr<const mapgen::TileSegment> ScanImage(const mapgen::ColorItemTable& table,
+                                                     const image::Bitmap& picture,
+                                                     image::ImageControl& preview) {
     try {
         auto tiles = std::make_shared<mapgen::TileSegment>(picture, table);
         int refreshCounter = 0;
@@ -35,15 +29,11 @@ std::chrono::nanoseconds ScanImage(const mapgen::ColorItemTable& table,
                 refreshCounter = (refreshCounter + 1) % RepaintEvery;
             }
         }
-        // Setting the whole text splits the header's line break into a line end of its own.
-        document.setTextWithTiles(document.text() + "\r\n", std::move(tiles));
+        return tiles;
     } catch (...) {
         preview.applyBlackRows();
         throw;
     }
-    const Clock::time_point end = Clock::now();
-    preview.setPicture(picture);
-    return end - start;
 }
 
 } // namespace app

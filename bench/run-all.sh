@@ -16,9 +16,9 @@
 #
 # Google Benchmark programs run three repetitions each and the best repetition counts. The
 # converter is timed with hyperfine, each run after `sync`, on pictures kept in the page cache.
-# Needs gnuplot, hyperfine, ImageMagick, Debian's python3-numpy and GNU time: see
-# scripts/install-deps.sh. Not part of `make test`: it takes several minutes and needs a quiet
-# machine to mean much.
+# Installs what it needs and is missing (gnuplot, hyperfine, ImageMagick, Debian's python3-numpy
+# and GNU time) with scripts/install-deps.sh bench. Not part of `make test`: it takes several
+# minutes and needs a quiet machine to mean much.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,12 +54,13 @@ fail() {
     exit 1
 }
 
+scripts/install-deps.sh bench
 # Debian's interpreter, which has python3-numpy; another python3 may come first on PATH.
 python=/usr/bin/python3
 for tool in gnuplot hyperfine convert cmp /usr/bin/time "$python"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/install-deps.sh"
+    command -v "$tool" >/dev/null || fail "$tool is missing"
 done
-"$python" -c 'import numpy' 2>/dev/null || fail "python3-numpy is missing; run scripts/install-deps.sh"
+"$python" -c 'import numpy' 2>/dev/null || fail "python3-numpy is missing"
 
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 load_start=$(loadavg)

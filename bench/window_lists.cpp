@@ -3,7 +3,7 @@
 // panel's paint, and the peak memory. bench/window_lists.sh writes huge lists and runs it.
 //
 //   window_lists LIST_FOLDER
-#include "app/frm_view.h"
+#include "app/main_window.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    app::TForm2 form(dialogs, folder);
+    app::MainWindow form(dialogs, folder);
     form.show();
     form.repaint();
     const Clock::time_point shown = Clock::now();

@@ -5,7 +5,7 @@
 // tilvrane-cli convert of the same picture.
 //
 //   window_path PICTURE LIST_FOLDER OUTPUT
-#include "app/frm_view.h"
+#include "app/main_window.h"
 #include "tests/support/scripted_dialogs.h"
 #include "widgets/text_view.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     if (!folder.ends_with('/')) {
         folder += '/';
     }
-    app::TForm2 form(dialogs, folder);
+    app::MainWindow form(dialogs, folder);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         return 1;

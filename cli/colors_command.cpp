@@ -125,10 +125,7 @@ void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
 ColorsCommand::ColorsCommand(CLI::App& parent)
     : Command(parent, "colors",
               "List every colour of a picture with its pixel count, first position and item") {
-    app()
-        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
-        ->required()
-        ->type_name("PICTURE");
+    addPictureArgument(m_picture);
     m_lists.addTo(app());
     auto* csv = app().add_flag("--csv", m_csv, "Comma-separated values with a header line");
     app()
@@ -144,10 +141,7 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const ListPaths paths = m_lists.paths(context.environment.appDir);
-    const lists::ListPair lists = paths.load();
-    mapgen::ColorItemTable table;
-    BuildTableFromLists(table, lists, paths);
+    const mapgen::ColorItemTable table = LoadListTable(m_lists, context.environment).table;
     if (!m_mask.empty()) {
         RefuseOutputOverInput(m_picture, m_mask);
     }

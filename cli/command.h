@@ -24,6 +24,8 @@ public:
 
 protected:
     CLI::App& app() { return *m_app; }
+    // The required PICTURE argument: a BMP or PNG file, or "-" for standard input.
+    void addPictureArgument(std::string& picture);
 
 private:
     CLI::App* m_app; // owned by the parent

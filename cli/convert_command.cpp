@@ -103,10 +103,7 @@ void ConvertCommand::checkBatch() const {
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const ListPaths paths = m_lists.paths(context.environment.appDir);
-    const lists::ListPair lists = paths.load();
-    mapgen::ColorItemTable table;
-    BuildTableFromLists(table, lists, paths);
+    const mapgen::ColorItemTable table = LoadListTable(m_lists, context.environment).table;
     if (m_outputDir.empty()) {
         convertOne(context, table, m_pictures.front(), m_output, !m_quiet, context.err);
         return ExitSuccess;
@@ -119,7 +116,10 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
-        // Signals are taken by the waiting thread, whose handler removes every worker's file.
+        // Every thread, this one too, holds the signals back for its whole share of the batch, so
+        // that each temporary file is guarded from the moment it exists: an interrupt takes effect
+        // when the first thread runs out of pictures, and its handler removes every file still
+        // guarded.
         const InterruptsHeld held;
         for (std::size_t i = next++; i < m_pictures.size(); i = next++) {
             const std::string& picture = m_pictures[i];

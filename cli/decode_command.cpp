@@ -21,10 +21,7 @@ constexpr std::size_t PiecePixels = std::size_t{1} << 18;
 
 DecodeCommand::DecodeCommand(CLI::App& parent)
     : Command(parent, "decode", "Write the pixels of a BMP picture as read, as a binary PPM") {
-    app()
-        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
-        ->required()
-        ->type_name("PICTURE");
+    addPictureArgument(m_picture);
     app()
         .add_option("-o,--output", m_output, "The PPM file to write; - for standard output")
         ->required()

@@ -42,10 +42,7 @@ void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& 
 
 InfoCommand::InfoCommand(CLI::App& parent)
     : Command(parent, "info", "Show the header of a BMP or PNG picture as the program reads it") {
-    app()
-        .add_option("picture", m_picture, "The BMP or PNG picture; - for standard input")
-        ->required()
-        ->type_name("PICTURE");
+    addPictureArgument(m_picture);
     app().add_flag("--json", m_json,
                    "A JSON object: file, format (\"bmp\" or \"png\"), width, height; for a BMP "
                    "header (null for a 0-byte file, or kind and size) and, with a header, bits, "

@@ -38,10 +38,9 @@ int PaletteExportCommand::execute(const Context& context) {
         throw std::runtime_error("The palette \"" + util::FullPath(m_output) +
                                  "\" must be named NAME.gpl or NAME.act");
     }
-    const ListPaths paths = m_lists.paths(context.environment.appDir);
-    const lists::ListPair lists = paths.load();
-    mapgen::ColorItemTable table;
-    BuildTableFromLists(table, lists, paths);
+    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const mapgen::ColorItemTable& table = loaded.table;
+    const ListPaths& paths = loaded.paths;
 
     const std::string bytes =
         PaletteFileBytes(extension == ".gpl" ? PaletteKind::Gimp : PaletteKind::AdobeColorTable,

@@ -9,5 +9,10 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 chown nobody: "$home"
-env -u XDG_DATA_HOME HOME="$home" TMPDIR=/tmp \
+# RLIMIT_NICE raised where root may raise it, so that the user may give back a priority it lowered.
+limit=()
+if prlimit --nice=20 true 2>/dev/null; then
+    limit=(prlimit --nice=20)
+fi
+"${limit[@]}" env -u XDG_DATA_HOME HOME="$home" TMPDIR=/tmp \
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"

@@ -2,6 +2,7 @@
 // drives a few document operations (whole text, one line, tiles of a small picture after a text)
 // on both, then every line, offset and a few ranges are compared.
 #include "mapgen/map_document.h"
+#include "tests/support/item_for_color.h"
 #include "util/line_store.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int x = 0; x < width; ++x) {
                     const image::ColorValue color = input.byte() % 5;
                     picture.setPixel(x, y, color);
-                    if (const auto item = mapgen::ItemForColor(table, color)) {
+                    if (const auto item = testsupport::ItemForColor(table, color)) {
                         tiles += "<tile x=\"" + std::to_string(x + 20) + "\" y=\"" +
                                  std::to_string(y + 20) + "\" z=\"7\" ground=\"" +
                                  std::to_string(*item) + "\"/>\r\n";

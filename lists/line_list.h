@@ -3,6 +3,7 @@
 #include "lists/line_splitter.h"
 #include "lists/list_file.h"
 #include "util/huge_page_allocator.h"
+#include "util/line_break.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -89,7 +90,7 @@ public:
         std::string piece;
         for (std::size_t i = 0; i < size(); ++i) {
             piece += (*this)[i];
-            piece += "\r\n";
+            piece += util::LineBreak;
             if (piece.size() >= PieceBytes) {
                 sink(std::string_view(piece));
                 piece.clear();

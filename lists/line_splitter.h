@@ -11,8 +11,9 @@
 
 namespace lists {
 
-// Splits list-file bytes handed over piece by piece, as SplitLines splits them whole: at CR LF,
-// CR or LF, and nothing after a NUL byte.
+// Splits list-file bytes handed over piece by piece: at CR LF, CR or LF, and nothing after a NUL
+// byte. SplitLines hands it a whole file at once. The document's LineStore splits on its own: a
+// document keeps what follows a NUL byte, and its lines are found in place, without a copy each.
 class LineSplitter {
 public:
     // Takes the next piece; gives each complete line to `line`.

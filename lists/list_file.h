@@ -21,7 +21,4 @@ std::string JoinLines(const Lines& lines);
 // the reason (for a pipe or a device: "Not a regular file").
 Lines ReadListFile(const std::string& path);
 
-// Replaces a list file atomically; on failure the old file stays whole and the error names it.
-void WriteListFile(const std::string& path, const Lines& lines);
-
 } // namespace lists

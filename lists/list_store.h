@@ -28,7 +28,8 @@ Lines LoadList(const std::string& path, Column defaults);
 // before the colour file is touched.
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
-// The window's lists, kept compactly: see LoadList and WriteListFile.
+// The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces
+// the file atomically, the old file staying whole on a failure that names it.
 LineList LoadLineList(const std::string& path, Column defaults);
 void WriteLineList(const std::string& path, const LineList& lines);
 

@@ -80,14 +80,4 @@ void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& 
     }
 }
 
-std::optional<std::int32_t> ItemForColor(const ColorItemTable& table, image::ColorValue color) {
-    std::optional<std::int32_t> result;
-    for (int k = 0; k < table.pairCount(); ++k) {
-        if (table.color(k) == color) {
-            result = table.item(k);
-        }
-    }
-    return result;
-}
-
 } // namespace mapgen

@@ -41,19 +41,16 @@ std::int32_t ListLineValue(const std::string& line);
 // What a build reports when the colour list has no line `index`.
 std::string ListIndexOutOfBoundsMessage(int index);
 
+// Throws std::runtime_error for an item list of `count` lines, more than the table holds.
+void CheckItemCount(std::size_t count);
+
 // Sets the pair count to the number of item lines and converts the lines pair by pair: a non-empty
 // line sets its slot to its trimmed integer value, an empty line leaves the slot as it is. Throws
 // std::runtime_error "'<text>' is not a valid integer value" for a line that is no integer and
 // "List index out of bounds (<i>)" when `colors` has no line i; slots written before a failure
-// keep their new values. An item list longer than the table is refused before anything is
-// written.
-// Refuses, as BuildColorItemTable does, an item list of `count` lines that the table cannot hold.
-void CheckItemCount(std::size_t count);
-
+// keep their new values. An item list longer than the table (see CheckItemCount) is refused before
+// anything is written.
 void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
                          const std::vector<std::string>& colors);
-
-// The item of the highest pair in use whose colour slot equals `color`, if any.
-std::optional<std::int32_t> ItemForColor(const ColorItemTable& table, image::ColorValue color);
 
 } // namespace mapgen

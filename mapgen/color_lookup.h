@@ -9,10 +9,17 @@
 
 namespace mapgen {
 
-// The answers of ItemForColor for one table, as a small hash from colour to item, made once per
-// run. Each distinct colour of the pairs in use is one entry, numbered from 0 in the order of the
-// colour's first pair; its item is that of the colour's highest pair. Later changes to the table
-// do not reach the lookup.
+// The last pixel's colour and its entry, for a walk over pixels that looks a colour up only where
+// it changes: neighbouring pixels mostly share their colour.
+struct LastColor {
+    std::uint32_t color = 0;
+    int entry = -1;
+};
+
+// The item of the highest pair in use that holds a colour, for one table, as a small hash from
+// colour to item, made once per run. Each distinct colour of the pairs in use is one entry,
+// numbered from 0 in the order of the colour's first pair; its item is that of the colour's highest
+// pair. Later changes to the table do not reach the lookup.
 class ColorLookup {
 public:
     explicit ColorLookup(const ColorItemTable& table);
@@ -26,6 +33,18 @@ public:
                 return s.entry;
             }
         }
+    }
+
+    // The state of a walk before its first pixel.
+    LastColor walkStart() const { return {0, entryOf(0)}; }
+    // The entry of a pixel's colour (its low 24 bits), looked up only when it differs from the
+    // last pixel's.
+    int entryOfPixel(std::uint32_t pixel, LastColor& last) const {
+        const std::uint32_t color = pixel & 0xFFFFFFu;
+        if (color != last.color) {
+            last = {color, entryOf(static_cast<image::ColorValue>(color))};
+        }
+        return last.entry;
     }
 
     std::optional<std::int32_t> item(image::ColorValue color) const {

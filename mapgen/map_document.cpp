@@ -7,7 +7,7 @@ namespace mapgen {
 
 namespace {
 
-constexpr std::string_view LineBreak = "\r\n";
+using util::LineBreak;
 
 bool EndsWithLineBreak(std::string_view text) {
     return text.ends_with('\n') || text.ends_with('\r');
@@ -43,6 +43,11 @@ void MapDocument::setTextWithTiles(std::string_view text,
     Part tilePart;
     tilePart.tiles = std::move(tiles);
     replaceParts({std::move(textPart), std::move(tilePart)}, true);
+}
+
+void MapDocument::setHeaderAndTiles(std::shared_ptr<const TileSegment> tiles) {
+    // The whole text is set, so the header's LF becomes a line end of its own.
+    setTextWithTiles(std::string(MapHeader) + std::string(LineBreak), std::move(tiles));
 }
 
 void MapDocument::clear() {
@@ -161,8 +166,7 @@ MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTa
 
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {
     MapDocument document;
-    document.appendLine(MapHeader);
-    document.setTextWithTiles(document.text() + std::string(LineBreak), std::move(tiles));
+    document.setHeaderAndTiles(std::move(tiles));
     document.appendLine(MapFooter);
     return document;
 }

@@ -19,7 +19,6 @@ namespace mapgen {
 inline constexpr std::string_view MapHeader =
     "<?xml version=\"1.0\"?>\n"
     "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
-inline constexpr std::string_view TileFormat = "<tile x=\"%s\" y=\"%s\" z=\"%s\" ground=\"%s\"/>";
 inline constexpr std::string_view MapFooter = "</map>";
 
 // The map document: an ordered list of lines, made of text lines and of tile segments whose lines
@@ -40,6 +39,9 @@ public:
     // CR LF after each. `text` must be empty or end with a line break (std::invalid_argument
     // otherwise). On a failure the document stays as it was.
     void setTextWithTiles(std::string_view text, std::shared_ptr<const TileSegment> tiles);
+    // Replaces all lines by the header's two lines and every line of `tiles`: a run's document
+    // before its footer.
+    void setHeaderAndTiles(std::shared_ptr<const TileSegment> tiles);
     void clear();
 
     std::size_t lineCount() const override;

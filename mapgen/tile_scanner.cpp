@@ -1,6 +1,10 @@
 #include "mapgen/tile_scanner.h"
 
+#include "mapgen/tile_line.h"
+#include "util/line_break.h"
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -11,15 +15,17 @@ namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
 
-// The pieces of a tile line, padded so that each can be copied with a fixed size.
-constexpr char LineStart[16] = "<tile x=\"";
-constexpr std::size_t LineStartLength = 9;
-constexpr char YStart[] = "\" y=\"";
-constexpr std::size_t YStartLength = 5;
-constexpr char GroundStart[] = "\" z=\"7\" ground=\"";
-constexpr char LineFinish[] = "\"/>\r\n";
+// `text` padded with zero bytes to `Size`, so that it can be copied with a fixed size.
+template <std::size_t Size> constexpr std::array<char, Size> Padded(std::string_view text) {
+    std::array<char, Size> padded{};
+    std::copy(text.begin(), text.end(), padded.begin());
+    return padded;
+}
 
-constexpr std::size_t YPartSize = 16;       // YStart and up to 10 digits, padded
+constexpr std::array<char, 16> LineStart = Padded<16>(TileLineStart);
+constexpr std::size_t LineStartLength = TileLineStart.size();
+
+constexpr std::size_t YPartSize = 16;       // TileLineY and up to 10 digits, padded
 constexpr std::size_t LineEndSize = 32;     // GroundStart, up to 11 characters, LineFinish
 constexpr std::size_t MaxNumberLength = 10; // x + 20 and y + 20 as unsigned 32-bit values
 
@@ -36,13 +42,14 @@ TileScanner::TileScanner(const ColorItemTable& table)
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};
         char* p = end.text;
-        p = std::copy_n(GroundStart, sizeof GroundStart - 1, p);
+        p = std::copy(TileLineGround.begin(), TileLineGround.end(), p);
         p = std::to_chars(p, end.text + sizeof end.text, m_lookup.entryItem(entry)).ptr;
-        p = std::copy_n(LineFinish, sizeof LineFinish - 1, p);
+        p = std::copy(TileLineEnd.begin(), TileLineEnd.end(), p);
+        p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
         end.length = static_cast<std::uint32_t>(p - end.text);
         m_lineEnds.push_back(end);
     }
-    m_lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(m_lastColor));
+    m_lastColor = m_lookup.walkStart();
 }
 
 void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow,
@@ -67,49 +74,43 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
     char* const begin = m_buffer.get();
     char* const flushAfter = begin + (BufferSize - LineRoom);
     char* w = begin;
-    std::uint32_t lastColor = m_lastColor;
-    int lastEntry = m_lastEntry;
+    LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     for (int y = firstRow; y < endRow; ++y) {
-        char yPart[YPartSize] = {};
-        std::memcpy(yPart, YStart, YStartLength);
-        const auto yLength =
-            static_cast<std::size_t>(std::to_chars(yPart + YStartLength, yPart + YPartSize,
-                                                   static_cast<std::uint32_t>(y) + 20u)
-                                         .ptr -
-                                     yPart);
+        std::array<char, YPartSize> yPart = Padded<YPartSize>(TileLineY);
+        const auto yLength = static_cast<std::size_t>(
+            std::to_chars(yPart.data() + TileLineY.size(), yPart.data() + YPartSize,
+                          static_cast<std::uint32_t>(y) + TileOffset)
+                .ptr -
+            yPart.data());
 
         const std::uint32_t* pixels = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t color = pixels[x] & 0xFFFFFFu;
-            if (color != lastColor) {
-                lastColor = color;
-                lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(color));
-            }
-            if (lastEntry < 0) {
+            const int entry = m_lookup.entryOfPixel(pixels[x], last);
+            if (entry < 0) {
                 continue;
             }
             if (w > flushAfter) {
                 sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
                 w = begin;
             }
-            std::memcpy(w, LineStart, sizeof LineStart);
+            std::memcpy(w, LineStart.data(), LineStart.size());
             w += LineStartLength;
-            w = std::to_chars(w, w + MaxNumberLength, static_cast<std::uint32_t>(x) + 20u).ptr;
-            std::memcpy(w, yPart, YPartSize);
+            w = std::to_chars(w, w + MaxNumberLength, static_cast<std::uint32_t>(x) + TileOffset)
+                    .ptr;
+            std::memcpy(w, yPart.data(), YPartSize);
             w += yLength;
-            const LineEnd& end = m_lineEnds[static_cast<std::size_t>(lastEntry)];
+            const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];
             std::memcpy(w, end.text, LineEndSize);
             w += end.length;
-            ++m_entryTiles[static_cast<std::size_t>(lastEntry)];
+            ++m_entryTiles[static_cast<std::size_t>(entry)];
             ++tiles;
         }
     }
     if (w != begin) {
         sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
     }
-    m_lastColor = lastColor;
-    m_lastEntry = lastEntry;
+    m_lastColor = last;
     m_tileCount += tiles;
 }
 

@@ -50,9 +50,8 @@ private:
     std::vector<std::uint64_t> m_entryTiles;
     // Lines are formatted here and handed out in large pieces.
     std::unique_ptr<char[]> m_buffer;
-    // The last pixel's colour and its entry, kept across rows and calls.
-    std::uint32_t m_lastColor = 0;
-    int m_lastEntry = -1;
+    // Kept across rows and calls.
+    LastColor m_lastColor;
     std::uint64_t m_pixelCount = 0;
     std::uint64_t m_tileCount = 0;
 };

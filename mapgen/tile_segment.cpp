@@ -11,7 +11,7 @@ namespace mapgen {
 
 namespace {
 
-constexpr std::uint64_t LineBreakLength = 2;
+constexpr std::uint64_t LineBreakLength = util::LineBreak.size();
 
 // Largest column or row text: that of the last column or row.
 std::size_t PositionDigits(int size) {
@@ -33,15 +33,14 @@ TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table)
                     PositionDigits(m_picture.height()) + longestItem;
     m_tilesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
     m_bytesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
-    m_lastEntry = m_lookup.entryOf(0);
+    m_lastColor = m_lookup.walkStart();
 }
 
 void TileSegment::indexRow() const {
     const int y = indexedRows();
     const int width = m_picture.width();
     const std::uint32_t* pixels = m_picture.row(y);
-    std::uint32_t lastColor = m_lastColor;
-    int lastEntry = m_lastEntry;
+    LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     std::uint64_t bytes = 0;
     // Column texts are one digit longer from each power of ten on.
@@ -53,20 +52,15 @@ void TileSegment::indexRow() const {
             ++columnDigits;
             nextLonger = nextLonger > UINT32_MAX / 10 ? UINT32_MAX : nextLonger * 10;
         }
-        const std::uint32_t color = pixels[x] & 0xFFFFFFu;
-        if (color != lastColor) {
-            lastColor = color;
-            lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(color));
-        }
-        if (lastEntry >= 0) {
+        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        if (entry >= 0) {
             ++tiles;
-            bytes += columnDigits + m_itemTexts[static_cast<std::size_t>(lastEntry)].size();
+            bytes += columnDigits + m_itemTexts[static_cast<std::size_t>(entry)].size();
         }
     }
     const std::uint64_t rowDigits = DecimalDigits(static_cast<std::uint32_t>(y) + TileOffset);
     bytes += tiles * (TileLineFixedLength + rowDigits + LineBreakLength);
-    m_lastColor = lastColor;
-    m_lastEntry = lastEntry;
+    m_lastColor = last;
     m_tilesBefore.push_back(m_tilesBefore.back() + tiles);
     m_bytesBefore.push_back(m_bytesBefore.back() + bytes);
 }
@@ -98,20 +92,15 @@ const TileSegment::DecodedRow& TileSegment::decodedRow(int y) const {
     m_row.starts.clear();
     const std::uint32_t* pixels = m_picture.row(y);
     std::uint64_t start = 0;
-    std::uint32_t lastColor = 0;
-    int lastEntry = m_lookup.entryOf(0);
+    LastColor last = m_lookup.walkStart();
     for (int x = 0; x < m_picture.width(); ++x) {
-        const std::uint32_t color = pixels[x] & 0xFFFFFFu;
-        if (color != lastColor) {
-            lastColor = color;
-            lastEntry = m_lookup.entryOf(static_cast<image::ColorValue>(color));
-        }
-        if (lastEntry >= 0) {
+        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        if (entry >= 0) {
             const auto column = static_cast<std::uint32_t>(x);
             m_row.columns.push_back(column);
-            m_row.entries.push_back(lastEntry);
+            m_row.entries.push_back(entry);
             m_row.starts.push_back(start);
-            start += lengthOf(column, y, lastEntry) + LineBreakLength;
+            start += lengthOf(column, y, entry) + LineBreakLength;
         }
     }
     m_row.y = y;
@@ -167,7 +156,7 @@ TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) con
     bool pendingBreak = false;
     const auto joined = [&sink, &pendingBreak](std::string_view piece) {
         if (pendingBreak) {
-            sink("\r\n");
+            sink(util::LineBreak);
         }
         sink(piece.substr(0, piece.size() - LineBreakLength));
         pendingBreak = true;

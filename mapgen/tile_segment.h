@@ -72,8 +72,7 @@ private:
     // The index: entry r is the count before row r; one more entry than rows indexed.
     mutable std::vector<std::uint64_t> m_tilesBefore{0};
     mutable std::vector<std::uint64_t> m_bytesBefore{0};
-    mutable std::uint32_t m_lastColor = 0;
-    mutable int m_lastEntry = -1;
+    mutable LastColor m_lastColor;
 
     mutable DecodedRow m_row;
     mutable std::string m_line;

@@ -2,8 +2,9 @@
 # Installs with apt-get what the machine lacks of one set of packages:
 #
 #   scripts/install-deps.sh run     building, running and installing the two programs (make run)
-#   scripts/install-deps.sh [test]  that, and the tests, fuzzing, benchmarks and the package
-#                                   checks (make test, make fuzz, make package, bench/run-all.sh)
+#   scripts/install-deps.sh [test]  that, and the tests, fuzzing, the benchmark programs and the
+#                                   package checks (make test, make fuzz, make package)
+#   scripts/install-deps.sh bench   that, and the tools that time and plot (bench/run-all.sh)
 set -euo pipefail
 
 run_packages=(
@@ -18,15 +19,19 @@ test_packages=(
     fonts-liberation
     xvfb xauth xdotool
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
-    gnuplot-nox hyperfine python3-numpy time # bench/run-all.sh, with imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
+)
+
+bench_packages=(
+    gnuplot-nox hyperfine python3-numpy time # with imagemagick from the test set
 )
 
 case ${1:-test} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
     ;;
 esac

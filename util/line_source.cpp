@@ -8,7 +8,6 @@ namespace util {
 
 namespace {
 
-constexpr std::string_view LineBreak = "\r\n";
 // Lines are gathered into pieces of about this size before they are handed on.
 constexpr std::size_t PieceBytes = 64 * 1024;
 

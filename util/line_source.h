@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/line_break.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,8 +19,9 @@ struct LinePosition {
 };
 
 // Lines of text that a view, a copy or a save asks for one at a time, so that nothing needs the
-// whole text in memory. The whole text is the lines joined by CR LF, with none after the last;
-// offsets count its bytes.
+// whole text in memory. The whole text is the lines joined by LineBreak, with none after the last;
+// offsets count its bytes. A source is not safe for concurrent use, even through const: its
+// caches are written by the readers.
 class LineSource {
 public:
     // Takes text piece by piece, in order; a piece is valid during the call.

@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kSpareBytes = 64;
 constexpr std::size_t kSpareLines = 4;
 
-constexpr std::string_view kLineBreak = "\r\n";
-
 const char* Find(const char* from, const char* end, char byte) {
     return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
 }
@@ -99,7 +97,7 @@ void LineStore::setText(std::string_view text) {
                         ? starts[i + 1] - BreakLength(text, inStart, starts[i + 1])
                         : contentEnd;
                 if (i > 0) {
-                    bytes.append(kLineBreak);
+                    bytes.append(LineBreak);
                 }
                 starts[i] = bytes.size();
                 bytes.append(text.substr(inStart, inEnd - inStart));
@@ -128,11 +126,11 @@ void LineStore::appendLine(std::string_view line) {
         return;
     }
     const bool first = m_starts.empty();
-    const std::size_t start = first ? 0 : m_bytes.size() + kLineBreak.size();
+    const std::size_t start = first ? 0 : m_bytes.size() + LineBreak.size();
     ReserveFor(m_starts, m_starts.size() + 1);
     ReserveFor(m_bytes, start + line.size());
     if (!first) {
-        m_bytes.append(kLineBreak);
+        m_bytes.append(LineBreak);
     }
     m_bytes.append(line);
     m_starts.push_back(start);
@@ -150,7 +148,7 @@ void LineStore::clear() {
 std::string_view LineStore::line(std::size_t index) const {
     const std::size_t start = m_starts[index];
     const std::size_t end =
-        index + 1 < m_starts.size() ? m_starts[index + 1] - kLineBreak.size() : m_bytes.size();
+        index + 1 < m_starts.size() ? m_starts[index + 1] - LineBreak.size() : m_bytes.size();
     return std::string_view(m_bytes).substr(start, end - start);
 }
 

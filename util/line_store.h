@@ -15,7 +15,8 @@ namespace util {
 class LineStore : public LineSource {
 public:
     // Replaces all lines by the lines of `text`, split at CR LF, lone CR and lone LF. A line break
-    // at the very end starts no further line; the empty text gives no lines.
+    // at the very end starts no further line; the empty text gives no lines. Unlike a list file,
+    // a document keeps what follows a NUL byte, so the lists' LineSplitter is not used here.
     void setText(std::string_view text);
     // Adds `line` as the new last line, as it is, even when it holds a line break.
     void appendLine(std::string_view line);

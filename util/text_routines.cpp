@@ -2,14 +2,6 @@
 
 namespace util {
 
-std::string LineBreaks(int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) {
-        result += "\r\n";
-    }
-    return result;
-}
-
 std::string DigitsOnly(std::string_view text) {
     std::string result;
     for (char c : text) {
@@ -27,14 +19,6 @@ std::string AsciiLowercase(std::string text) {
         }
     }
     return text;
-}
-
-std::string IncludeBackslash(std::string_view path) {
-    std::string result(path);
-    if (result.empty() || result.back() != '\\') {
-        result += '\\';
-    }
-    return result;
 }
 
 } // namespace util

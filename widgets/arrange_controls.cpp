@@ -4,7 +4,8 @@
 
 namespace widgets {
 
-void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int orientation) {
+void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls,
+                     Arrangement arrangement) {
     panel->repaint();
     std::vector<QWidget*> visible;
     for (QWidget* control : controls) {
@@ -18,10 +19,10 @@ void ArrangeControls(QWidget* panel, const std::vector<QWidget*>& controls, int 
         const int columnWidth = panel->width() / n;
         for (int k = 0; k < n; ++k) {
             QWidget* control = visible[k];
-            if (orientation == 0) {
+            if (arrangement == Arrangement::Column) {
                 control->setGeometry(4, rowHeight * k + 4, std::max(0, panel->width() - 8),
                                      std::max(0, rowHeight - 6));
-            } else if (orientation == 1) {
+            } else {
                 control->setGeometry(columnWidth * k + 4, 4, std::max(0, columnWidth - 6),
                                      std::max(0, panel->height() - 8));
             }

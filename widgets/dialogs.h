@@ -13,8 +13,8 @@ namespace widgets {
 enum class MessageIcon { None, Information, Question, Warning, Critical };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 
-// Button codes returned by Dialogs::message, as the platform numbers them.
-enum DialogResult : int { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
+// The button that closed a message box.
+enum class DialogAnswer { Ok, Cancel, Yes, No };
 
 struct OpenFileRequest {
     QString directory;
@@ -30,10 +30,10 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A modal message box over `parent` (the active window when null); returns the button code.
-    // Closing a box with a Cancel button counts as Cancel.
-    virtual int message(QWidget* parent, const QString& caption, const QString& text,
-                        MessageIcon icon, MessageButtons buttons) = 0;
+    // A modal message box over `parent` (the active window when null); returns the button that
+    // closed it. Closing a box with a Cancel button counts as Cancel.
+    virtual DialogAnswer message(QWidget* parent, const QString& caption, const QString& text,
+                                 MessageIcon icon, MessageButtons buttons) = 0;
     // The full path of the file chosen to open, or nothing when cancelled.
     virtual std::optional<QString> openFileName(QWidget* parent,
                                                 const OpenFileRequest& request) = 0;

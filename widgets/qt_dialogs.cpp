@@ -42,15 +42,15 @@ std::optional<QString> AskForFile(QFileDialog& dialog, const QString& initialFil
 
 } // namespace
 
-int QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
-                       MessageIcon icon, MessageButtons buttons) {
+DialogAnswer QtDialogs::message(QWidget* parent, const QString& caption, const QString& text,
+                                MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(ToQt(icon), caption, text, QMessageBox::NoButton, OwnerOr(parent));
     box.setTextFormat(Qt::PlainText);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
-        return ResultOk;
+        return DialogAnswer::Ok;
     case MessageButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
@@ -61,11 +61,11 @@ int QtDialogs::message(QWidget* parent, const QString& caption, const QString& t
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return ResultYes;
+        return DialogAnswer::Yes;
     case QMessageBox::No:
-        return ResultNo;
+        return DialogAnswer::No;
     default:
-        return ResultCancel;
+        return DialogAnswer::Cancel;
     }
 }
 

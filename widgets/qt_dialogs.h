@@ -7,8 +7,8 @@ namespace widgets {
 // The dialogs a person answers: Qt's message boxes and file dialogs.
 class QtDialogs final : public Dialogs {
 public:
-    int message(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon,
-                MessageButtons buttons) override;
+    DialogAnswer message(QWidget* parent, const QString& caption, const QString& text,
+                         MessageIcon icon, MessageButtons buttons) override;
     std::optional<QString> openFileName(QWidget* parent, const OpenFileRequest& request) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& initialFile) override;
 };

@@ -1,24 +1,21 @@
 #include "widgets/show_box.h"
 
-#include "widgets/dialogs.h"
-
 namespace widgets {
 
-int ShowBox(Dialogs& dialogs, const QString& text, int kind) {
+DialogAnswer ShowBox(Dialogs& dialogs, const QString& text, BoxKind kind) {
     switch (kind) {
-    case 0:
+    case BoxKind::Information:
         dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Information,
                         MessageButtons::Ok);
-        return 0;
-    case 1:
+        return DialogAnswer::Ok;
+    case BoxKind::YesNo:
         return dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Question,
                                MessageButtons::YesNo);
-    case 2:
-        return dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Question,
-                               MessageButtons::YesNoCancel);
-    default:
-        return 0;
+    case BoxKind::YesNoCancel:
+        break;
     }
+    return dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Question,
+                           MessageButtons::YesNoCancel);
 }
 
 } // namespace widgets

@@ -8,8 +8,9 @@ namespace widgets {
 class TextView;
 
 // What assistive technology sees of a TextView: read-only multi-line text with a caret and a
-// selection, whose offsets are bytes of the whole text (the lines joined by CR LF). Every query
-// reads only the part of the document it asks for.
+// selection, whose offsets are bytes of the whole text (the lines joined by CR LF). A query reads
+// the lines of the text it answers with, which for NoBoundary or a range over everything is the
+// whole document.
 class TextViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TextViewAccessible(TextView* view);

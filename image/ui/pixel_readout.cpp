@@ -1,6 +1,7 @@
 #include "image/ui/pixel_readout.h"
 
-#include "image/neighbourhood.h"
+#include "image/ui/neighbourhood.h"
+#include "image/ui/status_panel.h"
 #include "widgets/panel.h"
 #include "widgets/status_bar.h"
 
@@ -22,9 +23,10 @@ PixelReadout::PixelReadout(widgets::StatusBar& statusBar,
 void PixelReadout::showAt(const Bitmap& picture, QPoint position) {
     const int x = position.x();
     const int y = position.y();
-    m_statusBar.setPanelText(0, QStringLiteral("ColorId: %1").arg(picture.pixel(x, y)));
-    m_statusBar.setPanelText(4, QStringLiteral("X:%1").arg(x + 1));
-    m_statusBar.setPanelText(3, QStringLiteral("Y:%1").arg(y + 1));
+    m_statusBar.setPanelText(StatusPanel::Message,
+                             QStringLiteral("ColorId: %1").arg(picture.pixel(x, y)));
+    m_statusBar.setPanelText(StatusPanel::PointerColumn, QStringLiteral("X:%1").arg(x + 1));
+    m_statusBar.setPanelText(StatusPanel::PointerRow, QStringLiteral("Y:%1").arg(y + 1));
     for (int index = 1; index <= NeighbourhoodCells; ++index) {
         m_cells[index - 1]->setBackgroundColor(CellColor(NeighbourColor(picture, x, y, index)));
     }

@@ -12,9 +12,9 @@ class StatusBar;
 
 namespace image {
 
-// Shows what lies under the pointer on the preview: the pixel's colour value in status panel 0,
-// its column and row counted from 1 in panels 4 and 3, and the 5 x 5 neighbourhood in the zoom
-// cells. Only cells whose colour changed are repainted.
+// Shows what lies under the pointer on the preview: the pixel's colour value in the message panel,
+// its column and row counted from 1 in their panels (see StatusPanel), and the 5 x 5 neighbourhood
+// in the zoom cells. Only cells whose colour changed are repainted.
 class PixelReadout {
 public:
     PixelReadout(widgets::StatusBar& statusBar, const std::array<widgets::Panel*, 25>& cells);

@@ -11,7 +11,6 @@ namespace clitest {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 class BatchTest : public testing::TestWithParam<int>, public CliRunner {
 protected:
@@ -82,48 +81,5 @@ INSTANTIATE_TEST_SUITE_P(Jobs, BatchTest, testing::Values(1, 2, 3),
                          });
 
 // Batches the options cannot write, refused before anything is read.
-struct BatchUsageCase {
-    std::string name;
-    std::vector<std::string> args;
-    std::string message;
-};
-
-void PrintTo(const BatchUsageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class BatchUsageTest : public testing::TestWithParam<BatchUsageCase>, public CliRunner {};
-
-TEST_P(BatchUsageTest, ExitsWithTwo) {
-    std::vector<std::string> args;
-    for (const std::string& arg : GetParam().args) {
-        args.push_back(expand(arg));
-    }
-
-    const RunResult result = run(args);
-
-    EXPECT_EQ(result.status, 2);
-    EXPECT_THAT(result.err, StartsWith("tilvrane-cli: " + expand(GetParam().message)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchUsageTest,
-    testing::Values(
-        BatchUsageCase{"SeveralPicturesWithoutAFolder",
-                       {"convert", "a.bmp", "b.bmp"},
-                       "several pictures need --output-dir"},
-        BatchUsageCase{"TwoPicturesOfOneName",
-                       {"convert", "a/x.bmp", "b/x.bmp", "--output-dir", "$/"},
-                       "a/x.bmp and b/x.bmp would both be written to $/x.xml"},
-        BatchUsageCase{"StandardInput",
-                       {"convert", "-", "--output-dir", "$/"},
-                       "standard input (-) cannot be converted into --output-dir"},
-        BatchUsageCase{"OutputAndFolder",
-                       {"convert", "a.bmp", "-o", "m.xml", "--output-dir", "$/"},
-                       "--output excludes --output-dir"},
-        BatchUsageCase{"JobsWithoutAFolder", {"convert", "a.bmp", "-j", "2"}, "--jobs requires"},
-        BatchUsageCase{"NoJobs", {"convert", "a.bmp", "--output-dir", "$/", "-j", "0"}, "--jobs"}),
-    [](const testing::TestParamInfo<BatchUsageCase>& info) { return info.param.name; });
-
 } // namespace
 } // namespace clitest

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE", "--json"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
 
-// Arguments the parser refuses, and the start of its message.
+// Arguments the parser refuses, and the start of its message; "$/" stands for a folder that exists.
 struct UsageCase {
     std::string name;
     std::vector<std::string> args;
@@ -79,11 +79,15 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class WrongUsageTest : public testing::TestWithParam<UsageCase>, public CliRunner {};
 
 TEST_P(WrongUsageTest, ExitsWithTwoAndSaysWhy) {
-    const RunResult result = run(GetParam().args);
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(expand(arg));
+    }
+    const RunResult result = run(args);
 
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_THAT(result.err, StartsWith("tilvrane-cli: " + GetParam().message));
+    EXPECT_THAT(result.err, StartsWith("tilvrane-cli: " + expand(GetParam().message)));
     EXPECT_THAT(result.err, HasSubstr("--help"));
 }
 
@@ -108,7 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ListsFolderMissing",
                   {"check", "--lists", "/no/such/folder"},
                   "--lists: Directory does not exist: /no/such/folder"},
-        UsageCase{"DecodeWithoutOutput", {"decode", "a.bmp"}, "--output is required"}),
+        UsageCase{"DecodeWithoutOutput", {"decode", "a.bmp"}, "--output is required"},
+        UsageCase{"SeveralPicturesWithoutAFolder",
+                  {"convert", "a.bmp", "b.bmp"},
+                  "several pictures need --output-dir"},
+        UsageCase{"TwoPicturesOfOneName",
+                  {"convert", "a/x.bmp", "b/x.bmp", "--output-dir", "$/"},
+                  "a/x.bmp and b/x.bmp would both be written to $/x.xml"},
+        UsageCase{"StandardInputIntoAFolder",
+                  {"convert", "-", "--output-dir", "$/"},
+                  "standard input (-) cannot be converted into --output-dir"},
+        UsageCase{"OutputAndFolder",
+                  {"convert", "a.bmp", "-o", "m.xml", "--output-dir", "$/"},
+                  "--output excludes --output-dir"},
+        UsageCase{"JobsWithoutAFolder", {"convert", "a.bmp", "-j", "2"}, "--jobs requires"},
+        UsageCase{"NoJobs", {"convert", "a.bmp", "--output-dir", "$/", "-j", "0"}, "--jobs"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frm_view.h"
+#include "app/main_window.h"
 #include "image/bitmap.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-// A main window over a fresh program folder, shown at its design size and answered by a script.
+// A main window over a fresh program folder, shown at its opening size and answered by a script.
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override { createForm(); }
@@ -27,7 +27,7 @@ protected:
     // Creates the window anew, reading the list files as they are now.
     void createForm() {
         m_form.reset();
-        m_form = std::make_unique<app::TForm2>(m_dialogs, m_dir.dir());
+        m_form = std::make_unique<app::MainWindow>(m_dialogs, m_dir.dir());
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -69,7 +69,7 @@ protected:
 
     TempDir m_dir;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<app::TForm2> m_form;
+    std::unique_ptr<app::MainWindow> m_form;
 };
 
 } // namespace testsupport

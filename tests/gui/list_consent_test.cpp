@@ -55,8 +55,8 @@ TEST_F(ListConsentTest, ClosingAfterAnUnreadItemFileAsksAboutBothFiles) {
     WriteAll(m_dir.file("ListColor.txt"), "255\r\n");
     start();
     mend("listId.txt", "4608\r\n");
-    m_dialogs.setNextAnswer(widgets::ResultNo);
-    m_dialogs.setNextAnswer(widgets::ResultNo);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::No);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::No);
     m_form->close();
     expectQuestions({"listId.txt", "ListColor.txt"});
     EXPECT_FALSE(m_form->isVisible()) << "No lets the window close";
@@ -70,8 +70,8 @@ TEST_F(ListConsentTest, YesReplacesTheFileWithTheListAsItStands) {
     start();
     mend("listId.txt", "old\r\n");
     testsupport::ListControl(find<QListView>("lstID")).add("4608");
-    m_dialogs.setNextAnswer(widgets::ResultYes);
-    m_dialogs.setNextAnswer(widgets::ResultNo);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::Yes);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::No);
     m_form->close();
     expectQuestions({"listId.txt", "ListColor.txt"});
     EXPECT_FALSE(m_form->isVisible());
@@ -95,7 +95,7 @@ TEST_F(ListConsentTest, ChangeAsksOnceAndNoKeepsTheFileToTheEnd) {
     start();
     mend("ListColor.txt", "255\r\n");
     testsupport::ListControl(find<QListView>("lstID")).clear();
-    m_dialogs.setNextAnswer(widgets::ResultNo);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::No);
     click("btnOpt");
     click("btnChange");
     expectQuestions({"ListColor.txt"});
@@ -114,7 +114,7 @@ TEST_F(ListConsentTest, ChangeWithYesSavesTheListFromThenOn) {
     start();
     mend("ListColor.txt", "old\r\n");
     testsupport::ListControl(find<QListView>("lstColor")).add("255");
-    m_dialogs.setNextAnswer(widgets::ResultYes);
+    m_dialogs.setNextAnswer(widgets::DialogAnswer::Yes);
     click("btnOpt");
     click("btnChange");
     expectQuestions({"ListColor.txt"});

@@ -16,7 +16,7 @@ using widgets::Panel;
 
 const char* const BarOrder[] = {"btnLoad", "btnMount", "btnOpt", "btnSave", "btnClose"};
 
-TEST_F(FormTest, OpensWithTitleAndDesignClientSize) {
+TEST_F(FormTest, OpensWithTitleAndItsOpeningClientSize) {
     EXPECT_EQ(m_form->windowTitle(), "Tilvrane Lite (By Quorvek)");
     EXPECT_EQ(m_form->size(), QSize(762, 679));
     EXPECT_TRUE(find<QPushButton>("btnEdit")->isHidden());
@@ -44,7 +44,7 @@ TEST_F(FormTest, EveryStatusPanelStaysInSightOnANarrowWindow) {
     EXPECT_EQ(covered + bar->panel(0)->width(), bar->width());
 }
 
-TEST_F(FormTest, DocksThePanelsAsDesigned) {
+TEST_F(FormTest, DocksThePanelsToTheirEdges) {
     EXPECT_EQ(find<Panel>("pnBot")->geometry(), QRect(0, 645, 762, 34));
     EXPECT_EQ(find<Panel>("pnInfo")->geometry(), QRect(0, 538, 762, 107));
     EXPECT_EQ(find<QWidget>("sbImg")->geometry(), QRect(0, 0, 762, 538));
@@ -79,9 +79,9 @@ TEST_F(FormTest, BottomButtonsShareTheBarInTabOrder) {
         QWidget* next = find<QPushButton>(BarOrder[i])->nextInFocusChain();
         EXPECT_EQ(next->objectName(), BarOrder[i + 1]);
     }
-    const QRect editDesign = find<QPushButton>("btnEdit")->geometry();
+    const QRect editBefore = find<QPushButton>("btnEdit")->geometry();
     m_form->resize(1000, 700);
-    EXPECT_EQ(find<QPushButton>("btnEdit")->geometry(), editDesign);
+    EXPECT_EQ(find<QPushButton>("btnEdit")->geometry(), editBefore);
     EXPECT_EQ(find<QPushButton>("btnClose")->geometry(), QRect(804, 4, 194, 26));
 }
 
@@ -115,13 +115,13 @@ TEST_F(FormTest, OptionsPanelIsCentredByTheOuterSizeAlsoWhenCutOff) {
 TEST_F(FormTest, EmptyPreviewHasNoAreaAfterTheFirstRelayout) {
     auto* preview = find<QWidget>("imgPrw");
     EXPECT_EQ(preview->size(), QSize(0, 0));
-    // The left was set while the preview still had its design size of 407 x 261.
+    // The left was set while the preview still had its opening size of 407 x 261.
     EXPECT_EQ(preview->pos(), QPoint((762 - 407) / 2, 538 / 2));
     m_form->resize(800, 679);
     EXPECT_EQ(preview->pos(), QPoint(400, 269));
 }
 
-TEST_F(FormTest, OptionsControlsKeepTheirDesignPlaces) {
+TEST_F(FormTest, OptionsControlsKeepTheirPlaces) {
     EXPECT_EQ(find<Panel>("Panel2")->geometry(), QRect(13, 51, 177, 273));
     EXPECT_EQ(find<QListView>("lstID")->geometry(), QRect(8, 38, 161, 199));
     EXPECT_EQ(find<QListView>("lstColor")->geometry(), QRect(8, 38, 161, 228));

@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(OptionsPanelTest, WalksTheStateTable) {
+TEST_F(OptionsPanelTest, MovesBetweenNormalOptionsAndPickingModes) {
     loadNumberedPicture();
     expectState(State::Normal);
 
@@ -249,7 +249,7 @@ TEST_F(OptionsPanelTest, BothListsKeepRowsThirteenPixelsHigh) {
 
 // Random sequences of the panel's actions, checking the window's mode (normal, options open,
 // picking) after every step and the list files after every "Change".
-TEST_F(OptionsPanelTest, RandomActionSequencesKeepTheStateTable) {
+TEST_F(OptionsPanelTest, RandomActionSequencesKeepEveryModeConsistent) {
     loadNumberedPicture();
     std::mt19937 random(20261216);
     State state = State::Normal;

@@ -1,7 +1,7 @@
 #include "tests/gui/form_fixture.h"
 
-#include "image/neighbourhood.h"
 #include "image/ui/image_control.h"
+#include "image/ui/neighbourhood.h"
 #include "widgets/panel.h"
 #include "widgets/status_bar.h"
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -12,17 +13,20 @@ namespace {
 using widgets::MessageButtons;
 using widgets::MessageIcon;
 
+using widgets::BoxKind;
+using widgets::DialogAnswer;
+
 struct BoxCase {
-    int kind;
-    int answer; // scripted button, or 0 for the box's default close
-    bool shown;
+    BoxKind kind;
+    std::optional<DialogAnswer> answer; // scripted button, or none for the box's default close
     MessageIcon icon;
     MessageButtons buttons;
-    int result;
+    DialogAnswer result;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) {
-    *os << "kind " << c.kind << " answer " << c.answer;
+    *os << "kind " << static_cast<int>(c.kind) << " answer "
+        << (c.answer ? static_cast<int>(*c.answer) : -1);
 }
 
 class ShowBoxTest : public ::testing::TestWithParam<BoxCase> {};
@@ -30,37 +34,39 @@ class ShowBoxTest : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(ShowBoxTest, ShowsTheKindsBoxAndGivesItsResult) {
     const BoxCase& c = GetParam();
     testsupport::ScriptedDialogs dialogs;
-    if (c.answer != 0) {
-        dialogs.setNextAnswer(c.answer);
+    if (c.answer) {
+        dialogs.setNextAnswer(*c.answer);
     }
     EXPECT_EQ(widgets::ShowBox(dialogs, "Time:0:00:03 !", c.kind), c.result);
-    ASSERT_EQ(dialogs.messages().size(), c.shown ? 1u : 0u);
-    if (c.shown) {
-        const auto& box = dialogs.messages().front();
-        EXPECT_EQ(box.caption, "Belmarra ");
-        EXPECT_EQ(box.text, "Time:0:00:03 !");
-        EXPECT_EQ(box.icon, c.icon);
-        EXPECT_EQ(box.buttons, c.buttons);
-    }
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const auto& box = dialogs.messages().front();
+    EXPECT_EQ(box.caption, "Belmarra ");
+    EXPECT_EQ(box.text, "Time:0:00:03 !");
+    EXPECT_EQ(box.icon, c.icon);
+    EXPECT_EQ(box.buttons, c.buttons);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShowBoxTest,
-    ::testing::Values(
-        BoxCase{0, 0, true, MessageIcon::Information, MessageButtons::Ok, 0},
-        BoxCase{0, widgets::ResultOk, true, MessageIcon::Information, MessageButtons::Ok, 0},
-        BoxCase{1, widgets::ResultYes, true, MessageIcon::Question, MessageButtons::YesNo, 6},
-        BoxCase{1, widgets::ResultNo, true, MessageIcon::Question, MessageButtons::YesNo, 7},
-        BoxCase{2, widgets::ResultYes, true, MessageIcon::Question, MessageButtons::YesNoCancel, 6},
-        BoxCase{2, widgets::ResultNo, true, MessageIcon::Question, MessageButtons::YesNoCancel, 7},
-        BoxCase{2, 0, true, MessageIcon::Question, MessageButtons::YesNoCancel, 2},
-        BoxCase{3, 0, false, MessageIcon::None, MessageButtons::Ok, 0},
-        BoxCase{-1, 0, false, MessageIcon::None, MessageButtons::Ok, 0}));
+    ::testing::Values(BoxCase{BoxKind::Information, std::nullopt, MessageIcon::Information,
+                              MessageButtons::Ok, DialogAnswer::Ok},
+                      BoxCase{BoxKind::Information, DialogAnswer::Ok, MessageIcon::Information,
+                              MessageButtons::Ok, DialogAnswer::Ok},
+                      BoxCase{BoxKind::YesNo, DialogAnswer::Yes, MessageIcon::Question,
+                              MessageButtons::YesNo, DialogAnswer::Yes},
+                      BoxCase{BoxKind::YesNo, DialogAnswer::No, MessageIcon::Question,
+                              MessageButtons::YesNo, DialogAnswer::No},
+                      BoxCase{BoxKind::YesNoCancel, DialogAnswer::Yes, MessageIcon::Question,
+                              MessageButtons::YesNoCancel, DialogAnswer::Yes},
+                      BoxCase{BoxKind::YesNoCancel, DialogAnswer::No, MessageIcon::Question,
+                              MessageButtons::YesNoCancel, DialogAnswer::No},
+                      BoxCase{BoxKind::YesNoCancel, std::nullopt, MessageIcon::Question,
+                              MessageButtons::YesNoCancel, DialogAnswer::Cancel}));
 
 struct ArrangeCase {
     const char* name;
     QSize panel;
-    int orientation;
+    widgets::Arrangement arrangement;
     int controls;
     int hidden;                  // index of a hidden control, or -1
     std::vector<QRect> expected; // for the visible controls, in list order
@@ -69,6 +75,9 @@ struct ArrangeCase {
 void PrintTo(const ArrangeCase& c, std::ostream* os) {
     *os << c.name;
 }
+
+constexpr widgets::Arrangement Row = widgets::Arrangement::Row;
+constexpr widgets::Arrangement Column = widgets::Arrangement::Column;
 
 class ArrangeControlsTest : public ::testing::TestWithParam<ArrangeCase> {};
 
@@ -83,7 +92,7 @@ TEST_P(ArrangeControlsTest, SpreadsTheVisibleControlsEvenly) {
         button->setHidden(i == c.hidden);
         controls.push_back(button);
     }
-    widgets::ArrangeControls(&panel, controls, c.orientation);
+    widgets::ArrangeControls(&panel, controls, c.arrangement);
     std::size_t visible = 0;
     for (int i = 0; i < c.controls; ++i) {
         if (i == c.hidden) {
@@ -102,37 +111,34 @@ TEST_P(ArrangeControlsTest, SpreadsTheVisibleControlsEvenly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ArrangeControlsTest,
-    ::testing::Values(
-        ArrangeCase{"RowWithFourthHidden",
-                    {762, 34},
-                    1,
-                    6,
-                    3,
-                    {{4, 4, 146, 26},
-                     {156, 4, 146, 26},
-                     {308, 4, 146, 26},
-                     {460, 4, 146, 26},
-                     {612, 4, 146, 26}}},
-        ArrangeCase{"SingleInARow", {380, 34}, 1, 1, -1, {{4, 4, 374, 26}}},
-        ArrangeCase{"ColumnOfThree",
-                    {50, 100},
-                    0,
-                    3,
-                    -1,
-                    {{4, 4, 42, 27}, {4, 37, 42, 27}, {4, 70, 42, 27}}},
-        ArrangeCase{"UnevenRowLeavesTheRemainderAtTheEnd",
-                    {763, 34},
-                    1,
-                    5,
-                    -1,
-                    {{4, 4, 146, 26},
-                     {156, 4, 146, 26},
-                     {308, 4, 146, 26},
-                     {460, 4, 146, 26},
-                     {612, 4, 146, 26}}},
-        ArrangeCase{
-            "OtherOrientationMovesNothing", {762, 34}, 2, 2, -1, {{1, 2, 3, 4}, {1, 2, 3, 4}}},
-        ArrangeCase{"AllHidden", {762, 34}, 1, 1, 0, {}}),
+    ::testing::Values(ArrangeCase{"RowWithFourthHidden",
+                                  {762, 34},
+                                  Row,
+                                  6,
+                                  3,
+                                  {{4, 4, 146, 26},
+                                   {156, 4, 146, 26},
+                                   {308, 4, 146, 26},
+                                   {460, 4, 146, 26},
+                                   {612, 4, 146, 26}}},
+                      ArrangeCase{"SingleInARow", {380, 34}, Row, 1, -1, {{4, 4, 374, 26}}},
+                      ArrangeCase{"ColumnOfThree",
+                                  {50, 100},
+                                  Column,
+                                  3,
+                                  -1,
+                                  {{4, 4, 42, 27}, {4, 37, 42, 27}, {4, 70, 42, 27}}},
+                      ArrangeCase{"UnevenRowLeavesTheRemainderAtTheEnd",
+                                  {763, 34},
+                                  Row,
+                                  5,
+                                  -1,
+                                  {{4, 4, 146, 26},
+                                   {156, 4, 146, 26},
+                                   {308, 4, 146, 26},
+                                   {460, 4, 146, 26},
+                                   {612, 4, 146, 26}}},
+                      ArrangeCase{"AllHidden", {762, 34}, Row, 1, 0, {}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "mapgen/color_item_table.h"
+#include "tests/support/item_for_color.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ TEST_P(BuildOnFreshTable, AnswersEveryProbe) {
     mapgen::BuildColorItemTable(table, c.items, c.colors);
     EXPECT_EQ(table.pairCount(), c.pairCount);
     for (const Probe& probe : c.probes) {
-        EXPECT_EQ(mapgen::ItemForColor(table, probe.color), probe.item) << "colour " << probe.color;
+        EXPECT_EQ(testsupport::ItemForColor(table, probe.color), probe.item)
+            << "colour " << probe.color;
     }
 }
 
@@ -152,9 +154,9 @@ TEST(BuildColorItemTable, EmptyLinesKeepWhatAnEarlierBuildWrote) {
     mapgen::BuildColorItemTable(table, {"1", "2", "3"}, {"10", "20", "30"});
     mapgen::BuildColorItemTable(table, {"", "7"}, {"", ""});
     EXPECT_EQ(table.pairCount(), 2);
-    EXPECT_EQ(mapgen::ItemForColor(table, 10), 1);
-    EXPECT_EQ(mapgen::ItemForColor(table, 20), 7);
-    EXPECT_EQ(mapgen::ItemForColor(table, 30), std::nullopt) << "pair 2 is beyond the count";
+    EXPECT_EQ(testsupport::ItemForColor(table, 10), 1);
+    EXPECT_EQ(testsupport::ItemForColor(table, 20), 7);
+    EXPECT_EQ(testsupport::ItemForColor(table, 30), std::nullopt) << "pair 2 is beyond the count";
     EXPECT_EQ(table.item(2), 3);
     EXPECT_EQ(table.color(2), 30);
 }
@@ -167,7 +169,7 @@ TEST(BuildColorItemTable, TakesAFullTable) {
     colors.back() = "5";
     mapgen::BuildColorItemTable(table, items, colors);
     EXPECT_EQ(table.pairCount(), ColorItemTable::Capacity);
-    EXPECT_EQ(mapgen::ItemForColor(table, 5), 999);
+    EXPECT_EQ(testsupport::ItemForColor(table, 5), 999);
 }
 
 TEST(BuildColorItemTable, RefusesMoreThanAThousandItemLinesBeforeWriting) {

@@ -1,6 +1,7 @@
 #include "mapgen/color_lookup.h"
 
 #include "tests/mapgen/scan_fixtures.h"
+#include "tests/support/item_for_color.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(ColorLookup, AgreesWithTheLinearWalkOnRandomTables) {
             probes.push_back(static_cast<std::int32_t>(random()));
         }
         for (const std::int32_t color : probes) {
-            ASSERT_EQ(lookup.item(color), mapgen::ItemForColor(table, color))
+            ASSERT_EQ(lookup.item(color), testsupport::ItemForColor(table, color))
                 << "seed " << seed << ", colour " << color;
         }
     }

@@ -4,6 +4,7 @@
 #include "tests/mapgen/scan_fixtures.h"
 #include "tests/support/default_table.h"
 #include "tests/support/document_text.h"
+#include "tests/support/item_for_color.h"
 #include "tests/support/picture.h"
 #include "tests/support/temp_dir.h"
 #include "util/line_store.h"
@@ -26,7 +27,6 @@ using testsupport::MapTag;
 
 TEST(MapTexts, AreExact) {
     EXPECT_EQ(mapgen::MapHeader, Declaration + "\n" + MapTag);
-    EXPECT_EQ(mapgen::TileFormat, "<tile x=\"%s\" y=\"%s\" z=\"%s\" ground=\"%s\"/>");
     EXPECT_EQ(mapgen::MapFooter, "</map>");
 }
 
@@ -156,7 +156,7 @@ void ReferenceRun(util::LineStore& store, const image::Bitmap& picture,
     std::string tiles;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (const auto item = mapgen::ItemForColor(table, picture.pixel(x, y))) {
+            if (const auto item = testsupport::ItemForColor(table, picture.pixel(x, y))) {
                 tiles += TileLine(x, y, *item) + "\r\n";
             }
         }

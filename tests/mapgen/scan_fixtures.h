@@ -4,21 +4,26 @@
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 #include "tests/support/document_text.h"
+#include "tests/support/item_for_color.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mapgentest {
+
+// A tile line with its four %s to fill in.
+inline constexpr std::string_view TileFormat = "<tile x=\"%s\" y=\"%s\" z=\"%s\" ground=\"%s\"/>";
 
 // TileFormat with its four %s filled in for the pixel at (x, y).
 inline std::string TileLine(int x, int y, std::int32_t item) {
     const std::string values[] = {std::to_string(x + 20), std::to_string(y + 20), "7",
                                   std::to_string(item)};
-    std::string line(mapgen::TileFormat);
+    std::string line(TileFormat);
     std::size_t from = 0;
     for (const std::string& value : values) {
         from = line.find("%s", from);
@@ -34,7 +39,7 @@ inline std::string ReferenceDocument(const image::Bitmap& bitmap,
     std::vector<std::string> lines{testsupport::Declaration, testsupport::MapTag};
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
-            if (const auto item = mapgen::ItemForColor(table, bitmap.pixel(x, y))) {
+            if (const auto item = testsupport::ItemForColor(table, bitmap.pixel(x, y))) {
                 lines.push_back(TileLine(x, y, *item));
             }
         }

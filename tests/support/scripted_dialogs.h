@@ -20,7 +20,7 @@ public:
         widgets::MessageButtons buttons;
     };
 
-    void setNextAnswer(int answer) { m_answers.push_back(answer); }
+    void setNextAnswer(widgets::DialogAnswer answer) { m_answers.push_back(answer); }
     // A chosen file name, or nothing for a cancelled dialog.
     void setNextFileName(const std::optional<QString>& name) {
         m_fileNames.push_back({name.has_value(), name.value_or(QString())});
@@ -39,26 +39,27 @@ public:
         m_saveRequests.clear();
     }
 
-    int message(QWidget*, const QString& caption, const QString& text, widgets::MessageIcon icon,
-                widgets::MessageButtons buttons) override {
+    widgets::DialogAnswer message(QWidget*, const QString& caption, const QString& text,
+                                  widgets::MessageIcon icon,
+                                  widgets::MessageButtons buttons) override {
         m_messages.push_back({caption, text, icon, buttons});
         if (m_whileShown) {
             m_whileShown(m_messages.back());
         }
         if (!m_answers.empty()) {
-            const int answer = m_answers.front();
+            const widgets::DialogAnswer answer = m_answers.front();
             m_answers.pop_front();
             return answer;
         }
         switch (buttons) {
         case widgets::MessageButtons::Ok:
-            return widgets::ResultOk;
+            return widgets::DialogAnswer::Ok;
         case widgets::MessageButtons::YesNo:
-            return widgets::ResultNo;
+            return widgets::DialogAnswer::No;
         case widgets::MessageButtons::YesNoCancel:
             break;
         }
-        return widgets::ResultCancel;
+        return widgets::DialogAnswer::Cancel;
     }
 
     std::optional<QString> openFileName(QWidget*,
@@ -91,7 +92,7 @@ private:
     };
 
     std::function<void(const Message&)> m_whileShown;
-    std::deque<int> m_answers;
+    std::deque<widgets::DialogAnswer> m_answers;
     std::deque<FileAnswer> m_fileNames;
     std::vector<Message> m_messages;
     std::vector<widgets::OpenFileRequest> m_openRequests;

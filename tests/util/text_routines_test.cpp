@@ -5,13 +5,6 @@
 
 namespace {
 
-TEST(LineBreaks, RepeatsCrLfPairs) {
-    EXPECT_EQ(util::LineBreaks(1), "\r\n");
-    EXPECT_EQ(util::LineBreaks(3), "\r\n\r\n\r\n");
-    EXPECT_EQ(util::LineBreaks(0), "");
-    EXPECT_EQ(util::LineBreaks(-5), "");
-}
-
 struct DigitsCase {
     const char* text;
     const char* digits;
@@ -35,13 +28,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, DigitsOnlyTest,
                                            DigitsCase{"\xB2\xB3"
                                                       "7",
                                                       "7"}));
-
-TEST(IncludeBackslash, OnlyABackslashCountsAsAnEnd) {
-    EXPECT_EQ(util::IncludeBackslash(""), "\\");
-    EXPECT_EQ(util::IncludeBackslash("C:\\dir\\"), "C:\\dir\\");
-    EXPECT_EQ(util::IncludeBackslash("C:\\dir"), "C:\\dir\\");
-    EXPECT_EQ(util::IncludeBackslash("/usr/local/"), "/usr/local/\\");
-}
 
 TEST(AppDir, IsTheFolderOfTheRunningProgramWithOneSlash) {
     EXPECT_EQ(util::DirectoryOf("/opt/tilvrane/tilvrane"), "/opt/tilvrane/");

@@ -1,8 +1,10 @@
-#include "mapgen/elapsed_time_text.h"
+#include "app/elapsed_time_text.h"
+
+#include "util/text_routines.h"
 
 #include <cstdint>
 
-namespace mapgen {
+namespace app {
 
 namespace {
 
@@ -19,10 +21,6 @@ void AppendNumber(std::string& out, int value, bool twoDigits) {
         out += '0';
     }
     out += std::to_string(value);
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void Render(std::string& out, std::string_view pattern, const TimeOfDay& time,
@@ -76,9 +74,7 @@ void Render(std::string& out, std::string_view pattern, const TimeOfDay& time,
             out += marker;
             break;
         case 'P':
-            for (char c : marker) {
-                out += AsciiLower(c);
-            }
+            out += util::AsciiLowercase(marker);
             break;
         case 'r':
             Render(out, "%I:%M:%S %p", time, format);
@@ -137,4 +133,4 @@ std::string ElapsedTimeMessage(std::chrono::nanoseconds elapsed, const LongTimeF
     return "Time:" + FormatElapsed(elapsed, format) + " !";
 }
 
-} // namespace mapgen
+} // namespace app

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace mapgen {
+namespace app {
 
 // A locale's long time format: a strftime-style pattern and the markers of the two half-days, all
 // in UTF-8.
@@ -27,4 +27,4 @@ LongTimeFormat LongTimeFormatOf(const std::string& localeName);
 // The user's long time format.
 LongTimeFormat UserLongTimeFormat();
 
-} // namespace mapgen
+} // namespace app

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mapgen/long_time_format.h"
+#include "app/long_time_format.h"
 
 #include <chrono>
 #include <string>
 
-namespace mapgen {
+namespace app {
 
 // `elapsed` as a time of day in `format`: rounded to whole milliseconds, reduced modulo one day,
 // the fraction of a second dropped. A negative interval shows its magnitude. The hour follows
@@ -16,4 +16,4 @@ std::string FormatElapsed(std::chrono::nanoseconds elapsed, const LongTimeFormat
 // "Time:", the elapsed time and " !": the message shown at the end of a run.
 std::string ElapsedTimeMessage(std::chrono::nanoseconds elapsed, const LongTimeFormat& format);
 
-} // namespace mapgen
+} // namespace app

@@ -1,4 +1,4 @@
-#include "mapgen/long_time_format.h"
+#include "app/long_time_format.h"
 
 #include "util/text_encoding.h"
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mapgen {
+namespace app {
 
 namespace {
 
@@ -132,4 +132,4 @@ LongTimeFormat UserLongTimeFormat() {
     return LongTimeFormatOf("");
 }
 
-} // namespace mapgen
+} // namespace app

@@ -1,5 +1,5 @@
-#include "mapgen/elapsed_time_text.h"
-#include "mapgen/long_time_format.h"
+#include "app/elapsed_time_text.h"
+#include "app/long_time_format.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <optional>
 #include <string>
 
 // glibc's newlocale never frees the folder list it makes from LOCPATH; the sanitizer build's leak
@@ -38,7 +39,7 @@ class ElapsedTimeMessage : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(ElapsedTimeMessage, ShowsTheTimeOfDayInTheLocalesPattern) {
     const TimeCase& c = GetParam();
-    EXPECT_EQ(mapgen::ElapsedTimeMessage(c.elapsed, {c.pattern, c.am, c.pm}), c.message);
+    EXPECT_EQ(app::ElapsedTimeMessage(c.elapsed, {c.pattern, c.am, c.pm}), c.message);
 }
 
 constexpr nanoseconds Scan = 3700ms;
@@ -73,15 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LongTimeFormat, CLocale) {
     for (const char* name : {"C", "POSIX", "no_SUCH.locale"}) {
-        const mapgen::LongTimeFormat format = mapgen::LongTimeFormatOf(name);
+        const app::LongTimeFormat format = app::LongTimeFormatOf(name);
         EXPECT_EQ(format.pattern, "%H:%M:%S") << name;
         EXPECT_EQ(format.am, "AM") << name;
         EXPECT_EQ(format.pm, "PM") << name;
     }
-}
-
-TEST(LongTimeFormat, UserSettingGivesAPattern) {
-    EXPECT_FALSE(mapgen::UserLongTimeFormat().pattern.empty());
 }
 
 struct PatternCase {
@@ -100,9 +97,9 @@ class FullTimePattern : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(FullTimePattern, ShowsHoursMinutesAndSeconds) {
     const PatternCase& c = GetParam();
-    const std::string full = mapgen::FullTimePattern(c.pattern, c.twelveHour);
+    const std::string full = app::FullTimePattern(c.pattern, c.twelveHour);
     EXPECT_EQ(full, c.full);
-    EXPECT_EQ(mapgen::ElapsedTimeMessage(Scan, {full, "AM", "PM"}), c.message);
+    EXPECT_EQ(app::ElapsedTimeMessage(Scan, {full, "AM", "PM"}), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,10 +187,44 @@ TEST_P(LocaleTimeFormat, GivesTheFullPatternInUtf8) {
         GTEST_SKIP() << "locale " << c.locale << " is not installed and cannot be made here "
                      << "(needs localedef and the locales package's sources)";
     }
-    const mapgen::LongTimeFormat format = mapgen::LongTimeFormatOf(c.locale);
+    const app::LongTimeFormat format = app::LongTimeFormatOf(c.locale);
     EXPECT_EQ(format.pattern, c.pattern);
     EXPECT_EQ(format.am, c.am);
-    EXPECT_EQ(mapgen::ElapsedTimeMessage(Scan, format), c.message);
+    EXPECT_EQ(app::ElapsedTimeMessage(Scan, format), c.message);
+}
+
+// Sets an environment variable for as long as it lives; unset is null.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* before = std::getenv(name)) {
+            m_before = before;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { m_before ? ::setenv(m_name, m_before->c_str(), 1) : ::unsetenv(m_name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_before;
+};
+
+// The user's setting is LC_TIME from the environment, over LANG, under LC_ALL.
+TEST(LongTimeFormat, UserSettingIsTheEnvironmentsTimeCategory) {
+    const LocaleOnDisk locale("nb_NO", "UTF-8", "nb_NO.UTF-8");
+    if (!locale.available()) {
+        GTEST_SKIP() << "locale nb_NO.UTF-8 is not installed and cannot be made here";
+    }
+    const ScopedVariable all("LC_ALL", nullptr);
+    const ScopedVariable lang("LANG", "C");
+    {
+        const ScopedVariable time("LC_TIME", "nb_NO.UTF-8");
+        EXPECT_EQ(app::UserLongTimeFormat().pattern, "kl. %H.%M.%S %z");
+    }
+    const ScopedVariable time("LC_TIME", "C");
+    EXPECT_EQ(app::UserLongTimeFormat().pattern, "%H:%M:%S");
 }
 
 INSTANTIATE_TEST_SUITE_P(

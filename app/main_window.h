@@ -1,0 +1,169 @@
+#pragma once
+
+#include "image/bitmap.h"
+#include "lists/list_session.h"
+#include "mapgen/color_item_table.h"
+#include "mapgen/map_document.h"
+
+#include <QWidget>
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+
+namespace image {
+class ImageControl;
+class PixelReadout;
+} // namespace image
+
+namespace lists {
+class ListModel;
+}
+
+namespace widgets {
+class Dialogs;
+class Panel;
+class ScrollBox;
+class StatusBar;
+class TextView;
+} // namespace widgets
+
+namespace app {
+
+// The main window: every control of the program, the re-layout at each size change, and the
+// handlers of the user's commands. Each handler runs inside one guard that reports an uncaught
+// failure in an error box and leaves the window as the handler left it. The controls are made in
+// main_window.cpp, the handlers live in main_window_handlers.cpp.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `appDir` is the folder of the list files and the picture dialog's start, ending in '/'.
+    MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The size of the client area the window opens with.
+    static constexpr int OpeningWidth = 762;
+    static constexpr int OpeningHeight = 679;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createButtonBar();
+    void createInfoPanel();
+    void createOptionsPanel();
+    void createEditPanel();
+    void connectHandlers();
+
+    // Runs a handler; a failure is reported and ends it. Returns whether it completed.
+    template <typename Handler> bool guarded(Handler&& handler);
+    void reportFailure(const std::string& message);
+
+    void relayout();
+    void loadLists();
+    void saveLists();
+    void buildColorItemTable();
+    // Normal use, with the options panel open, or waiting for a colour pick.
+    void setMainControlsEnabled(bool enabled);
+    // A pick is ended by Escape or a click on "Select Color" as if the picture had been pressed,
+    // but without adding a colour.
+    void endPickWithoutColor();
+
+    void onLoadClicked();
+    void onStartClicked();
+    void onOptionsClicked();
+    void onSaveClicked();
+    void onCloseClicked();
+    void onAddItemClicked();
+    void onSelectColorClicked();
+    void onChangeClicked();
+    void onDeleteLineClicked();
+    void onPreviewPressed(QPoint position);
+    void onPreviewMoved(QPoint position);
+    void onStatusPanelClicked(int index);
+    void onEscape();
+    void onCopyRefused();
+
+    widgets::Dialogs& m_dialogs;
+    const std::string m_appDir;
+    lists::ListSession m_listSession;
+    QString m_lastPicture;
+    QString m_lastSavedDocument;
+    // The loaded picture, shown by m_pictureCopy and m_preview.
+    image::Bitmap m_picture;
+    // The document shown by m_documentView.
+    mapgen::MapDocument m_document;
+    // The item and colour lists shown by m_itemListView and m_colorListView.
+    lists::ListModel* m_itemList = nullptr;
+    lists::ListModel* m_colorList = nullptr;
+    // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
+    mapgen::ColorItemTable m_colorItemTable;
+    // Set by "Select New": the next press on the preview adds the colour under it.
+    bool m_pickingColor = false;
+    std::unique_ptr<image::PixelReadout> m_readout;
+
+    widgets::ScrollBox* m_previewScroll = nullptr;
+    image::ImageControl* m_preview = nullptr;
+
+    widgets::Panel* m_buttonBar = nullptr;
+    // A hidden copy of the picture, whose size the status bar reports.
+    image::ImageControl* m_pictureCopy = nullptr;
+    QPushButton* m_loadButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_optionsButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+
+    widgets::Panel* m_infoPanel = nullptr;
+    widgets::Panel* m_zoomHolder = nullptr;
+    widgets::Panel* m_zoomPanel = nullptr;
+    // The zoom cells row by row; the thirteenth is the centre cell.
+    std::array<widgets::Panel*, 25> m_zoomCells{};
+    widgets::Panel* m_documentPanel = nullptr;
+    widgets::TextView* m_documentView = nullptr;
+    widgets::StatusBar* m_statusBar = nullptr;
+
+    widgets::Panel* m_optionsPanel = nullptr;
+    widgets::Panel* m_optionsCaption = nullptr;
+    widgets::Panel* m_itemPanel = nullptr;
+    QLabel* m_itemLabel = nullptr;
+    QLineEdit* m_itemEdit = nullptr;
+    QListView* m_itemListView = nullptr;
+    QPushButton* m_addItemButton = nullptr;
+    widgets::Panel* m_colorPanel = nullptr;
+    QLabel* m_colorLabel = nullptr;
+    QPushButton* m_selectColorButton = nullptr;
+    QListView* m_colorListView = nullptr;
+    widgets::Panel* m_optionsButtonBar = nullptr;
+    QPushButton* m_changeButton = nullptr;
+    QMenu* m_listMenu = nullptr;
+    QAction* m_deleteLineAction = nullptr;
+
+    widgets::Panel* m_editPanel = nullptr;
+    widgets::Panel* m_editSidePanel = nullptr;
+    widgets::ScrollBox* m_editScroll = nullptr;
+    image::ImageControl* m_editImage = nullptr;
+};
+
+template <typename Handler> bool MainWindow::guarded(Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& failure) {
+        reportFailure(failure.what());
+    }
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,286 @@
+#include "app/main_window.h"
+
+#include "app/elapsed_time_text.h"
+#include "app/scan_image.h"
+#include "image/bmp_file.h"
+#include "image/ui/image_control.h"
+#include "image/ui/picture_preview_pane.h"
+#include "image/ui/pixel_readout.h"
+#include "image/ui/status_panel.h"
+#include "lists/ui/list_model.h"
+#include "util/error_report.h"
+#include "util/line_source.h"
+#include "util/text_routines.h"
+#include "util/thread_priority.h"
+#include "widgets/align.h"
+#include "widgets/arrange_controls.h"
+#include "widgets/dialogs.h"
+#include "widgets/panel.h"
+#include "widgets/scroll_box.h"
+#include "widgets/show_box.h"
+#include "widgets/status_bar.h"
+#include "widgets/text_view.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <chrono>
+
+namespace app {
+
+namespace {
+
+using image::StatusPanel;
+
+// A failure's message may hold list text, which the lists show as one character a byte, and file
+// names in the system's encoding (UTF-8): text that is not valid UTF-8 is read as the lists read
+// it.
+QString MessageText(const std::string& bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QUtf8StringView(view.data(), view.size()).isValidUtf8() ? QString::fromUtf8(view)
+                                                                   : QString::fromLatin1(view);
+}
+
+} // namespace
+
+void MainWindow::reportFailure(const std::string& message) {
+    m_dialogs.message(this, "Tilvrane", MessageText(util::ErrorReportText(message)),
+                      widgets::MessageIcon::Critical, widgets::MessageButtons::Ok);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (QListView* list : {m_itemListView, m_colorListView}) {
+            if (watched == list->viewport()) {
+                list->setFocus(Qt::MouseFocusReason);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+    widgets::AlignChildren(this, rect());
+    guarded([this] { relayout(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (guarded([this] { saveLists(); })) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::relayout() {
+    int fixedPanels = 0;
+    for (int i = 1; i < m_statusBar->panelCount(); ++i) {
+        fixedPanels += m_statusBar->panelWidth(i);
+    }
+    m_statusBar->setPanelWidth(StatusPanel::Message, m_statusBar->width() - fixedPanels);
+
+    // The preview is centred only when it fits both ways; the options panel always, by the
+    // window's outer size.
+    if (m_preview->width() < m_previewScroll->width() &&
+        m_preview->height() < m_previewScroll->height()) {
+        m_preview->setLeft((m_previewScroll->width() - m_preview->width()) / 2);
+        m_preview->setTop((m_previewScroll->height() - m_preview->height()) / 2);
+    }
+    const QRect outer = frameGeometry();
+    m_optionsPanel->move((outer.width() - m_optionsPanel->width()) / 2, m_optionsPanel->y());
+    m_optionsPanel->move(m_optionsPanel->x(), (outer.height() - m_optionsPanel->height()) / 2);
+
+    using widgets::Arrangement;
+    widgets::ArrangeControls(
+        m_buttonBar,
+        {m_loadButton, m_startButton, m_optionsButton, m_editButton, m_saveButton, m_closeButton},
+        Arrangement::Row);
+    widgets::ArrangeControls(m_optionsButtonBar, {m_changeButton}, Arrangement::Row);
+}
+
+void MainWindow::loadLists() {
+    m_listSession.load(
+        lists::ListFoldersOf(m_appDir),
+        [this](lists::LineList lines) { m_itemList->setLines(std::move(lines)); },
+        [this](lists::LineList lines) { m_colorList->setLines(std::move(lines)); });
+}
+
+void MainWindow::saveLists() {
+    m_listSession.save(m_itemList->lines(), m_colorList->lines(), [this](const std::string& path) {
+        const std::string question = "The list file \"" + path +
+                                     "\" was not read at start. Replace it with the list as it "
+                                     "stands now?";
+        return widgets::ShowBox(m_dialogs, QString::fromLocal8Bit(question.c_str()),
+                                widgets::BoxKind::YesNo) == widgets::DialogAnswer::Yes;
+    });
+}
+
+void MainWindow::buildColorItemTable() {
+    // Only lines that can pair up are handed over: more item lines than the table holds are
+    // refused before anything is converted.
+    const lists::LineList& items = m_itemList->lines();
+    mapgen::CheckItemCount(items.size());
+    mapgen::BuildColorItemTable(m_colorItemTable, items.firstLines(items.size()),
+                                m_colorList->lines().firstLines(items.size()));
+}
+
+void MainWindow::setMainControlsEnabled(bool enabled) {
+    m_buttonBar->setEnabled(enabled);
+    m_documentView->setEnabled(enabled);
+}
+
+void MainWindow::endPickWithoutColor() {
+    if (!m_pickingColor) {
+        return;
+    }
+    m_pickingColor = false;
+    m_optionsPanel->show();
+    relayout();
+}
+
+void MainWindow::onLoadClicked() {
+    widgets::OpenFileRequest request{
+        QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)", m_lastPicture,
+        [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
+    const std::optional<QString> file = m_dialogs.openFileName(this, request);
+    if (!file) {
+        return;
+    }
+    m_lastPicture = *file;
+    m_picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
+    m_pictureCopy->setPicture(m_picture);
+    m_preview->setPicture(m_picture);
+    m_statusBar->setPanelText(StatusPanel::PictureWidth,
+                              QStringLiteral("W: %1").arg(m_pictureCopy->width()));
+    m_statusBar->setPanelText(StatusPanel::PictureHeight,
+                              QStringLiteral("H: %1").arg(m_pictureCopy->height()));
+    relayout();
+}
+
+void MainWindow::onStartClicked() {
+    if (m_picture.isEmpty()) {
+        widgets::ShowBox(m_dialogs, "There is no picture to convert. Load a picture first.",
+                         widgets::BoxKind::Information);
+        return;
+    }
+    // Busy: the wait cursor, and the thread's priority lowered while the run takes the processor.
+    util::ThreadPriority priority;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    priority.lower();
+    const auto leaveBusy = qScopeGuard([&priority] {
+        QGuiApplication::restoreOverrideCursor();
+        priority.restore();
+    });
+    m_document.setText("Wait...");
+    repaint();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration elapsed{};
+    {
+        // Until the tiles are in, the view keeps showing "Wait...": only the preview repaints.
+        m_documentView->setUpdatesEnabled(false);
+        const auto showDocument = qScopeGuard([this] { m_documentView->setUpdatesEnabled(true); });
+        m_document.setText("");
+        m_document.appendLine(mapgen::MapHeader);
+        buildColorItemTable();
+        const Clock::time_point start = Clock::now();
+        m_document.setHeaderAndTiles(ScanImage(m_colorItemTable, m_picture, *m_preview));
+        elapsed = Clock::now() - start;
+    }
+    m_preview->setPicture(m_picture);
+    const std::string message = ElapsedTimeMessage(elapsed, UserLongTimeFormat());
+    widgets::ShowBox(m_dialogs, QString::fromUtf8(message.c_str()), widgets::BoxKind::Information);
+    m_document.appendLine(mapgen::MapFooter);
+}
+
+void MainWindow::onOptionsClicked() {
+    m_optionsPanel->show();
+    setMainControlsEnabled(false);
+}
+
+void MainWindow::onSaveClicked() {
+    const std::optional<QString> file = m_dialogs.saveFileName(this, m_lastSavedDocument);
+    if (!file) {
+        return;
+    }
+    m_lastSavedDocument = *file;
+    util::SaveLines(m_document, file->toLocal8Bit().toStdString());
+}
+
+void MainWindow::onCloseClicked() {
+    close();
+}
+
+void MainWindow::onAddItemClicked() {
+    m_itemList->append(util::DigitsOnly(m_itemEdit->text().toLatin1().toStdString()));
+}
+
+void MainWindow::onSelectColorClicked() {
+    // The status text announces the pick even when an earlier step fails.
+    const auto announce =
+        qScopeGuard([this] { m_statusBar->setPanelText(StatusPanel::Message, "Select Color"); });
+    setMainControlsEnabled(false);
+    m_optionsPanel->hide();
+    relayout();
+    m_pickingColor = true;
+}
+
+void MainWindow::onChangeClicked() {
+    saveLists();
+    if (m_itemList->lines().size() != m_colorList->lines().size()) {
+        m_dialogs.message(this, "Ooooops!!!!",
+                          "Itens of the first necessary list to be equal of second",
+                          widgets::MessageIcon::Warning, widgets::MessageButtons::Ok);
+        return;
+    }
+    m_statusBar->setPanelText(StatusPanel::Message, "Good luck, and click in Start!");
+    setMainControlsEnabled(true);
+    m_optionsPanel->hide();
+}
+
+void MainWindow::onDeleteLineClicked() {
+    QListView* list = m_itemListView->hasFocus() ? m_itemListView : m_colorListView;
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && list->selectionModel()->isSelected(current)) {
+        static_cast<lists::ListModel*>(list->model())->removeLine(current.row());
+    }
+}
+
+void MainWindow::onPreviewPressed(QPoint position) {
+    if (!m_pickingColor) {
+        return;
+    }
+    const image::ColorValue color = m_preview->picture().pixel(position.x(), position.y());
+    m_pickingColor = false;
+    m_colorList->append(std::to_string(color));
+    m_optionsPanel->show();
+    relayout();
+}
+
+void MainWindow::onPreviewMoved(QPoint position) {
+    m_readout->showAt(m_preview->picture(), position);
+}
+
+void MainWindow::onStatusPanelClicked(int index) {
+    if (index == StatusPanel::Message) {
+        endPickWithoutColor();
+    }
+}
+
+void MainWindow::onEscape() {
+    endPickWithoutColor();
+}
+
+void MainWindow::onCopyRefused() {
+    widgets::ShowBox(m_dialogs,
+                     QStringLiteral("The selection is too large to copy (more than %1 MB). Use "
+                                    "\"Save File\" to keep the document.")
+                         .arg(widgets::TextView::MaxCopyBytes >> 20),
+                     widgets::BoxKind::Information);
+}
+
+} // namespace app
