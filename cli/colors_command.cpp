@@ -3,7 +3,7 @@
 #include "cli/color_report.h"
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
-#include "cli/list_table.h"
+#include "cli/load_list_table.h"
 #include "cli/picture_input.h"
 #include "cli/rgb_text.h"
 #include "cli/same_file.h"

@@ -3,7 +3,7 @@
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/interrupt_cleanup.h"
-#include "cli/list_table.h"
+#include "cli/load_list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"

@@ -41,11 +41,4 @@ void BuildTableFromLists(mapgen::ColorItemTable& table, const lists::ListPair& l
     }
 }
 
-ListTable LoadListTable(const ListOptions& options, const Environment& environment) {
-    ListTable loaded{options.paths(environment.appDir), {}, {}};
-    loaded.lists = loaded.paths.load();
-    BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
-    return loaded;
-}
-
 } // namespace cli

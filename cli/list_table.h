@@ -1,7 +1,5 @@
 #pragma once
 
-#include "cli/environment.h"
-#include "cli/list_options.h"
 #include "cli/list_paths.h"
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
@@ -13,14 +11,5 @@ namespace cli {
 // value", the file as `paths` names it.
 void BuildTableFromLists(mapgen::ColorItemTable& table, const lists::ListPair& lists,
                          const ListPaths& paths);
-
-// The lists that `options` choose, read, and the table built from them: what a command that
-// works with the table does first. Throws the failures of ListPaths::load and BuildTableFromLists.
-struct ListTable {
-    ListPaths paths;
-    lists::ListPair lists;
-    mapgen::ColorItemTable table;
-};
-ListTable LoadListTable(const ListOptions& options, const Environment& environment);
 
 } // namespace cli

@@ -1,7 +1,7 @@
 #include "cli/palette_export_command.h"
 
 #include "cli/exit_status.h"
-#include "cli/list_table.h"
+#include "cli/load_list_table.h"
 #include "cli/palette_lists.h"
 #include "cli/output_target.h"
 #include "mapgen/color_item_table.h"

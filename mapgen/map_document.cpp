@@ -1,5 +1,7 @@
 #include "mapgen/map_document.h"
 
+#include "mapgen/document_writer.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -127,37 +129,10 @@ std::size_t MapDocument::lineAt(std::uint64_t offset) const {
 }
 
 TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& progress) const {
-    TileCounts counts;
-    // A line break goes between the lines of consecutive parts; a tile segment has lines exactly
-    // when it writes bytes, as no tile line is empty.
-    bool linesBefore = false;
-    for (const Part& part : m_parts) {
-        if (part.text) {
-            if (linesBefore) {
-                sink(LineBreak);
-            }
-            part.text->write(sink);
-            linesBefore = true;
-            continue;
-        }
-        bool started = false;
-        const TileCounts met = part.tiles->write(
-            [&](std::string_view piece) {
-                if (!started && linesBefore) {
-                    sink(LineBreak);
-                }
-                started = true;
-                sink(piece);
-            },
-            progress);
-        linesBefore = linesBefore || started;
-        counts.pixels += met.pixels;
-        counts.tiles += met.tiles;
-        for (const auto& [item, tiles] : met.tilesPerItem) {
-            counts.tilesPerItem[item] += tiles;
-        }
+    DocumentWriter writer(*this, progress);
+    while (writer.writeNext(sink)) {
     }
-    return counts;
+    return writer.counts();
 }
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table) {

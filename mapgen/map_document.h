@@ -57,6 +57,8 @@ public:
     TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress) const;
 
 private:
+    friend class DocumentWriter;
+
     // Text lines or a tile segment; one of the two is set.
     struct Part {
         std::shared_ptr<util::LineStore> text;

@@ -151,26 +151,34 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
 }
 
 TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) const {
-    // The scanner ends every line with CR LF; the last one is held back, as no line follows it.
-    TileScanner scanner(m_table);
-    bool pendingBreak = false;
-    const auto joined = [&sink, &pendingBreak](std::string_view piece) {
-        if (pendingBreak) {
+    BandWriter writer(*this);
+    while (writer.writeBand(sink)) {
+        if (progress) {
+            progress(writer.rowsDone());
+        }
+    }
+    return writer.counts();
+}
+
+TileSegment::BandWriter::BandWriter(const TileSegment& tiles)
+    : m_tiles(tiles), m_scanner(tiles.m_table), m_bandRows(BandRows(tiles.m_picture.width())) {}
+
+bool TileSegment::BandWriter::writeBand(const Sink& sink) {
+    const int height = m_tiles.m_picture.height();
+    if (m_nextRow >= height) {
+        return false;
+    }
+    const int end = std::min(height - m_nextRow, m_bandRows) + m_nextRow;
+    // The scanner ends every line with CR LF; the last one is held back, as no line may follow.
+    m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, [&](std::string_view piece) {
+        if (m_pendingBreak) {
             sink(util::LineBreak);
         }
         sink(piece.substr(0, piece.size() - LineBreakLength));
-        pendingBreak = true;
-    };
-    const int height = m_picture.height();
-    const int bandRows = BandRows(m_picture.width());
-    for (int first = 0; first < height; first += bandRows) {
-        const int end = std::min(height - first, bandRows) + first;
-        scanner.scanRows(m_picture, first, end, joined);
-        if (progress) {
-            progress(end);
-        }
-    }
-    return scanner.counts();
+        m_pendingBreak = true;
+    });
+    m_nextRow = end;
+    return true;
 }
 
 } // namespace mapgen

@@ -4,6 +4,7 @@
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_scanner.h"
 #include "util/line_source.h"
 
 #include <cstdint>
@@ -42,6 +43,25 @@ public:
 
     // Writes the lines, joined by CR LF, band by band of rows, telling `progress` after each band.
     TileCounts write(const Sink& sink, const RowProgress& progress) const;
+
+    // The same writing a band of rows at a time, for a consumer that takes the text at its own
+    // pace. The segment must outlive the writer.
+    class BandWriter {
+    public:
+        explicit BandWriter(const TileSegment& tiles);
+        // Writes the next band's lines (after a CR LF when lines came before); false, writing
+        // nothing, when every row is written.
+        bool writeBand(const Sink& sink);
+        int rowsDone() const { return m_nextRow; }
+        TileCounts counts() const { return m_scanner.counts(); }
+
+    private:
+        const TileSegment& m_tiles;
+        TileScanner m_scanner;
+        int m_bandRows;
+        int m_nextRow = 0;
+        bool m_pendingBreak = false;
+    };
 
 private:
     // The matched pixels of one row and where their lines start, relative to the row's first.

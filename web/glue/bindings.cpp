@@ -25,7 +25,9 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("cancelRun", &PageSession::cancelRun)
         .function("lineCount", &PageSession::lineCount)
         .function("lines", &PageSession::lines)
-        .function("writeDocument", &PageSession::writeDocument)
+        .function("beginSave", &PageSession::beginSave)
+        .function("nextPiece", &PageSession::nextPiece)
+        .function("savedRows", &PageSession::savedRows)
         .function("clearDocument", &PageSession::clearDocument);
     function("splitListFile", &web::SplitListFile);
     function("joinListFile", &web::JoinListFile);

@@ -3,6 +3,7 @@
 #include "cli/color_report.h"
 #include "cli/list_checker.h"
 #include "cli/list_table.h"
+#include "cli/rgb_text.h"
 #include "cli/unmatched_mask.h"
 #include "image/bmp_decoder.h"
 #include "image/png_file.h"
@@ -100,7 +101,15 @@ val PageSession::neighbourhood(int x, int y) const {
                 m_picture.pixel(x + dx, y + dy);
         }
     }
-    return val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice");
+    val result = val::object();
+    result.set("colors",
+               val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice"));
+    result.set("rgb", cli::RgbText(colors[12]));
+    if (m_lookup) {
+        const std::optional<std::int32_t> item = m_lookup->item(colors[12]);
+        result.set("item", item ? val(*item) : val::null());
+    }
+    return result;
 }
 
 val PageSession::setLists(val items, val colors) {
@@ -109,8 +118,10 @@ val PageSession::setLists(val items, val colors) {
     val result = Result(Failure([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
     if (result["error"].as<std::string>().empty()) {
         m_table = table;
+        m_lookup.emplace(table);
     } else {
         m_table.reset();
+        m_lookup.reset();
     }
     val problems = val::array();
     for (const cli::ListProblem& problem : cli::CheckLists(m_lists, PageListPaths)) {
@@ -140,11 +151,13 @@ val PageSession::colorReport(int limit) const {
         const cli::ColorRow& r = report[i];
         val row = val::object();
         row.set("color", r.count.color);
+        row.set("rgb", cli::RgbText(r.count.color));
         row.set("pixels", static_cast<double>(r.count.pixels));
         row.set("x", r.count.firstX + 1);
         row.set("y", r.count.firstY + 1);
         row.set("item", r.item ? val(*r.item) : val::null());
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
+        row.set("nearestRgb", r.nearest ? val(cli::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
         row.set("distance", r.nearest ? r.nearest->distance : 0.0);
         rows.call<void>("push", row);
@@ -185,6 +198,7 @@ val PageSession::beginRun() {
             mapgen::ColorItemTable table;
             cli::BuildTableFromLists(table, m_lists, PageListPaths);
             m_table = table;
+            m_lookup.emplace(table);
         }
         m_run = std::make_shared<mapgen::TileSegment>(m_picture, *m_table);
     }));
@@ -204,6 +218,7 @@ void PageSession::finishRun() {
     if (!m_run) {
         return;
     }
+    m_save.reset();
     m_document = mapgen::CompletedMapDocument(std::move(m_run));
     m_run.reset();
 }
@@ -224,28 +239,33 @@ val PageSession::lines(double first, int count) const {
     return result;
 }
 
-void PageSession::writeDocument(val onPiece, val onProgress) const {
-    if (!m_document) {
-        return;
+void PageSession::beginSave() {
+    m_save.reset();
+    m_savedRows = 0;
+    if (m_document) {
+        m_save.emplace(*m_document, [this](int rows) { m_savedRows = rows; });
     }
-    std::string piece;
-    piece.reserve(PieceBytes);
-    const auto flush = [&] {
-        onPiece(val(emscripten::typed_memory_view(
-            piece.size(), reinterpret_cast<const std::uint8_t*>(piece.data()))));
-        piece.clear();
-    };
-    m_document->write(
-        [&](std::string_view bytes) {
-            if (piece.size() + bytes.size() > PieceBytes && !piece.empty()) {
-                flush();
-            }
-            piece.append(bytes);
-        },
-        [&](int rows) { onProgress(rows); });
-    if (!piece.empty()) {
-        flush();
+}
+
+val PageSession::nextPiece() {
+    m_piece.clear();
+    if (!m_save) {
+        return val::null();
     }
+    const auto append = [this](std::string_view bytes) { m_piece.append(bytes); };
+    while (m_piece.size() < PieceBytes && m_save->writeNext(append)) {
+    }
+    if (m_piece.empty()) {
+        m_save.reset();
+        return val::null();
+    }
+    return val(emscripten::typed_memory_view(
+        m_piece.size(), reinterpret_cast<const std::uint8_t*>(m_piece.data())));
+}
+
+void PageSession::clearDocument() {
+    m_save.reset();
+    m_document.reset();
 }
 
 } // namespace web

@@ -3,6 +3,8 @@
 #include "image/bitmap.h"
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/color_lookup.h"
+#include "mapgen/document_writer.h"
 #include "mapgen/map_document.h"
 #include "mapgen/tile_segment.h"
 
@@ -27,7 +29,9 @@ public:
     // The picture's pixels as RGBA bytes, a view of this module's memory valid until the next
     // call into it.
     emscripten::val pixelView() const;
-    // The colours of the 5 x 5 pixels around (x, y), row by row; outside the picture reads 0.
+    // The colours of the 5 x 5 pixels around (x, y), row by row (outside the picture reads 0),
+    // and the item the middle one becomes under the table: {colors, item}, the item null for no
+    // tile and undefined while the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
     // Takes the two lists (arrays of strings, one character a byte) and builds the table from
@@ -56,18 +60,26 @@ public:
     // The document of the last completed run.
     double lineCount() const;
     emscripten::val lines(double first, int count) const;
-    // Writes the whole document to `onPiece`, which is called with Uint8Array views of up to
-    // 4 MiB, each valid during the call, and `onProgress` with the rows written.
-    void writeDocument(emscripten::val onPiece, emscripten::val onProgress) const;
-    void clearDocument() { m_document.reset(); }
+    // Saving the document a piece at a time, as the destination takes them: beginSave starts
+    // over, nextPiece gives the next bytes (at least 4 MiB unless the document ends first) as a
+    // Uint8Array view valid until the next call into this module, or null when all are given.
+    void beginSave();
+    emscripten::val nextPiece();
+    // The picture rows written so far by the save.
+    int savedRows() const { return m_savedRows; }
+    void clearDocument();
 
 private:
     image::Bitmap m_picture;
     lists::ListPair m_lists;
     std::optional<mapgen::ColorItemTable> m_table;
+    std::optional<mapgen::ColorLookup> m_lookup;
     image::Bitmap m_mask;
     std::shared_ptr<mapgen::TileSegment> m_run;
     std::optional<mapgen::MapDocument> m_document;
+    std::optional<mapgen::DocumentWriter> m_save;
+    std::string m_piece;
+    int m_savedRows = 0;
 };
 
 } // namespace web

@@ -39,18 +39,36 @@ const streamedSaves = new Map();
 self.addEventListener('message', (event) => {
   const { save } = event.data || {};
   if (!save) return;
-  const port = event.ports[0];
+  const [port, answer] = event.ports;
+  let pulled = null;
+  // The stream asks the page's worker for each piece as the download takes the last one, so
+  // only a piece or two is ever on the way.
   const stream = new ReadableStream({
     start(controller) {
       port.onmessage = ({ data }) => {
-        if (data === 'end') controller.close();
-        else if (data === 'abort') controller.error(new Error('Save cancelled'));
-        else controller.enqueue(new Uint8Array(data));
+        if (data === 'end') {
+          controller.close();
+          port.close();
+        } else {
+          controller.enqueue(new Uint8Array(data));
+        }
+        pulled?.();
       };
     },
-  });
+    pull() {
+      return new Promise((resolve) => {
+        pulled = resolve;
+        port.postMessage('more');
+      });
+    },
+    cancel() {
+      port.postMessage('cancel');
+      port.close();
+    },
+  }, { highWaterMark: 2 });
   streamedSaves.set(save.id, { stream, name: save.name, type: save.type });
-  port.postMessage('ready');
+  answer.postMessage('ready');
+  answer.close();
 });
 
 function streamedSave(url) {

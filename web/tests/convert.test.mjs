@@ -98,28 +98,36 @@ test('Save File through the File System Access API writes the same bytes in piec
   await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
   await loadPicture(page, join(dir, 'picture.bmp'));
   assert.equal(await start(page), null);
+  // The picker answers with a file of the page's private storage, which is a real file handle.
   const written = await page.evaluate(async () => {
-    const pieces = [];
+    const folder = await navigator.storage.getDirectory();
+    const handle = await folder.getFileHandle('saved.xml', { create: true });
     let suggested = '';
     window.showSaveFilePicker = async ({ suggestedName }) => {
       suggested = suggestedName;
-      return {
-        createWritable: async () => ({
-          write: async (piece) => { pieces.push(new Uint8Array(piece)); },
-          close: async () => {},
-          abort: async () => {},
-        }),
-      };
+      return handle;
     };
+    document.getElementById('status').textContent = '';
     document.getElementById('save').click();
     await new Promise((resolve) => {
       const check = () => (document.getElementById('status').textContent.startsWith('Saved') ? resolve() : setTimeout(check, 20));
       check();
     });
-    return { suggested, bytes: Array.from(new Uint8Array(await new Blob(pieces).arrayBuffer())) };
+    return { suggested, bytes: Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer())) };
   });
   assert.equal(written.suggested, 'picture.xml');
   assert.ok(Buffer.from(written.bytes).equals(readFileSync(join(dir, 'expected.xml'))));
+});
+
+test('before the service worker runs, Save File downloads the document made of Blob parts', async () => {
+  const { page } = browser;
+  const dir = join(GoldenDir, 'duplicates');
+  await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
+  await loadPicture(page, join(dir, 'picture.bmp'));
+  assert.equal(await start(page), null);
+  await page.evaluate(() => Object.defineProperty(navigator.serviceWorker, 'controller', { get: () => null }));
+  const saved = await saveFile(page);
+  assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))));
 });
 
 test('a run can be cancelled and leaves no document to save', async () => {

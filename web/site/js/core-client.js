@@ -1,5 +1,5 @@
-// The page's side of the worker: each request is a promise; long requests report progress and
-// pieces of output on the way.
+// The page's side of the worker: each request is a promise; long requests report progress on the
+// way.
 export class CoreClient {
   constructor(workerUrl) {
     this.worker = new Worker(workerUrl, { type: 'module' });
@@ -16,8 +16,6 @@ export class CoreClient {
         if (!request) return;
         if (data.progress !== undefined) {
           request.onProgress?.(data.progress);
-        } else if (data.piece !== undefined) {
-          request.onPiece?.(data.piece);
         } else {
           this.pending.delete(data.id);
           request.resolve(data.result);
@@ -26,8 +24,8 @@ export class CoreClient {
     });
   }
 
-  // Runs `op` in the worker with `args`; `handlers` may take onProgress(fraction) and
-  // onPiece(ArrayBuffer). Transferables in `transfer` move to the worker.
+  // Runs `op` in the worker with `args`; `handlers` may take onProgress(fraction).
+  // Transferables in `transfer` move to the worker.
   async call(op, args = [], handlers = {}, transfer = []) {
     await this.ready;
     const id = this.nextId++;

@@ -5,7 +5,7 @@ import { DocumentView } from './document-view.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download } from './save.js';
-import { lineToShown, rgbText } from './text.js';
+import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient(new URL('./worker.js', import.meta.url));
@@ -81,14 +81,14 @@ async function inspect(pixel) {
     zoomCells.forEach((cell) => { cell.style.background = ''; cell.removeAttribute('aria-label'); });
     return;
   }
-  const { colors } = await core.call('neighbourhood', [pixel.x, pixel.y]);
+  const { colors, item, rgb } = await core.call('neighbourhood', [pixel.x, pixel.y]);
   if (ticket !== inspectTicket) return;
   const color = colors[12];
   $('read-value').textContent = String(color);
-  $('read-rgb').textContent = rgbText(color);
+  $('read-rgb').textContent = rgb;
   $('read-x').textContent = String(pixel.x + 1);
   $('read-y').textContent = String(pixel.y + 1);
-  $('read-item').textContent = itemText(color);
+  $('read-item').textContent = item === undefined ? 'the table has an error' : item === null ? 'no tile' : `item ${item}`;
   colors.forEach((value, i) => {
     const cell = zoomCells[i];
     cell.style.background = rgbText(value);
@@ -96,19 +96,6 @@ async function inspect(pixel) {
     const dy = Math.floor(i / 5) - 2;
     cell.setAttribute('aria-label', `${rgbText(value)} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
   });
-}
-
-// What a colour becomes under the table: the highest pair holding it wins, as in a run.
-function itemText(color) {
-  const { items } = pairTable.lists;
-  const values = pairTable.colorValues;
-  for (let i = Math.min(items.length, values.length) - 1; i >= 0; --i) {
-    if (values[i] === color) {
-      const name = pairTable.lists.names[i];
-      return `item ${lineToShown(items[i]).trim()}${name ? ` (${lineToShown(name)})` : ''}`;
-    }
-  }
-  return 'no tile';
 }
 
 async function loadPicture(file) {
@@ -316,13 +303,13 @@ async function refreshColours() {
     (report.total === report.rows.length ? `, ${matched} of them in the table` : '');
   body.replaceChildren(...report.rows.map((r) => {
     const row = document.createElement('tr');
-    const swatch = `<span class="chip" data-rgb="${rgbText(r.color)}"></span>`;
+    const swatch = `<span class="chip" data-rgb="${r.rgb}"></span>`;
     const becomes = r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
-        ? `no tile; nearest ${r.nearest} ${rgbText(r.nearest)} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
+        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
         : 'no tile; the table has no colour to compare';
-    row.innerHTML = `<td>${swatch}${r.color}</td><td>${rgbText(r.color)}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
+    row.innerHTML = `<td>${swatch}${r.color}</td><td>${r.rgb}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
     row.cells[4].textContent = becomes;
     if (r.item === null) row.classList.add('unmatched');
     return row;
@@ -413,22 +400,19 @@ $('save').addEventListener('click', async () => {
   const begun = performance.now();
   setBusy(true);
   setStatus(`Saving ${name}…`);
-  try {
-    await core.call('save', [], {
-      onPiece: (piece) => target.write(piece),
-      onProgress: (fraction) => { $('progress').value = fraction; },
-    });
-    await target.close();
-    const seconds = ((performance.now() - begun) / 1000).toFixed(3);
-    document.body.dataset.lastSaveSeconds = seconds;
-    setStatus(`Saved ${name} in ${seconds} s.`);
-  } catch (failure) {
-    await target.abort();
+  const result = await core.call('save', [target.kind, target.destination], {
+    onProgress: (fraction) => { $('progress').value = fraction; },
+  }, target.transfer);
+  setBusy(false);
+  if (result.error) {
     setStatus('');
-    showMessage(`The document could not be saved: ${failure.message}`);
-  } finally {
-    setBusy(false);
+    showMessage(`The document could not be saved: ${result.error}`);
+    return;
   }
+  if (result.blob) download(result.blob, name);
+  const seconds = ((performance.now() - begun) / 1000).toFixed(3);
+  document.body.dataset.lastSaveSeconds = seconds;
+  setStatus(`Saved ${name} in ${seconds} s.`);
 });
 
 $('jump-end').addEventListener('click', () => documentView.jumpToEnd());

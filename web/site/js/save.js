@@ -1,56 +1,46 @@
-// Saving what the worker writes, piece by piece: into a file the user chose through the File
-// System Access API where the browser has it; otherwise as a download that the page's service
-// worker streams to disk as the pieces come; before the service worker runs (the first visit's
-// first moments), as a download made of the pieces' Blobs.
+// Saving the document, which the worker writes a piece at a time as the destination takes it:
+// into a file chosen in the browser's file picker where the browser has one; otherwise as a
+// download that the page's service worker streams to disk; before the service worker runs (the
+// first visit's first moments), as a download of Blob parts.
 
-// Where the pieces go: {write(buffer), close(), abort()}; null when the user declined to choose.
+// Where the document goes: {kind, destination, transfer} for the worker, where `destination` is a
+// file handle, a port to the service worker's stream, or nothing; null when the user declined to
+// choose a file.
 export async function chooseTarget(fileName, mimeType) {
   if (typeof window.showSaveFilePicker === 'function') {
-    let handle;
     try {
-      handle = await window.showSaveFilePicker({ suggestedName: fileName });
+      const handle = await window.showSaveFilePicker({ suggestedName: fileName });
+      return { kind: 'file', destination: handle, transfer: [] };
     } catch (failure) {
       if (failure.name === 'AbortError') return null;
       throw failure;
     }
-    const writable = await handle.createWritable();
-    let written = Promise.resolve();
-    return {
-      write(buffer) { written = written.then(() => writable.write(buffer)); },
-      async close() { await written; await writable.close(); },
-      async abort() { await written.catch(() => {}); await writable.abort(); },
-    };
   }
   const controller = navigator.serviceWorker?.controller;
   if (controller) return streamedDownload(controller, fileName, mimeType);
-  const parts = [];
-  return {
-    write(buffer) { parts.push(new Blob([buffer])); },
-    async close() { download(new Blob(parts, { type: mimeType }), fileName); },
-    async abort() { parts.length = 0; },
-  };
+  return { kind: 'blob', destination: null, transfer: [] };
 }
 
 let saveCount = 0;
 
+// Opens a download that the service worker answers with a stream fed through a port, which the
+// worker takes.
 async function streamedDownload(controller, fileName, mimeType) {
-  const channel = new MessageChannel();
+  const stream = new MessageChannel();
+  const answer = new MessageChannel();
   const id = `${Date.now()}-${++saveCount}`;
   await new Promise((resolve) => {
-    channel.port1.onmessage = () => resolve();
-    controller.postMessage({ save: { id, name: fileName, type: mimeType } }, [channel.port2]);
+    answer.port1.onmessage = () => resolve();
+    controller.postMessage({ save: { id, name: fileName, type: mimeType } }, [stream.port1, answer.port2]);
   });
+  answer.port1.close();
   // A frame that opens the address starts the download; the service worker answers it.
   const frame = document.createElement('iframe');
   frame.hidden = true;
   frame.src = `downloads/${id}`;
   document.body.append(frame);
   setTimeout(() => frame.remove(), 60_000);
-  return {
-    write(buffer) { channel.port1.postMessage(buffer, [buffer]); },
-    async close() { channel.port1.postMessage('end'); },
-    async abort() { channel.port1.postMessage('abort'); },
-  };
+  return { kind: 'stream', destination: stream.port2, transfer: [stream.port2] };
 }
 
 // Offers `blob` as a download named `fileName`.

@@ -51,16 +51,57 @@ async function start(id) {
   return { lineCount: session.lineCount() };
 }
 
-function save(id) {
+// Writes the document to `destination` a piece at a time, each piece made when the destination
+// can take it: a file chosen in the browser's picker (its handle), the service worker's download
+// stream (a port on which it asks for more), or else Blob parts handed back whole.
+async function save(id, kind, destination) {
+  session.beginSave();
   const height = session.height();
-  session.writeDocument(
-    (view) => {
-      const piece = view.slice();
-      postMessage({ id, piece: piece.buffer }, [piece.buffer]);
-    },
-    (rows) => postMessage({ id, progress: rows / height }),
-  );
-  return {};
+  const progress = () => postMessage({ id, progress: height ? session.savedRows() / height : 1 });
+  const next = () => {
+    const view = session.nextPiece();
+    return view ? view.slice() : null;
+  };
+  if (kind === 'file') {
+    const writable = await destination.createWritable();
+    try {
+      for (let piece = next(); piece; piece = next()) {
+        await writable.write(piece);
+        progress();
+      }
+      await writable.close();
+    } catch (failure) {
+      await writable.abort().catch(() => {});
+      throw failure;
+    }
+    return {};
+  }
+  if (kind === 'stream') {
+    await new Promise((resolve, reject) => {
+      destination.onmessage = ({ data }) => {
+        if (data === 'cancel') {
+          reject(new Error('the download was cancelled'));
+          return;
+        }
+        const piece = next();
+        if (!piece) {
+          destination.postMessage('end');
+          resolve();
+          return;
+        }
+        destination.postMessage(piece.buffer, [piece.buffer]);
+        progress();
+      };
+    });
+    destination.close();
+    return {};
+  }
+  const parts = [];
+  for (let piece = next(); piece; piece = next()) {
+    parts.push(new Blob([piece]));
+    progress();
+  }
+  return { blob: new Blob(parts, { type: 'application/xml' }) };
 }
 
 const operations = {
@@ -71,9 +112,7 @@ const operations = {
     const bitmap = await pictureBitmap();
     return { width: result.width, height: result.height, bitmap, transfer: bitmap ? [bitmap] : [] };
   },
-  neighbourhood(x, y) {
-    return { colors: session.neighbourhood(x, y) };
-  },
+  neighbourhood: (x, y) => session.neighbourhood(x, y),
   setLists(items, colors) {
     return session.setLists(items, colors);
   },
@@ -91,7 +130,7 @@ const operations = {
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
-  save: (id) => save(id),
+  save: (id, kind, destination) => save(id, kind, destination),
   splitListFile: (bytes) => ({ lines: core.splitListFile(bytes) }),
   joinListFile(lines) {
     const bytes = core.joinListFile(lines);

@@ -1,0 +1,14 @@
+#include "cli/load_list_table.h"
+
+#include "cli/list_table.h"
+
+namespace cli {
+
+ListTable LoadListTable(const ListOptions& options, const Environment& environment) {
+    ListTable loaded{options.paths(environment.appDir), {}, {}};
+    loaded.lists = loaded.paths.load();
+    BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
+    return loaded;
+}
+
+} // namespace cli

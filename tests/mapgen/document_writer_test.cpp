@@ -1,0 +1,66 @@
+#include "mapgen/document_writer.h"
+
+#include "tests/mapgen/scan_fixtures.h"
+#include "tests/support/default_table.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writing portion by portion gives the bytes of writing at once, for documents whose tile
+// segments span several bands, have no lines, or stand between text parts.
+struct WriterCase {
+    const char* name;
+    int width;
+    int height;
+    bool matched;
+    bool textAfterTiles;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PortionByPortion : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(PortionByPortion, GivesTheBytesOfTheWholeWrite) {
+    const WriterCase& c = GetParam();
+    const mapgen::ColorItemTable table = testsupport::DefaultTable();
+    image::Bitmap picture(c.width, c.height, c.matched ? 13369395 : 12345);
+    picture.setPixel(c.width - 1, c.height - 1, 26112);
+    mapgen::MapDocument document = mapgen::CompletedMapDocument(picture, table);
+    if (c.textAfterTiles) {
+        document.appendLine("after");
+    }
+    std::string whole;
+    std::vector<int> wholeProgress;
+    document.write([&](std::string_view piece) { whole.append(piece); },
+                   [&](int rows) { wholeProgress.push_back(rows); });
+
+    std::vector<int> progress;
+    mapgen::DocumentWriter writer(document, [&](int rows) { progress.push_back(rows); });
+    std::string portions;
+    int count = 0;
+    while (writer.writeNext([&](std::string_view piece) { portions.append(piece); })) {
+        ++count;
+    }
+    EXPECT_EQ(portions, whole);
+    EXPECT_EQ(progress, wholeProgress);
+    EXPECT_EQ(writer.counts().pixels, static_cast<std::uint64_t>(c.width) * c.height);
+    // The header, each band and the footer come one at a time.
+    EXPECT_GE(count, static_cast<int>(progress.size()) + 2);
+    EXPECT_FALSE(writer.writeNext([](std::string_view) { FAIL() << "nothing is left to write"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PortionByPortion,
+                         ::testing::Values(WriterCase{"OneBand", 3, 2, true, false},
+                                           WriterCase{"SeveralBands", 16384, 20, true, false},
+                                           WriterCase{"OnlyTheLastPixelMatched", 16384, 20, false,
+                                                      true},
+                                           WriterCase{"TextAfterTiles", 5, 4, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
