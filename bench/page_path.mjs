@@ -41,16 +41,16 @@ function cliSeconds(file) {
   return { seconds: best(times), bytes: statSync(out).size, document: out };
 }
 
-// The renderer processes of the browser whose profile folder is `profile`: their peak resident
-// memory (VmHWM), summed.
-function rendererPeakMegabytes(profile) {
+// The renderer processes of the browser whose profile folder is `profile` (the page, its worker
+// and its service worker): their resident memory, now (VmRSS) or at its peak (VmHWM), summed.
+function rendererMegabytes(profile, field) {
   let total = 0;
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     let command = '';
     try { command = readFileSync(`/proc/${pid}/cmdline`, 'latin1'); } catch { continue; }
     if (!command.includes('--type=renderer') || !command.includes(profile)) continue;
     const status = readFileSync(`/proc/${pid}/status`, 'latin1');
-    total += Number(/VmHWM:\s+(\d+)/.exec(status)[1]) / 1024;
+    total += Number(new RegExp(`${field}:\\s+(\\d+)`).exec(status)[1]) / 1024;
   }
   return total;
 }
@@ -83,6 +83,7 @@ async function pageMemory(file, side) {
   const browser = await openPage();
   const { page } = browser;
   const { profile } = browser;
+  const atRest = rendererMegabytes(profile, 'VmRSS');
   await importLists(page, lists);
   await loadPicture(page, file);
   await page.getByRole('button', { name: /^Start/ }).click();
@@ -92,9 +93,9 @@ async function pageMemory(file, side) {
   await download.path();
   const bytes = statSync(await download.path()).size;
   await download.delete();
-  const megabytes = rendererPeakMegabytes(profile);
+  const peak = rendererMegabytes(profile, 'VmHWM');
   await browser.close();
-  return { megabytes, pixelsMegabytes: (side * side * 4) / (1 << 20), documentBytes: bytes };
+  return { atRest, peak, pixelsMegabytes: (side * side * 4) / (1 << 20), documentBytes: bytes };
 }
 
 const commit = execFileSync('git', ['-C', root, 'rev-parse', '--short', 'HEAD']).toString().trim();
@@ -120,7 +121,9 @@ const section = `## The page edition: the user's whole path in Chromium
 | 4096 x 4096 map (${mb(memory.documentBytes)} MB of XML) | MB |
 |---|---:|
 | The picture's pixels (4 bytes each) | ${memory.pixelsMegabytes.toFixed(0)} |
-| The tab's peak memory (renderer, resident) through load, Start and Save File | ${memory.megabytes.toFixed(0)} |
+| The tab (its renderer processes, resident) at rest, the page open and its table loaded | ${memory.atRest.toFixed(0)} |
+| The tab's peak through load, Start and Save File | ${memory.peak.toFixed(0)} |
+| The peak above rest | ${(memory.peak - memory.atRest).toFixed(0)} |
 | Target: the pixels twice plus 100 MB | ${(memory.pixelsMegabytes * 2 + 100).toFixed(0)} |
 `;
 

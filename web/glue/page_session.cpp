@@ -26,7 +26,7 @@ namespace {
 // The list files as the page names them in messages.
 const cli::ListPaths PageListPaths{lists::ItemListFileName, lists::ColorListFileName};
 
-constexpr std::size_t PieceBytes = std::size_t{4} << 20;
+constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
 val Result(const std::string& error = {}) {
     val result = val::object();

@@ -61,7 +61,7 @@ public:
     double lineCount() const;
     emscripten::val lines(double first, int count) const;
     // Saving the document a piece at a time, as the destination takes them: beginSave starts
-    // over, nextPiece gives the next bytes (at least 4 MiB unless the document ends first) as a
+    // over, nextPiece gives the next bytes (at least 1 MiB unless the document ends first) as a
     // Uint8Array view valid until the next call into this module, or null when all are given.
     void beginSave();
     emscripten::val nextPiece();
