@@ -4,6 +4,8 @@
 #   scripts/install-deps.sh run     building, running and installing the two programs (make run)
 #   scripts/install-deps.sh [test]  that, and the tests, fuzzing, benchmarks and the package
 #                                   checks (make test, make fuzz, make package, bench/run-all.sh)
+#   scripts/install-deps.sh windows tilvrane-cli for Windows, built with mingw-w64 and tested
+#                                   under Wine (make windows, make windows-tests)
 set -euo pipefail
 
 run_packages=(
@@ -21,12 +23,19 @@ test_packages=(
     gnuplot-nox hyperfine python3-numpy time # bench/run-all.sh, with imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
 )
+# libspng comes as Debian's source package (apt-get source, which needs dpkg-dev), GoogleTest as
+# the sources in /usr/src/googletest; both are built for Windows by scripts/windows-deps.sh.
+windows_packages=(
+    cmake make pkg-config libcli11-dev nlohmann-json3-dev googletest dpkg-dev
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+)
 
 case ${1:-test} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

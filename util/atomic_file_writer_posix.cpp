@@ -138,12 +138,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durabilit
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
-    if (!m_committed) {
-        discard();
-    }
-}
-
 void AtomicFileWriter::openInPlace() {
     // Without O_NONBLOCK, opening a pipe that nobody reads would wait for a reader for ever.
     m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -190,12 +184,6 @@ void AtomicFileWriter::discard() noexcept {
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
     }
-}
-
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    AtomicFileWriter writer(path);
-    writer.write(bytes);
-    writer.commit();
 }
 
 } // namespace util

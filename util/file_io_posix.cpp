@@ -1,7 +1,6 @@
 #include "util/file_io.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -10,56 +9,10 @@
 
 namespace util {
 
-namespace {
-
-// Reads straight into the container: a regular file in one piece of its size, anything else (or a
-// file that grew meanwhile) in pieces that double.
-template <typename Bytes> Bytes ReadToEnd(const FileDescriptor& file, const std::string& path) {
-    struct stat info {};
-    std::size_t room = 1 << 16;
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        // One byte more, so that the end of the file is seen without growing.
-        room = static_cast<std::size_t>(info.st_size) + 1;
-    }
-    Bytes bytes(room, 0);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowCannotOpen(path, errno);
-        }
-        if (got == 0) {
-            bytes.resize(filled);
-            return bytes;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-}
-
-} // namespace
-
-void ThrowCannotOpen(const std::string& path, int error) {
-    throw std::runtime_error("Cannot open file \"" + FullPath(path) + "\". " + SystemReason(error));
-}
-
-void ThrowWriteError() {
-    throw std::runtime_error("Stream write error");
-}
-
 std::string FullPath(const std::string& path) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.string();
-}
-
-std::string SystemReason(int error) {
-    return std::strerror(error);
 }
 
 bool FileExists(const std::string& path) {
@@ -73,10 +26,6 @@ FileDescriptor OpenForReading(const std::string& path) {
         ThrowCannotOpen(path, errno);
     }
     return FileDescriptor(fd);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    return ReadToEnd<std::string>(OpenForReading(path), path);
 }
 
 FileDescriptor OpenRegularFile(const std::string& path) {
@@ -98,12 +47,49 @@ FileDescriptor OpenRegularFile(const std::string& path) {
     return file;
 }
 
-std::string ReadRegularFileBytes(const std::string& path) {
-    return ReadToEnd<std::string>(OpenRegularFile(path), path);
+std::optional<std::uint64_t> RegularFileSize(const FileDescriptor& file) {
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
-FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path) {
-    return ReadToEnd<FileBytes>(file, path);
+std::size_t ReadNext(const FileDescriptor& file, void* into, std::size_t count,
+                     const std::string& path) {
+    for (;;) {
+        const ssize_t got = ::read(file.get(), into, count);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowCannotOpen(path, errno);
+        }
+    }
+}
+
+std::size_t ReadAt(int fd, void* into, std::size_t count, std::uint64_t offset,
+                   const std::string& path) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowCannotOpen(path, errno);
+        }
+    }
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void RemoveFile(const std::string& path) noexcept {
+    ::unlink(path.c_str());
 }
 
 } // namespace util
