@@ -57,7 +57,7 @@ windows-tests:
 	JOBS=$(JOBS) scripts/windows-deps.sh $(WINDOWS_BUILD)/deps tests
 	$(WINDOWS_CMAKE) -DTILVRANE_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	cd $(WINDOWS_BUILD) && $(CURDIR)/cmake/wine-run.sh wineboot.exe --init
+	test -d $(WINDOWS_BUILD)/wine || (cd $(WINDOWS_BUILD) && $(CURDIR)/cmake/wine-run.sh wineboot.exe --init)
 
 # The release archive for Windows: the program, README and LICENSE.
 windows-zip: windows

@@ -37,8 +37,10 @@ BOOL WINAPI RemoveTemporaryFiles(DWORD) {
             ::DeleteFileW(slot.path);
         }
     }
-    // The next handler, the system's own, ends the process as the event would have.
-    return FALSE;
+    // Ends at once with the status of a program ended by Ctrl-C, as the system's own handler
+    // would, but running no exit handlers that could write out half a document.
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    return TRUE;
 }
 
 } // namespace

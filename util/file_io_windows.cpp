@@ -37,15 +37,28 @@ std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::string& path) {
 } // namespace
 
 std::string FullPath(const std::string& path) {
-    const std::wstring wide = Utf16(path);
-    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0) {
+    // As on POSIX, the name stays as the user wrote it; a relative one gets the current folder in
+    // front. Names relative to a drive or to the current drive's root are resolved whole.
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    if ((drive && path.size() >= 3 && slash(path[2])) ||
+        (path.size() >= 2 && slash(path[0]) && slash(path[1]))) {
         return path;
     }
-    std::wstring full(length, L'\0');
-    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-    full.resize(written);
-    return Utf8(full);
+    const std::wstring wide = Utf16(path);
+    if (drive || (!path.empty() && slash(path[0]))) {
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        std::wstring full(length, L'\0');
+        full.resize(::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+        return full.empty() ? path : Utf8(full);
+    }
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(length, L'\0');
+    folder.resize(::GetCurrentDirectoryW(length, folder.data()));
+    if (!folder.empty() && folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    return Utf8(folder) + path;
 }
 
 bool FileExists(const std::string& path) {
