@@ -5,19 +5,21 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
 .PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean \
-	web web-tests web-serve test-web
+	web web-tests web-serve test-web windows windows-tests windows-zip
 
 run: build
 	$(BUILD)/bin/tilvrane
 
-test: build-tests build-asan
+test: build-tests build-asan windows-tests
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) test-web
 
 # The two programs, their manual pages and what they install, without the tests.
@@ -39,6 +41,34 @@ build-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILVRANE_SANITIZE=ON -DTILVRANE_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# tilvrane-cli.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically, in
+# $(WINDOWS_BUILD)/bin. The libraries it links are built for Windows first (scripts/windows-deps.sh).
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DTILVRANE_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD))/deps -DCMAKE_BUILD_TYPE=Release \
+	-DTILVRANE_WERROR=$(WERROR)
+
+windows:
+	@scripts/install-deps.sh windows
+	JOBS=$(JOBS) scripts/windows-deps.sh $(WINDOWS_BUILD)/deps
+	$(WINDOWS_CMAKE) -DTILVRANE_BUILD_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tilvrane-cli
+
+# The core and converter tests built for Windows, which `make test` runs under Wine. The Wine
+# folder is made here once, before tests start in parallel.
+windows-tests:
+	@scripts/install-deps.sh windows
+	JOBS=$(JOBS) scripts/windows-deps.sh $(WINDOWS_BUILD)/deps tests
+	$(WINDOWS_CMAKE) -DTILVRANE_BUILD_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	test -d $(WINDOWS_BUILD)/wine || (cd $(WINDOWS_BUILD) && $(CURDIR)/cmake/wine-run.sh wineboot.exe --init)
+
+# The release archive for Windows: the program, README and LICENSE.
+windows-zip: windows
+	rm -rf $(WINDOWS_BUILD)/zip && mkdir -p $(WINDOWS_BUILD)/zip
+	cp $(WINDOWS_BUILD)/bin/tilvrane-cli.exe README.md LICENSE $(WINDOWS_BUILD)/zip/
+	cd $(WINDOWS_BUILD)/zip && cmake -E tar cf ../tilvrane-cli-windows-x86_64.zip --format=zip \
+		tilvrane-cli.exe README.md LICENSE
+
 # Into /usr/local (run as root, or with sudo) what `make run` or `make test` built;
 # `make uninstall` removes what it installed.
 install:
@@ -56,6 +86,7 @@ package:
 	@test -f $(BUILD)/CMakeCache.txt || $(MAKE) build
 	cmake --build $(BUILD) -j $(JOBS) --target tilvrane tilvrane-cli man debian_changelog
 	cd $(BUILD) && cpack -G DEB
+	$(MAKE) windows-zip
 
 # The package linted, installed and used as a normal user would.
 package-check: package
@@ -101,7 +132,7 @@ web-serve: web
 
 # Build products only: list files that `make run` left beside the program in $(BUILD)/bin stay.
 clean:
-	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD); do \
+	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD); do \
 		[ -d "$$tree" ] || continue; \
 		find "$$tree" -mindepth 1 -depth \
 			! \( -path "$$tree/bin" -o -path "$$tree/bin/listId.txt" -o -path "$$tree/bin/ListColor.txt" \) \

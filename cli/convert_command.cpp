@@ -11,10 +11,10 @@
 #include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "util/path_text.h"
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -36,7 +36,7 @@ void PrintStats(std::ostream& err, const mapgen::TileCounts& counts) {
 
 // The document of `picture` in the batch's folder: its name with ".xml" for its extension.
 std::string BatchOutput(const std::string& dir, const std::string& picture) {
-    return (std::filesystem::path(dir) / std::filesystem::path(picture).stem()).string() + ".xml";
+    return util::TextOf(util::PathOf(dir) / util::PathOf(picture).stem()) + ".xml";
 }
 
 } // namespace

@@ -2,15 +2,14 @@
 
 #include "lists/list_folders.h"
 #include "util/app_dir.h"
-
-#include <unistd.h>
+#include "util/program_io.h"
 
 namespace cli {
 
 Environment SystemEnvironment() {
     Environment environment;
     environment.appDir = lists::ListFoldersOf(util::AppDir()).read;
-    environment.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    environment.errIsTerminal = util::StandardErrorIsTerminal();
     return environment;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/file_io.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,10 +19,11 @@ struct Environment {
     bool errIsTerminal = false;
     Clock clock = [] { return std::chrono::steady_clock::now(); };
     // What the picture "-" reads: standard input, a pipe or a file.
-    std::string standardInput = "/dev/stdin";
+    std::string standardInput = util::StandardInputName;
 };
 
-// This process's environment: the window's list folder, isatty() on descriptor 2, the steady clock.
+// This process's environment: the window's list folder, whether standard error is a terminal, the
+// steady clock.
 Environment SystemEnvironment();
 
 } // namespace cli

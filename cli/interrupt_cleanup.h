@@ -1,13 +1,14 @@
 #pragma once
 
-#include <csignal>
+#include <cstddef>
 #include <string>
 
 namespace cli {
 
 // From here on, an interrupt (SIGINT), SIGTERM or SIGHUP first removes the temporary files that
 // live TemporaryFileGuards name, then ends the process as the signal would have. Signals that
-// were ignored when the program started stay ignored.
+// were ignored when the program started stay ignored. On Windows the same holds for Ctrl-C,
+// Ctrl-Break and closing the console window.
 void InstallInterruptCleanup();
 
 // Names a temporary file to remove should the process be ended by one of those signals, for as
@@ -25,8 +26,8 @@ private:
     int m_slot = -1; // -1 when no slot was free or the path was too long
 };
 
-// Holds back those signals on the calling thread while it lives, so that a temporary file can be
-// created and guarded with no moment in between; a signal that came meanwhile arrives at the end.
+// Holds back those signals while it lives, so that a temporary file can be created and guarded
+// with no moment in between; a signal that came meanwhile arrives at the end.
 class InterruptsHeld {
 public:
     InterruptsHeld();
@@ -35,7 +36,8 @@ public:
     InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
 private:
-    sigset_t m_previous;
+    // The calling thread's signal mask from before, on POSIX, where it is a sigset_t.
+    alignas(std::max_align_t) unsigned char m_previous[128];
 };
 
 } // namespace cli

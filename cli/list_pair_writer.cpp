@@ -5,7 +5,6 @@
 #include "util/file_io.h"
 
 #include <optional>
-#include <unistd.h>
 
 namespace cli {
 
@@ -25,7 +24,7 @@ void WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
         if (oldItems) {
             util::ReplaceFile(paths.items, *oldItems);
         } else {
-            ::unlink(paths.items.c_str());
+            util::RemoveFile(paths.items);
         }
         throw;
     }

@@ -1,6 +1,7 @@
 #include "cli/list_paths.h"
 
 #include "util/file_io.h"
+#include "util/path_text.h"
 #include "util/text_routines.h"
 
 #include <algorithm>
@@ -15,14 +16,14 @@ namespace {
 
 // The names in the folder of `path` that equal its name but for letter case, in byte order.
 std::vector<std::string> CaseVariants(const std::string& path) {
-    const std::filesystem::path file(path);
+    const std::filesystem::path file = util::PathOf(path);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string wanted = util::AsciiLowercase(file.filename().string());
+    const std::string wanted = util::AsciiLowercase(util::TextOf(file.filename()));
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = util::TextOf(it->path().filename());
         if (util::AsciiLowercase(name) == wanted) {
             names.push_back(name);
         }

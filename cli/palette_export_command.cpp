@@ -6,9 +6,9 @@
 #include "cli/output_target.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
+#include "util/path_text.h"
 #include "util/text_routines.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace cli {
@@ -16,7 +16,7 @@ namespace cli {
 namespace {
 
 std::string LowercaseExtension(const std::string& path) {
-    return util::AsciiLowercase(std::filesystem::path(path).extension().string());
+    return util::AsciiLowercase(util::TextOf(util::PathOf(path).extension()));
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 
 #include <array>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -18,11 +16,10 @@ namespace {
 // that is no PNG, which the BMP loader reads where it needs.
 std::optional<util::FileBytes> BytesUnlessBmpFile(const std::string& file) {
     const util::FileDescriptor fd = util::OpenForReading(file);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (util::RegularFileSize(fd)) {
         std::array<std::uint8_t, 8> start{};
-        const ssize_t got = ::pread(fd.get(), start.data(), start.size(), 0);
-        if (got < 0 || !image::IsPng(std::span(start.data(), static_cast<std::size_t>(got)))) {
+        const std::size_t got = util::ReadAt(fd.get(), start.data(), start.size(), 0, file);
+        if (!image::IsPng(std::span(start.data(), got))) {
             return std::nullopt;
         }
     }

@@ -3,7 +3,6 @@
 #include "util/file_io.h"
 
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace cli {
 
@@ -11,10 +10,7 @@ void RefuseOutputOverInput(const std::string& input, const std::string& output) 
     if (input == "-" || output == "-") {
         return;
     }
-    struct stat in {};
-    struct stat out {};
-    if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
-        in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    if (util::SameFile(input, output)) {
         throw std::runtime_error("The output \"" + util::FullPath(output) + "\" is the picture \"" +
                                  util::FullPath(input) + "\" itself; write to another file");
     }

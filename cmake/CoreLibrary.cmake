@@ -46,3 +46,17 @@ function(tilvrane_ui_library name)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     set_property(GLOBAL APPEND PROPERTY TILVRANE_UI_LIBRARIES ${name})
 endfunction()
+
+# tilvrane_platform_sources(<target> <name>...)
+# The system calls sit in files with one side for each system: adds <name>_windows.cpp to the
+# Windows build and <name>_posix.cpp to the others.
+function(tilvrane_platform_sources target)
+    if(WIN32)
+        set(side windows)
+    else()
+        set(side posix)
+    endif()
+    foreach(name IN LISTS ARGN)
+        target_sources(${target} PRIVATE ${name}_${side}.cpp)
+    endforeach()
+endfunction()

@@ -8,7 +8,6 @@
 #include "util/file_io.h"
 
 #include <new>
-#include <sys/stat.h>
 
 namespace image {
 
@@ -18,9 +17,8 @@ namespace {
 // asks, a device or a pipe, which tells no size, is read to its end first.
 template <typename Use> auto WithBmpFile(const std::string& path, Use use) {
     const util::FileDescriptor file = util::OpenForReading(path);
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-        FileBmpSource source(path, file.get(), static_cast<std::uint64_t>(info.st_size));
+    if (const std::optional<std::uint64_t> size = util::RegularFileSize(file)) {
+        FileBmpSource source(path, file.get(), *size);
         return use(source);
     }
     const util::FileBytes bytes = util::ReadLargeFile(file, path);

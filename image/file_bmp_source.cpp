@@ -2,9 +2,6 @@
 
 #include "image/bmp_error.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace image {
 
 std::span<const std::uint8_t> FileBmpSource::read(std::uint64_t offset, std::size_t count) {
@@ -13,19 +10,13 @@ std::span<const std::uint8_t> FileBmpSource::read(std::uint64_t offset, std::siz
     }
     std::size_t filled = 0;
     while (filled < count) {
-        const ssize_t got = ::pread(m_fd, m_buffer.data() + filled, count - filled,
-                                    static_cast<off_t>(offset + filled));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            util::ThrowCannotOpen(m_path, errno);
-        }
+        const std::size_t got =
+            util::ReadAt(m_fd, m_buffer.data() + filled, count - filled, offset + filled, m_path);
         if (got == 0) {
             // The file was cut short after its size was taken.
             throw BmpError(BmpError::Kind::Truncated);
         }
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
     return std::span(m_buffer.data(), count);
 }

@@ -2,11 +2,10 @@
 
 #include "util/file_io.h"
 
-#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace lists {
@@ -75,19 +74,13 @@ template <typename Visit>
 void SplitFileLines(int fd, const std::string& path, std::size_t pieceSize, Visit&& line) {
     LineSplitter splitter;
     std::vector<char> piece(pieceSize);
-    off_t offset = 0;
+    std::uint64_t offset = 0;
     for (;;) {
-        const ssize_t got = ::pread(fd, piece.data(), piece.size(), offset);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            util::ThrowCannotOpen(path, errno);
-        }
+        const std::size_t got = util::ReadAt(fd, piece.data(), piece.size(), offset, path);
         if (got == 0) {
             break;
         }
-        splitter.feed(std::string_view(piece.data(), static_cast<std::size_t>(got)), line);
+        splitter.feed(std::string_view(piece.data(), got), line);
         offset += got;
     }
     splitter.finish(line);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lists {
 
-// Where the two list files are read at start and where they are saved. Both folders end in '/'.
+// Where the two list files are read at start and where they are saved. Both folders end in the
+// separator.
 struct ListFolders {
     std::string read;
     std::string write;
@@ -12,17 +14,18 @@ struct ListFolders {
     bool userFolder = false;
 };
 
-// The user's folder for the lists: "$XDG_DATA_HOME/tilvrane/", or "<home>/.local/share/tilvrane/"
-// when XDG_DATA_HOME is unset, empty or not absolute. Either argument may be null.
-std::string UserListFolder(const char* xdgDataHome, const char* home);
+// The name of the user's folder for the lists, inside the user's data folder
+// (util::UserDataFolder).
+inline constexpr std::string_view ListFolderName = "tilvrane";
 
 // The lists stay beside the program (`appDir`) while that folder can be written. Otherwise they
 // are saved in `userDir`, and read from there once it holds a list file; until then list files
 // beside the program are read, so that a table shipped with an installed copy seeds every user.
 ListFolders ChooseListFolders(const std::string& appDir, const std::string& userDir);
 
-// ChooseListFolders for this process: its environment, and the home folder from the password
-// database when HOME is unset.
+// ChooseListFolders for this process, with the user's data folder of its environment:
+// "$XDG_DATA_HOME/tilvrane/" or "~/.local/share/tilvrane/" on POSIX, "%APPDATA%\tilvrane\" on
+// Windows.
 ListFolders ListFoldersOf(const std::string& appDir);
 
 // The folder a save writes into, created first when it is the user's folder and missing. Throws

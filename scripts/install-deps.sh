@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh [test]  that, and the tests, fuzzing, the benchmark programs and the
 #                                   package checks (make test, make fuzz, make package)
 #   scripts/install-deps.sh bench   that, and the tools that time and plot (bench/run-all.sh)
+#   scripts/install-deps.sh windows tilvrane-cli for Windows, built with mingw-w64 and tested
+#                                   under Wine (make windows, make windows-tests)
 set -euo pipefail
 
 run_packages=(
@@ -21,6 +23,12 @@ test_packages=(
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
 )
+# libspng comes as Debian's source package (apt-get source, which needs dpkg-dev), GoogleTest as
+# the sources in /usr/src/googletest; both are built for Windows by scripts/windows-deps.sh.
+windows_packages=(
+    cmake make pkg-config libcli11-dev nlohmann-json3-dev googletest dpkg-dev
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+)
 
 bench_packages=(
     gnuplot-nox hyperfine python3-numpy time # with imagemagick from the test set
@@ -30,8 +38,9 @@ case ${1:-test} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
 bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|windows" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,5 @@
 #include "util/app_dir.h"
 
-#include <filesystem>
-
 namespace util {
 
 std::string DirectoryOf(std::string_view path) {
@@ -10,10 +8,6 @@ std::string DirectoryOf(std::string_view path) {
         return "./";
     }
     return std::string(path.substr(0, slash + 1));
-}
-
-std::string AppDir() {
-    return DirectoryOf(std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
 } // namespace util

@@ -19,7 +19,8 @@ enum class Durability { Synced, Unsynced };
 // and a writable file that cannot be replaced (its folder takes no new files, or a sticky folder
 // keeps it for its owner) is written in place, as a plain save would: emptied first, so that a
 // failure part-way leaves it incomplete. A target that is not a regular file (a device, a pipe)
-// is written in place too; a pipe that nobody reads is refused at once.
+// is written in place too; a pipe that nobody reads is refused at once. On Windows a read-only file
+// is refused as a file without write rights is, and a link is replaced rather than followed.
 //
 // Failures throw std::runtime_error: "Cannot create file "<full path>". <reason>" when the file
 // cannot be created or put in place, "Stream write error" when writing fails part-way.

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "util/huge_pages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <sys/mman.h>
 
 namespace util {
 
@@ -30,10 +31,7 @@ public:
             return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
         }
         void* block = ::operator new (bytes, std::align_val_t{HugePageBytes});
-#ifdef MADV_HUGEPAGE
-        // Only advice: without huge pages the block is still ordinary memory.
-        ::madvise(block, bytes, MADV_HUGEPAGE);
-#endif
+        OfferHugePages(block, bytes);
         return static_cast<T*>(block);
     }
 
@@ -43,9 +41,7 @@ public:
                                                         : std::align_val_t{HugePageBytes});
     }
 
-    friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) {
-        return true;
-    }
+    friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
 };
 
 } // namespace util

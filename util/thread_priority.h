@@ -10,7 +10,7 @@ public:
     void lower();
     void restore();
 
-    // The calling thread's nice value.
+    // The calling thread's nice value: the higher, the lower its priority.
     static int current();
 
 private:

@@ -1,6 +1,8 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
+#include "util/file_io.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -99,6 +101,12 @@ class MissingListTest : public testing::TestWithParam<MissingListCase>, public C
 
 TEST_P(MissingListTest, FailsNamingTheFile) {
     const MissingListCase& c = GetParam();
+    // Windows' file systems find a name in any letter case, so there the file is simply read.
+    writeFile("Case.probe", "");
+    if (c.message.find("differs in letter case") != std::string::npos &&
+        util::FileExists(path("CASE.PROBE"))) {
+        GTEST_SKIP() << "this file system finds names in any letter case";
+    }
     // Lists beside the program, which a missing named file must not fall back to either.
     writeLists("app", {"1"}, {"255"});
     for (const std::string& name : c.files) {

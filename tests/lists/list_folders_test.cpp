@@ -2,6 +2,7 @@
 
 #include "lists/list_store.h"
 #include "tests/support/temp_dir.h"
+#include "util/data_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,7 @@ class UserListFolderTest : public ::testing::TestWithParam<UserFolderCase> {};
 
 TEST_P(UserListFolderTest, FollowsTheDataHome) {
     const UserFolderCase& c = GetParam();
-    EXPECT_EQ(lists::UserListFolder(c.xdgDataHome, c.home), c.expected);
+    EXPECT_EQ(util::XdgDataFolder(c.xdgDataHome, c.home, lists::ListFolderName), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -13,11 +13,17 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tilvrane-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = base / ("tilvrane-" + std::to_string(random()));
+            // Only one process makes a given folder; the others find it there.
+            if (std::filesystem::create_directory(candidate)) {
+                m_path = candidate;
+                return;
+            }
         }
-        m_path = pattern;
+        throw std::runtime_error("cannot create a temporary folder");
     }
     ~TempDir() {
         std::error_code ec;
@@ -27,9 +33,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    // The folder as the program names folders: ending in '/'.
-    std::string dir() const { return m_path.string() + "/"; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    // The folder as the program names folders: ending in the separator.
+    std::string dir() const { return (m_path / "").string(); }
+    std::string file(const std::string& name) const { return dir() + name; }
 
 private:
     std::filesystem::path m_path;

@@ -85,12 +85,13 @@ TemporaryFileGuard::~TemporaryFileGuard() {
 }
 
 InterruptsHeld::InterruptsHeld() {
+    static_assert(sizeof(sigset_t) <= sizeof m_previous);
     const sigset_t held = CleanedSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(m_previous));
 }
 
 InterruptsHeld::~InterruptsHeld() {
-    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(m_previous), nullptr);
 }
 
 } // namespace cli

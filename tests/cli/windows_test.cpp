@@ -1,0 +1,146 @@
+// The converter as a Windows program: names in any script, bytes as on Linux, the list folder of
+// the program. (windows_interrupt.sh interrupts it.)
+#include "cli_runner.h"
+#include "golden_cases.h"
+#include "windows_process.h"
+
+#include "util/file_io.h"
+#include "util/path_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace clitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string GoldenFile(const std::string& name, const std::string& file) {
+    return std::string(TILVRANE_SOURCE_DIR) + "/tests/golden/" + name + "/" + file;
+}
+
+// Runs tilvrane-cli of this build as a process inside a fresh temporary folder.
+class WindowsCliTest : public testing::Test, public CliRunner {
+protected:
+    // The exit code, with standard output and error in "out.txt" and "err.txt".
+    DWORD runProgram(const std::vector<std::string>& args,
+                     const std::string& program = TILVRANE_CLI) {
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        const ChildProcess child(all, path("out.txt"), path("err.txt"));
+        return child.wait();
+    }
+    std::string out() const { return testsupport::ReadAll(path("out.txt")); }
+    std::string err() const { return testsupport::ReadAll(path("err.txt")); }
+};
+
+struct NameCase {
+    std::string name;
+    std::string folder; // UTF-8
+    std::string picture;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsNamesTest : public WindowsCliTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(WindowsNamesTest, ConvertsToTheSameBytesAsOnLinux) {
+    const NameCase& c = GetParam();
+    const fs::path folder = m_dir.path() / util::PathOf(c.folder);
+    fs::create_directories(folder);
+    const std::string picture = util::TextOf(folder / util::PathOf(c.picture));
+    fs::copy_file(util::PathOf(GoldenFile("order_2x2", "picture.bmp")), util::PathOf(picture));
+    const std::string output = util::TextOf(folder / util::PathOf(c.picture + ".xml"));
+
+    const DWORD status =
+        runProgram({"convert", picture, "--lists", GoldenFile("order_2x2", ""), "-o", output});
+
+    EXPECT_EQ(status, 0u) << err();
+    EXPECT_EQ(err(), "");
+    std::ifstream document(util::PathOf(output), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(document), {}};
+    EXPECT_EQ(bytes, testsupport::ReadAll(GoldenFile("order_2x2", "expected.xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowsNamesTest,
+    testing::Values(NameCase{"Ascii", "maps", "picture.bmp"},
+                    NameCase{"Accents", "cartes",
+                             "pi\xc3\xa8"
+                             "ce \xc3\xa9t\xc3\xa9.bmp"},
+                    NameCase{"Cyrillic", "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b",
+                             "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.bmp"},
+                    NameCase{"Japanese", "\xe5\x9c\xb0\xe5\x9b\xb3",
+                             "\xe5\xb3\xb6 \xe2\x84\x96"
+                             "1.bmp"},
+                    NameCase{"OutsideTheBasicPlane", "\xf0\x9f\x97\xba",
+                             "\xf0\x9f\x8f\x9d\xef\xb8\x8f.bmp"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST_F(WindowsCliTest, TheDocumentOnStandardOutputKeepsItsLineEnds) {
+    const DWORD status = runProgram({"convert", GoldenFile("order_2x2", "picture.bmp"), "--lists",
+                                     GoldenFile("order_2x2", "")});
+
+    EXPECT_EQ(status, 0u) << err();
+    EXPECT_EQ(out(), testsupport::ReadAll(GoldenFile("order_2x2", "expected.xml")));
+}
+
+TEST_F(WindowsCliTest, WithoutListFilesBesideTheProgramTheBuiltInPairsApply) {
+    // A copy of the program in a folder of its own, which holds no list files.
+    const std::string program = path("app\\tilvrane-cli.exe");
+    fs::copy_file(TILVRANE_CLI, program);
+
+    const DWORD status = runProgram(
+        {"convert", GoldenFile("one_pixel_4608", "picture.bmp"), "-o", path("map.xml")}, program);
+
+    EXPECT_EQ(status, 0u) << err();
+    EXPECT_EQ(testsupport::ReadAll(path("map.xml")),
+              testsupport::ReadAll(GoldenFile("one_pixel_4608", "expected.xml")));
+}
+
+TEST_F(WindowsCliTest, ListFilesBesideTheProgramAreItsLists) {
+    const std::string program = path("app\\tilvrane-cli.exe");
+    fs::copy_file(TILVRANE_CLI, program);
+    fs::copy_file(GoldenFile("duplicates", "listId.txt"), path("app\\listId.txt"));
+    fs::copy_file(GoldenFile("duplicates", "ListColor.txt"), path("app\\ListColor.txt"));
+
+    const DWORD status = runProgram(
+        {"convert", GoldenFile("duplicates", "picture.bmp"), "-o", path("map.xml")}, program);
+
+    EXPECT_EQ(status, 0u) << err();
+    EXPECT_EQ(testsupport::ReadAll(path("map.xml")),
+              testsupport::ReadAll(GoldenFile("duplicates", "expected.xml")));
+}
+
+TEST_F(WindowsCliTest, ABadPictureFailsWithTheWindowsMessageAndTheOldDocumentStays) {
+    const std::string picture = writeFile("bad.bmp", "this is no picture, only words in a file");
+    writeFile("map.xml", "an older document");
+
+    const DWORD status = runProgram({"convert", picture, "-o", path("map.xml")});
+
+    EXPECT_EQ(status, 1u);
+    EXPECT_EQ(err(), "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(testsupport::ReadAll(path("map.xml")), "an older document");
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"app", "bad.bmp", "err.txt", "map.xml", "out.txt"}));
+}
+
+TEST_F(WindowsCliTest, VersionNamesTheProgram) {
+    EXPECT_EQ(runProgram({"--version"}), 0u);
+    EXPECT_EQ(out(), "tilvrane-cli 2.0.0.0\n");
+}
+
+TEST_F(WindowsCliTest, ANonAsciiArgumentReachesMessagesWhole) {
+    const std::string missing = m_dir.dir() + "\xc3\xa9t\xc3\xa9 \xe5\x9c\xb0\xe5\x9b\xb3.bmp";
+
+    EXPECT_EQ(runProgram({"convert", missing, "-o", path("map.xml")}), 1u);
+    EXPECT_EQ(err(), "tilvrane-cli: Cannot open file \"" + util::FullPath(missing) +
+                         "\". No such file or directory.\n");
+}
+
+} // namespace
+} // namespace clitest
