@@ -20,6 +20,7 @@ test_packages=(
     xvfb xauth xdotool
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
+    bash-completion # the completion test
 )
 
 bench_packages=(
