@@ -166,6 +166,7 @@ void MainWindow::endPickWithoutColor() {
         return;
     }
     m_pickingColor = false;
+    m_statusBar->setPanelText(StatusPanel::Message, m_statusBeforePick);
     m_optionsPanel->show();
     relayout();
 }
@@ -247,6 +248,7 @@ void MainWindow::onAddItemClicked() {
 }
 
 void MainWindow::onSelectColorClicked() {
+    m_statusBeforePick = m_statusBar->panelText(StatusPanel::Message);
     // The status text announces the pick even when an earlier step fails.
     const auto announce =
         qScopeGuard([this] { m_statusBar->setPanelText(StatusPanel::Message, "Select Color"); });
