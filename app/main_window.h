@@ -110,6 +110,8 @@ private:
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
     bool m_pickingColor = false;
+    // The status text that "Select Color" replaced, shown again when a pick ends without a colour.
+    QString m_statusBeforePick;
     std::unique_ptr<image::PixelReadout> m_readout;
 
     widgets::ScrollBox* m_previewScroll = nullptr;

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <chrono>
+#include <string>
 
 namespace app {
 
@@ -43,6 +44,31 @@ QString MessageText(const std::string& bytes) {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QUtf8StringView(view.data(), view.size()).isValidUtf8() ? QString::fromUtf8(view)
                                                                    : QString::fromLatin1(view);
+}
+
+// The question before a list file in doubt is replaced: what is known of the file, and what it
+// would hold after.
+QString ReplaceQuestionText(const lists::ListSession::Question& question) {
+    using Doubt = lists::ListSession::Doubt;
+    std::string text = "The list file \"" + question.path + "\" ";
+    switch (question.doubt) {
+    case Doubt::NotRead:
+        text += "was not read at start.";
+        break;
+    case Doubt::ReadShort:
+        text += "was read at start only up to a byte 0 in it; what follows is not in the list.";
+        break;
+    case Doubt::Changed:
+        text += "was changed by another program since this window read or saved it.";
+        break;
+    }
+    if (question.lines == 0) {
+        text += " Replace it with an empty list (0 lines)?";
+    } else {
+        text += " Replace it with the list as it stands now (" + std::to_string(question.lines) +
+                (question.lines == 1 ? " line)?" : " lines)?");
+    }
+    return QString::fromLocal8Bit(text.c_str());
 }
 
 } // namespace
@@ -111,13 +137,14 @@ void MainWindow::loadLists() {
 }
 
 void MainWindow::saveLists() {
-    m_listSession.save(m_itemList->lines(), m_colorList->lines(), [this](const std::string& path) {
-        const std::string question = "The list file \"" + path +
-                                     "\" was not read at start. Replace it with the list as it "
-                                     "stands now?";
-        return widgets::ShowBox(m_dialogs, QString::fromLocal8Bit(question.c_str()),
-                                widgets::BoxKind::YesNo) == widgets::DialogAnswer::Yes;
-    });
+    m_listSession.save(m_itemList->lines(), m_colorList->lines(),
+                       [this](const lists::ListSession::Question& question) {
+                           // Enter keeps a file that Yes would empty.
+                           const auto kind = question.lines == 0 ? widgets::BoxKind::YesNoDefaultNo
+                                                                 : widgets::BoxKind::YesNo;
+                           return widgets::ShowBox(m_dialogs, ReplaceQuestionText(question),
+                                                   kind) == widgets::DialogAnswer::Yes;
+                       });
 }
 
 void MainWindow::buildColorItemTable() {
@@ -139,6 +166,7 @@ void MainWindow::endPickWithoutColor() {
         return;
     }
     m_pickingColor = false;
+    m_statusBar->setPanelText(StatusPanel::Message, m_statusBeforePick);
     m_optionsPanel->show();
     relayout();
 }
@@ -220,6 +248,7 @@ void MainWindow::onAddItemClicked() {
 }
 
 void MainWindow::onSelectColorClicked() {
+    m_statusBeforePick = m_statusBar->panelText(StatusPanel::Message);
     // The status text announces the pick even when an earlier step fails.
     const auto announce =
         qScopeGuard([this] { m_statusBar->setPanelText(StatusPanel::Message, "Select Color"); });

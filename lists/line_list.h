@@ -21,6 +21,9 @@ namespace lists {
 // list under 4 GiB costs its bytes and 4 more; the ends of the lines after that are kept whole.
 template <typename NarrowEnd> class BasicLineList {
 public:
+    // How much of a list file FromFile reads at a time, unless told otherwise.
+    static constexpr std::size_t FilePieceBytes = std::size_t{1} << 20;
+
     BasicLineList() = default;
     explicit BasicLineList(const Lines& lines) {
         for (const std::string& line : lines) {
@@ -30,9 +33,10 @@ public:
 
     // The lines of an open regular list file, split as SplitLines splits them, read `pieceSize`
     // bytes at a time, so that the file is never held whole beside its lines. `path` names the file
-    // in messages.
+    // in messages. `whole`, when given, is set to whether the lines hold the whole file: a byte 0
+    // ends the reading.
     static BasicLineList FromFile(int fd, const std::string& path,
-                                  std::size_t pieceSize = std::size_t{1} << 20) {
+                                  std::size_t pieceSize = FilePieceBytes, bool* whole = nullptr) {
         // Counted in a first reading, so that the list takes no more memory than it keeps.
         std::size_t count = 0;
         std::size_t narrowCount = 0;
@@ -46,7 +50,11 @@ public:
         list.m_bytes.reserve(length);
         list.m_narrowEnds.reserve(narrowCount);
         list.m_wideEnds.reserve(count - narrowCount);
-        SplitFileLines(fd, path, pieceSize, [&list](std::string_view line) { list.append(line); });
+        const bool read = SplitFileLines(fd, path, pieceSize,
+                                         [&list](std::string_view line) { list.append(line); });
+        if (whole) {
+            *whole = read;
+        }
         return list;
     }
 

@@ -62,6 +62,9 @@ public:
         }
     }
 
+    // True when a byte 0 cut the bytes short, so that the lines do not hold all of them.
+    bool stoppedAtNul() const { return m_ended; }
+
 private:
     std::string m_partial;
     bool m_afterCr = false;
@@ -69,9 +72,10 @@ private:
 };
 
 // Gives `line` every line of the open regular file `fd`, read from its start `pieceSize` bytes at
-// a time. `path` names the file in messages.
+// a time; gives whether the lines hold the whole file (no byte 0 cut it short). `path` names the
+// file in messages.
 template <typename Visit>
-void SplitFileLines(int fd, const std::string& path, std::size_t pieceSize, Visit&& line) {
+bool SplitFileLines(int fd, const std::string& path, std::size_t pieceSize, Visit&& line) {
     LineSplitter splitter;
     std::vector<char> piece(pieceSize);
     std::uint64_t offset = 0;
@@ -84,6 +88,7 @@ void SplitFileLines(int fd, const std::string& path, std::size_t pieceSize, Visi
         offset += got;
     }
     splitter.finish(line);
+    return !splitter.stoppedAtNul();
 }
 
 } // namespace lists

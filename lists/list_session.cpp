@@ -1,44 +1,58 @@
 #include "lists/list_session.h"
 
 #include "lists/list_store.h"
-#include "util/file_io.h"
 
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace lists {
 
 void ListSession::load(ListFolders folders, const Take& takeItems, const Take& takeColors) {
     m_folders = std::move(folders);
-    std::future<LineList> colors =
+    m_items = {};
+    m_colors = {};
+    // Stamped before reading, so that a change made while the lists are read shows at the save.
+    const FileStamp itemStamp = StampOf(ItemListPath(m_folders.write));
+    const FileStamp colorStamp = StampOf(ColorListPath(m_folders.write));
+    std::future<LoadedList> colors =
         std::async(std::launch::async, [path = ColorListPath(m_folders.read)] {
             return LoadLineList(path, Column::Color);
         });
-    takeItems(LoadLineList(ItemListPath(m_folders.read), Column::Item));
-    m_items = Replace::Yes;
-    takeColors(colors.get());
-    m_colors = Replace::Yes;
+    LoadedList items = LoadLineList(ItemListPath(m_folders.read), Column::Item);
+    m_items = {items.whole ? Standing::Known : Standing::ReadShort, itemStamp};
+    takeItems(std::move(items.lines));
+    LoadedList colorList = colors.get();
+    m_colors = {colorList.whole ? Standing::Known : Standing::ReadShort, colorStamp};
+    takeColors(std::move(colorList.lines));
 }
 
 void ListSession::save(const LineList& items, const LineList& colors, const Consent& consent) {
     const std::string dir = SaveFolder(m_folders);
-    if (mayReplace(m_items, ItemListPath(m_folders.read), consent)) {
-        WriteLineList(ItemListPath(dir), items);
-    }
-    if (mayReplace(m_colors, ColorListPath(m_folders.read), consent)) {
-        WriteLineList(ColorListPath(dir), colors);
-    }
+    saveList(m_items, ItemListPath(dir), items, consent);
+    saveList(m_colors, ColorListPath(dir), colors, consent);
 }
 
-bool ListSession::mayReplace(Replace& replace, const std::string& readPath,
-                             const Consent& consent) {
-    if (replace == Replace::Ask && !util::FileExists(readPath)) {
-        replace = Replace::Yes;
+void ListSession::saveList(ListFile& file, const std::string& path, const LineList& lines,
+                           const Consent& consent) {
+    if (file.standing == Standing::Refused) {
+        return;
     }
-    if (replace == Replace::Ask) {
-        replace = consent(readPath) ? Replace::Yes : Replace::No;
+    const FileStamp now = StampOf(path);
+    std::optional<Doubt> doubt;
+    if (file.standing == Standing::NotRead) {
+        doubt = Doubt::NotRead;
+    } else if (file.standing == Standing::ReadShort) {
+        doubt = Doubt::ReadShort;
+    } else if (now != file.stamp) {
+        doubt = Doubt::Changed;
     }
-    return replace == Replace::Yes;
+    if (doubt && now.exists && !consent({path, *doubt, lines.size()})) {
+        file.standing = Standing::Refused;
+        return;
+    }
+    WriteLineList(path, lines);
+    file = {Standing::Known, StampOf(path)};
 }
 
 } // namespace lists

@@ -25,12 +25,14 @@ ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {
     return {std::move(items), LoadList(colorPath, Column::Color)};
 }
 
-LineList LoadLineList(const std::string& path, Column defaults) {
+LoadedList LoadLineList(const std::string& path, Column defaults) {
     if (!util::FileExists(path)) {
-        return LineList(DefaultLines(defaults));
+        return {LineList(DefaultLines(defaults)), true};
     }
     const util::FileDescriptor file = util::OpenRegularFile(path);
-    return LineList::FromFile(file.get(), path);
+    LoadedList list;
+    list.lines = LineList::FromFile(file.get(), path, LineList::FilePieceBytes, &list.whole);
+    return list;
 }
 
 void WriteLineList(const std::string& path, const LineList& lines) {

@@ -28,9 +28,16 @@ Lines LoadList(const std::string& path, Column defaults);
 // before the colour file is touched.
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
+// A list as the window reads it. `whole` is false when a byte 0 in the file ended the reading, so
+// that writing the lines back would lose what followed it.
+struct LoadedList {
+    LineList lines;
+    bool whole = true;
+};
+
 // The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces
 // the file atomically, the old file staying whole on a failure that names it.
-LineList LoadLineList(const std::string& path, Column defaults);
+LoadedList LoadLineList(const std::string& path, Column defaults);
 void WriteLineList(const std::string& path, const LineList& lines);
 
 } // namespace lists

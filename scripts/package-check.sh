@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make package` made in BUILD, as a user would meet it: lintian
-# finds no error, the desktop entry and the AppStream data validate, apt-get installs it, the
+# finds no error, the desktop entry and the AppStream data validate, apt-get installs it without
+# recommended packages (what the window needs to open must be a dependency), the README, the docs,
+# the manual pages and the bash completion are in place, the
 # installed tilvrane-cli converts a picture and the installed window, run by a normal user on a
 # virtual desktop, goes through "Options", "Change" and "Close" and saves the lists in that user's
 # data folder. The package is removed again at the end.
@@ -33,15 +35,33 @@ user() {
     env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR=/tmp LANG=C.UTF-8 "${as_user[@]}" "$@"
 }
 
-echo "== install"
+# Qt's GUI library only recommends its platform plugins. A build machine has them through
+# qt6-base-dev, so the install below cannot show their absence: the dependency is checked as such.
+echo "== dependencies"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends"
+grep -qE '(^|, )qt6-qpa-plugins( |,|$)' <<<"$depends" || {
+    echo "the package does not depend on qt6-qpa-plugins" >&2
+    exit 1
+}
+
+echo "== install, without recommended packages"
 export DEBIAN_FRONTEND=noninteractive
 trap 'rm -rf "$home"; "${sudo_cmd[@]}" apt-get purge -y -qq tilvrane >/dev/null' EXIT
-"${sudo_cmd[@]}" apt-get install -y -qq "$deb" >/dev/null
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 desktop-file-validate /usr/share/applications/tilvrane.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.tilvrane.tilvrane.metainfo.xml
 for page in tilvrane tilvrane-cli; do
     [[ -f /usr/share/man/man1/$page.1.gz ]] || { echo "no manual page for $page" >&2; exit 1; }
 done
+for file in README.md docs/cli-workflow.md docs/figures.md docs/screenshot.png; do
+    [[ -f /usr/share/doc/tilvrane/$file ]] || { echo "no /usr/share/doc/tilvrane/$file" >&2; exit 1; }
+done
+bash "$root/tests/packaging/man_page_test.sh" /usr/bin/tilvrane-cli /usr/share/man/man1/tilvrane-cli.1.gz
+if [[ -f /usr/share/bash-completion/bash_completion ]]; then
+    bash "$root/tests/packaging/completion_test.sh" \
+        /usr/share/bash-completion/completions/tilvrane-cli /usr/bin/tilvrane-cli
+fi
 
 echo "== tilvrane-cli convert, as a normal user"
 convert -size 4x3 xc:'#3300CC' -type TrueColor BMP3:"$home/picture.bmp"

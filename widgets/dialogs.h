@@ -11,7 +11,8 @@ class QWidget;
 namespace widgets {
 
 enum class MessageIcon { None, Information, Question, Warning, Critical };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+// YesNoDefaultNo is a question whose Enter answers No, for a choice that loses data on Yes.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
 
 // The button that closed a message box.
 enum class DialogAnswer { Ok, Cancel, Yes, No };

@@ -11,6 +11,9 @@ DialogAnswer ShowBox(Dialogs& dialogs, const QString& text, BoxKind kind) {
     case BoxKind::YesNo:
         return dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Question,
                                MessageButtons::YesNo);
+    case BoxKind::YesNoDefaultNo:
+        return dialogs.message(nullptr, ShowBoxCaption, text, MessageIcon::Question,
+                               MessageButtons::YesNoDefaultNo);
     case BoxKind::YesNoCancel:
         break;
     }

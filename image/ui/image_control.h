@@ -43,9 +43,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitToPicture();
+    // The picture pixel drawn under the pointer of `event`, or at a position in the window.
+    QPoint pixelUnder(const QMouseEvent& event) const;
+    QPoint pixelUnder(QPointF inWindow) const;
 
     Bitmap m_picture;
     int m_blackRows = 0;

@@ -173,12 +173,16 @@ TEST_F(OptionsPanelTest, APickCanBeEndedWithoutAColour) {
         auto* bar = find<widgets::StatusBar>("statusbar");
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->panel(0)->geometry().center());
     };
+    auto* bar = find<widgets::StatusBar>("statusbar");
     for (const auto& end : {std::function<void()>(escape), std::function<void()>(clickStatus)}) {
         click("btnOpt");
+        const QString before = bar->panelText(0);
         click("btnSel");
         expectState(State::Picking);
+        EXPECT_EQ(bar->panelText(0), "Select Color");
         end();
         expectState(State::OptionsOpen);
+        EXPECT_EQ(bar->panelText(0), before) << "the pick's announcement is gone";
         EXPECT_EQ(colors().count(), 1) << "no colour added";
         pressPreview({1, 1});
         EXPECT_EQ(colors().count(), 1) << "the pick is over";

@@ -53,8 +53,9 @@ protected:
 
     // A pointer move delivered to the preview as the system delivers it, with `buttons` held.
     void move(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(at), preview()->mapToGlobal(QPointF(at)),
-                          Qt::NoButton, buttons, Qt::NoModifier);
+        QMouseEvent event(
+            QEvent::MouseMove, QPointF(at), preview()->mapTo(preview()->window(), QPointF(at)),
+            preview()->mapToGlobal(QPointF(at)), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(preview(), &event);
     }
 
@@ -75,8 +76,8 @@ protected:
 TEST_F(PixelReadoutTest, APositionWithAFractionReadsThePixelItLiesIn) {
     load(Gradient());
     for (const QPointF at : {QPointF(1.5, 2.75), QPointF(1.25, 2.5), QPointF(1.99, 2.01)}) {
-        QMouseEvent event(QEvent::MouseMove, at, preview()->mapToGlobal(at), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, at, preview()->mapTo(preview()->window(), at),
+                          preview()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(preview(), &event);
         EXPECT_EQ(bar()->panelText(4), "X:2") << at.x();
         EXPECT_EQ(bar()->panelText(3), "Y:3") << at.y();

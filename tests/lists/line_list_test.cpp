@@ -46,10 +46,13 @@ TEST_F(LineListTest, SplitsAndJoinsAsThePlainLinesDo) {
         ASSERT_EQ(FileBytesOf(list), lists::JoinLines(lines)) << round;
         ASSERT_EQ(LinesOf(LineList(lines)), lines) << round;
 
-        // Read in pieces of a few bytes, a line end may fall between two pieces.
+        // Read in pieces of a few bytes, a line end may fall between two pieces; only a byte 0
+        // leaves part of the file out of the lines.
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-            ASSERT_EQ(LinesOf(LineList::FromFile(file.get(), "list.txt", piece)), lines)
+            bool whole = false;
+            ASSERT_EQ(LinesOf(LineList::FromFile(file.get(), "list.txt", piece, &whole)), lines)
                 << round << ", pieces of " << piece;
+            ASSERT_EQ(whole, bytes.find('\0') == std::string::npos) << round;
         }
     }
 }

@@ -20,11 +20,23 @@ using testsupport::WriteAll;
 
 const std::string Items = lists::ItemListFileName;
 const std::string Colors = lists::ColorListFileName;
+using Doubt = lists::ListSession::Doubt;
 
-// A list file as the session meets it at start. One that cannot be read is a folder in its place,
-// since root reads any file whatever its permissions; before the save it gives way to the file
-// "old" again, as when the cause is mended while the window is open.
-enum class AtStart { Present, Unreadable, Missing };
+// A list file as the session meets it at start, and what becomes of it before the save. One that
+// cannot be read is a folder in its place, since root reads any file whatever its permissions;
+// before the save it gives way to the file "old" again, as when the cause is mended while the
+// window is open.
+enum class AtStart { Present, Unreadable, Missing, ReadShort, ChangedLater, CreatedLater };
+
+struct Asked {
+    std::string name;
+    Doubt doubt;
+    bool operator==(const Asked&) const = default;
+};
+
+void PrintTo(const Asked& asked, std::ostream* os) {
+    *os << asked.name << " (doubt " << static_cast<int>(asked.doubt) << ")";
+}
 
 struct SessionCase {
     const char* name;
@@ -33,8 +45,8 @@ struct SessionCase {
     bool itemsTaken;
     bool colorsTaken;
     std::vector<bool> answers;
-    std::vector<std::string> asked; // the files the save asks about, in order
-    std::string itemFile;           // after the save
+    std::vector<Asked> asked; // what the save asks about, in order
+    std::string itemFile;     // after the save
     std::string colorFile;
 };
 
@@ -46,17 +58,32 @@ void PrintTo(const SessionCase& c, std::ostream* os) {
 class ListSessionTest : public ::testing::TestWithParam<SessionCase> {
 protected:
     void prepare(const std::string& name, AtStart state) {
-        if (state == AtStart::Present) {
-            WriteAll(m_dir.file(name), name == Items ? "7\r\n" : "255\r\n");
-        } else if (state == AtStart::Unreadable) {
-            fs::create_directory(m_dir.file(name));
+        const std::string path = m_dir.file(name);
+        switch (state) {
+        case AtStart::Present:
+        case AtStart::ChangedLater:
+            WriteAll(path, name == Items ? "7\r\n" : "255\r\n");
+            break;
+        case AtStart::Unreadable:
+            fs::create_directory(path);
+            break;
+        case AtStart::ReadShort:
+            WriteAll(path, std::string("7\r\n\0\0x\r\n", 8)); // a list saved as UTF-16 stops early
+            break;
+        case AtStart::Missing:
+        case AtStart::CreatedLater:
+            break;
         }
     }
 
-    void mend(const std::string& name) {
-        if (fs::is_directory(m_dir.file(name))) {
-            fs::remove(m_dir.file(name));
-            WriteAll(m_dir.file(name), "old\r\n");
+    // What happens to the file while the window is open.
+    void meanwhile(const std::string& name, AtStart state) {
+        const std::string path = m_dir.file(name);
+        if (state == AtStart::Unreadable) {
+            fs::remove(path);
+            WriteAll(path, "old\r\n");
+        } else if (state == AtStart::ChangedLater || state == AtStart::CreatedLater) {
+            WriteAll(path, "other\r\n"); // as another program saving the list
         }
     }
 
@@ -72,16 +99,18 @@ protected:
         }
     }
 
-    void save() {
-        m_session.save(lists::LineList(lists::Lines{"1"}), lists::LineList(lists::Lines{"2"}),
-                       [this](const std::string& path) {
-                           m_asked.push_back(fs::path(path).filename().string());
-                           const bool yes = !m_answers.empty() && m_answers.front();
-                           if (!m_answers.empty()) {
-                               m_answers.pop_front();
-                           }
-                           return yes;
-                       });
+    void save(const lists::Lines& items = {"1"}, const lists::Lines& colors = {"2"}) {
+        m_session.save(
+            lists::LineList(items), lists::LineList(colors),
+            [this](const lists::ListSession::Question& question) {
+                m_asked.push_back({fs::path(question.path).filename().string(), question.doubt});
+                m_askedLines.push_back(question.lines);
+                const bool yes = !m_answers.empty() && m_answers.front();
+                if (!m_answers.empty()) {
+                    m_answers.pop_front();
+                }
+                return yes;
+            });
     }
 
     TempDir m_dir;
@@ -89,24 +118,27 @@ protected:
     bool m_itemsTaken = false;
     bool m_colorsTaken = false;
     std::deque<bool> m_answers;
-    std::vector<std::string> m_asked;
+    std::vector<Asked> m_asked;
+    std::vector<std::size_t> m_askedLines;
 };
 
-TEST_P(ListSessionTest, ReplacesWhatWasReadAndAsksAboutTheRest) {
+TEST_P(ListSessionTest, ReplacesWhatItKnowsAndAsksAboutTheRest) {
     const SessionCase& c = GetParam();
     prepare(Items, c.items);
     prepare(Colors, c.colors);
     EXPECT_EQ(load(), c.itemsTaken && c.colorsTaken);
     EXPECT_EQ(m_itemsTaken, c.itemsTaken);
     EXPECT_EQ(m_colorsTaken, c.colorsTaken);
-    mend(Items);
-    mend(Colors);
+    meanwhile(Items, c.items);
+    meanwhile(Colors, c.colors);
     m_answers.assign(c.answers.begin(), c.answers.end());
     save();
     EXPECT_EQ(m_asked, c.asked);
     EXPECT_EQ(ReadAll(m_dir.file(Items)), c.itemFile);
     EXPECT_EQ(ReadAll(m_dir.file(Colors)), c.colorFile);
 }
+
+const std::string Short("7\r\n\0\0x\r\n", 8);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListSessionTest,
@@ -135,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   false,
                                   {false, false},
-                                  {Items, Colors},
+                                  {{Items, Doubt::NotRead}, {Colors, Doubt::NotRead}},
                                   "old\r\n",
                                   "255\r\n"},
                       SessionCase{"YesReplacesOnlyItsOwnFile",
@@ -144,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   false,
                                   {true, false},
-                                  {Items, Colors},
+                                  {{Items, Doubt::NotRead}, {Colors, Doubt::NotRead}},
                                   "1\r\n",
                                   "255\r\n"},
                       SessionCase{"AFileThatIsNotThereHoldsNothingToLose",
@@ -153,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   false,
                                   {false},
-                                  {Items},
+                                  {{Items, Doubt::NotRead}},
                                   "old\r\n",
                                   "2\r\n"},
                       SessionCase{"AnUnreadColourFileLeavesTheItemListRead",
@@ -162,12 +194,100 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   false,
                                   {true},
-                                  {Colors},
+                                  {{Colors, Doubt::NotRead}},
                                   "1\r\n",
-                                  "2\r\n"}),
+                                  "2\r\n"},
+                      SessionCase{"AListReadOnlyUpToAByteZeroIsAskedAbout",
+                                  AtStart::ReadShort,
+                                  AtStart::Present,
+                                  true,
+                                  true,
+                                  {false},
+                                  {{Items, Doubt::ReadShort}},
+                                  Short,
+                                  "2\r\n"},
+                      SessionCase{"YesReplacesAListReadShort",
+                                  AtStart::Present,
+                                  AtStart::ReadShort,
+                                  true,
+                                  true,
+                                  {true},
+                                  {{Colors, Doubt::ReadShort}},
+                                  "1\r\n",
+                                  "2\r\n"},
+                      SessionCase{"AFileChangedByAnotherProgramIsAskedAbout",
+                                  AtStart::ChangedLater,
+                                  AtStart::Present,
+                                  true,
+                                  true,
+                                  {false},
+                                  {{Items, Doubt::Changed}},
+                                  "other\r\n",
+                                  "2\r\n"},
+                      SessionCase{"AFileCreatedByAnotherProgramIsAskedAbout",
+                                  AtStart::Present,
+                                  AtStart::CreatedLater,
+                                  true,
+                                  true,
+                                  {false},
+                                  {{Colors, Doubt::Changed}},
+                                  "1\r\n",
+                                  "other\r\n"},
+                      SessionCase{"YesReplacesAFileChangedMeanwhile",
+                                  AtStart::ChangedLater,
+                                  AtStart::ChangedLater,
+                                  true,
+                                  true,
+                                  {true, false},
+                                  {{Items, Doubt::Changed}, {Colors, Doubt::Changed}},
+                                  "1\r\n",
+                                  "other\r\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ListSession, TheFirstAnswerHoldsForEveryLaterSave) {
+// The session's own saves do not count as changes; a change after one of them does.
+TEST_F(ListSessionTest, AsksAboutAChangeSinceItsOwnLastSave) {
+    prepare(Items, AtStart::Present);
+    prepare(Colors, AtStart::Present);
+    ASSERT_TRUE(load());
+    save();
+    save();
+    EXPECT_TRUE(m_asked.empty());
+    WriteAll(m_dir.file(Colors), "65280\r\n255\r\n");
+    save({"1"}, {"3"});
+    EXPECT_EQ(m_asked, (std::vector<Asked>{{Colors, Doubt::Changed}}));
+    EXPECT_EQ(ReadAll(m_dir.file(Colors)), "65280\r\n255\r\n") << "No keeps the other program's";
+    save({"1"}, {"4"});
+    EXPECT_EQ(m_asked.size(), 1u) << "No holds for the rest of the session";
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "1\r\n");
+}
+
+// The question says how many lines each file would get, so that an empty replacement shows.
+TEST_F(ListSessionTest, TheQuestionNamesTheLinesTheFileWouldGet) {
+    prepare(Items, AtStart::Unreadable);
+    prepare(Colors, AtStart::Present);
+    ASSERT_FALSE(load());
+    meanwhile(Items, AtStart::Unreadable);
+    save({}, {"1", "2", "3"});
+    EXPECT_EQ(m_askedLines, (std::vector<std::size_t>{0, 3}));
+}
+
+// A "Yes" whose write fails is not taken as the answer for later saves: the next save asks again,
+// so that "No" can still end the session.
+TEST_F(ListSessionTest, AFailedReplaceIsAskedAboutAgain) {
+    prepare(Items, AtStart::Unreadable); // stays a folder, which no list can replace
+    prepare(Colors, AtStart::Present);
+    ASSERT_FALSE(load());
+    m_answers = {true};
+    EXPECT_THROW(save(), std::runtime_error);
+    m_answers = {false, false};
+    save();
+    EXPECT_EQ(m_asked,
+              (std::vector<Asked>{
+                  {Items, Doubt::NotRead}, {Items, Doubt::NotRead}, {Colors, Doubt::NotRead}}));
+    EXPECT_EQ(ReadAll(m_dir.file(Colors)), "255\r\n");
+}
+
+TEST(ListSession, TheFirstAnswerNoHoldsForEveryLaterSave) {
     TempDir dir;
     WriteAll(dir.file(Items), "7\r\n");
     fs::create_directory(dir.file(Colors));
@@ -178,7 +298,7 @@ TEST(ListSession, TheFirstAnswerHoldsForEveryLaterSave) {
     fs::remove(dir.file(Colors));
     WriteAll(dir.file(Colors), "255\r\n");
     int questions = 0;
-    const auto no = [&questions](const std::string&) {
+    const auto no = [&questions](const lists::ListSession::Question&) {
         ++questions;
         return false;
     };

@@ -55,6 +55,7 @@ public:
         case widgets::MessageButtons::Ok:
             return widgets::DialogAnswer::Ok;
         case widgets::MessageButtons::YesNo:
+        case widgets::MessageButtons::YesNoDefaultNo:
             return widgets::DialogAnswer::No;
         case widgets::MessageButtons::YesNoCancel:
             break;
