@@ -16,9 +16,10 @@ endmacro()
 
 # Under node the core's tests run on node's emulation of the file system, which has no program
 # folder, pipes, FIFOs, file rights, size limits or locales; the page reads only what the browser
-# hands it. The cases of those system boundaries are left to the native runs.
+# hands it. The cases of those system boundaries are left to the native runs, as is the window's
+# list session, which watches its files on disk.
 set(TILVRANE_WEB_TEST_EXCLUDES
     "AppDir.*:ReplaceFile.Failed*:*FileRights.*:Fifo.*:*/Fifo:ReadFileBytes.AFileOfNoKnownSize*"
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
-    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd")
+    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:ListSessionTest.*")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
