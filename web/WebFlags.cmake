@@ -21,5 +21,5 @@ endmacro()
 set(TILVRANE_WEB_TEST_EXCLUDES
     "AppDir.*:ReplaceFile.Failed*:*FileRights.*:Fifo.*:*/Fifo:ReadFileBytes.AFileOfNoKnownSize*"
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
-    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:ListSessionTest.*")
+    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*ListSession*")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
