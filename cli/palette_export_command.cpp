@@ -2,8 +2,8 @@
 
 #include "cli/exit_status.h"
 #include "cli/load_list_table.h"
-#include "cli/palette_lists.h"
 #include "cli/output_target.h"
+#include "cli/palette_lists.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
 #include "util/path_text.h"

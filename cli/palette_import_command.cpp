@@ -6,9 +6,7 @@
 #include "cli/palette_lists.h"
 #include "util/file_io.h"
 
-
 namespace cli {
-
 
 PaletteImportCommand::PaletteImportCommand(CLI::App& palette)
     : Command(palette, "import",

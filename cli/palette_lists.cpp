@@ -40,7 +40,8 @@ std::string Where(const std::string& file, const PaletteEntry& entry) {
 
 } // namespace
 
-lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file) {
+lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries,
+                                 const std::string& file) {
     if (entries.size() > static_cast<std::size_t>(mapgen::ColorItemTable::Capacity)) {
         throw std::runtime_error(file + ": " + std::to_string(entries.size()) +
                                  " colours, but the table holds at most " +

@@ -16,8 +16,7 @@ namespace mapgen {
 class DocumentWriter {
 public:
     // `progress` hears the rows written of each tile segment, after each band.
-    explicit DocumentWriter(const MapDocument& document,
-                            TileSegment::RowProgress progress = {});
+    explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {});
 
     // Writes the next portion to `sink`; false, writing nothing, once the document is written.
     bool writeNext(const util::LineSource::Sink& sink);

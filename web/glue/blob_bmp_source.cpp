@@ -11,8 +11,8 @@ BlobBmpSource::BlobBmpSource(val blob)
       m_size(static_cast<std::uint64_t>(m_blob["size"].as<double>())) {}
 
 std::span<const std::uint8_t> BlobBmpSource::read(std::uint64_t offset, std::size_t count) {
-    const val piece = m_blob.call<val>("slice", static_cast<double>(offset),
-                                       static_cast<double>(offset + count));
+    const val piece =
+        m_blob.call<val>("slice", static_cast<double>(offset), static_cast<double>(offset + count));
     const val bytes =
         val::global("Uint8Array").new_(m_reader.call<val>("readAsArrayBuffer", piece));
     if (bytes["length"].as<std::size_t>() != count) {

@@ -15,8 +15,7 @@ val CopyToJs(std::span<const std::uint8_t> bytes) {
 }
 
 val CopyToJs(std::string_view bytes) {
-    return CopyToJs(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return CopyToJs(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<std::string> StringsOf(const val& array) {

@@ -27,8 +27,8 @@ val Failed(const std::exception& failure) {
 
 val SplitListFile(val bytes) {
     const std::vector<std::uint8_t> data = BytesOf(bytes);
-    return JsArrayOf(
-        lists::SplitLines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    return JsArrayOf(lists::SplitLines(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
 }
 
 val JoinListFile(val lines) {

@@ -47,8 +47,8 @@ template <typename Work> std::string Failure(Work&& work) {
 }
 
 val RgbaView(const image::Bitmap& picture) {
-    const std::size_t bytes = static_cast<std::size_t>(picture.width()) *
-                              static_cast<std::size_t>(picture.height()) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) * 4;
     return val(emscripten::typed_memory_view(
         bytes, reinterpret_cast<const std::uint8_t*>(picture.constBits())));
 }
