@@ -55,6 +55,29 @@ function rendererMegabytes(profile, field) {
   return total;
 }
 
+// Save File into a file chosen in the picker, which a file of the page's private storage stands
+// in for; the time goes from the click to the file closed.
+async function saveIntoPickedFile(page, size) {
+  const { seconds, bytes } = await page.evaluate(async () => {
+    const folder = await navigator.storage.getDirectory();
+    const handle = await folder.getFileHandle('picked.xml', { create: true });
+    window.showSaveFilePicker = async () => handle;
+    document.getElementById('status').textContent = '';
+    const begun = performance.now();
+    document.getElementById('save').click();
+    await new Promise((resolve) => {
+      const check = () => (document.getElementById('status').textContent.startsWith('Saved') ? resolve() : setTimeout(check, 2));
+      check();
+    });
+    const seconds = (performance.now() - begun) / 1000;
+    const bytes = (await handle.getFile()).size;
+    await folder.removeEntry('picked.xml');
+    return { seconds, bytes };
+  });
+  if (bytes !== size) throw new Error('the page saved another size into the picked file');
+  return seconds;
+}
+
 async function pageSeconds(file, expected) {
   const browser = await openPage();
   const { page } = browser;
@@ -62,6 +85,8 @@ async function pageSeconds(file, expected) {
   await loadPicture(page, file);
   const starts = [];
   const saves = [];
+  const written = [];
+  const picked = [];
   for (let i = 0; i < runs; ++i) {
     let begun = now();
     await page.getByRole('button', { name: /^Start/ }).click();
@@ -72,11 +97,13 @@ async function pageSeconds(file, expected) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Save File' }).click()]);
     const path = await download.path();
     saves.push((now() - begun) / 1000);
+    written.push(Number(await page.evaluate(() => document.body.dataset.lastSaveSeconds)));
     if (!readFileSync(path).equals(readFileSync(expected))) throw new Error('the page saved other bytes than tilvrane-cli');
     await download.delete();
+    picked.push(await saveIntoPickedFile(page, statSync(expected).size));
   }
   await browser.close();
-  return { start: best(starts), save: best(saves) };
+  return { start: best(starts), save: best(saves), written: best(written), picked: best(picked) };
 }
 
 async function pageMemory(file, side) {
@@ -110,13 +137,15 @@ const memory = await pageMemory(file4096, 4096);
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 const section = `## The page edition: the user's whole path in Chromium
 
-\`bench/page_path.mjs\` at ${commit}, load average ${load} at start; best of ${runs} runs each, in one run of the script. The page runs in Debian's headless Chromium driven by playwright-core; its times go from the click to the result (the document ready in the view; the saved file complete on disk), the converter's from the command to its file on disk. The picture is all matched by the eleven built-in pairs.
+\`bench/page_path.mjs\` at ${commit}, load average ${load} at start; best of ${runs} runs each, in one run of the script. The page runs in Debian's headless Chromium driven by playwright-core; its times go from the click to the result (the document ready in the view; the saved file complete on disk), the converter's from the command to its file on disk. The page writes the document into its private storage and the browser copies that file out: into the picked file (a file of the private storage stands in for the picker, which a headless browser cannot answer), or through its download manager. The picture is all matched by the eleven built-in pairs.
 
 | ${side} x ${side} map (${mb(cli2048.bytes)} MB of XML) | seconds | ratio to the converter | target |
 |---|---:|---:|---:|
 | \`tilvrane-cli convert P -o FILE\` | ${cli2048.seconds.toFixed(3)} | 1.00 | |
 | Page: Start to a ready document | ${page2048.start.toFixed(3)} | ${(page2048.start / cli2048.seconds).toFixed(2)} | 3 |
-| Page: Save File to the file on disk | ${page2048.save.toFixed(3)} | ${(page2048.save / cli2048.seconds).toFixed(2)} | 3 |
+| Page: Save File as a download, to the file on disk | ${page2048.save.toFixed(3)} | ${(page2048.save / cli2048.seconds).toFixed(2)} | 3 |
+| of which the page writes the document into its private storage | ${page2048.written.toFixed(3)} | ${(page2048.written / cli2048.seconds).toFixed(2)} | |
+| Page: Save File into a file chosen in the picker, to the file closed | ${page2048.picked.toFixed(3)} | ${(page2048.picked / cli2048.seconds).toFixed(2)} | 3 |
 
 | 4096 x 4096 map (${mb(memory.documentBytes)} MB of XML) | MB |
 |---|---:|

@@ -92,7 +92,14 @@ for (const kind of pngKinds) {
   });
 }
 
-test('Save File through the File System Access API writes the same bytes in pieces', async () => {
+// The names of the files in the page's private storage.
+const privateFiles = (page) => page.evaluate(async () => {
+  const names = [];
+  for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+  return names.sort();
+});
+
+test('Save File through the File System Access API writes the same bytes and leaves no copy behind', async () => {
   const { page } = browser;
   const dir = join(GoldenDir, 'order_2x2');
   await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
@@ -101,6 +108,7 @@ test('Save File through the File System Access API writes the same bytes in piec
   // The picker answers with a file of the page's private storage, which is a real file handle.
   const written = await page.evaluate(async () => {
     const folder = await navigator.storage.getDirectory();
+    for await (const name of folder.keys()) await folder.removeEntry(name);
     const handle = await folder.getFileHandle('saved.xml', { create: true });
     let suggested = '';
     window.showSaveFilePicker = async ({ suggestedName }) => {
@@ -113,22 +121,68 @@ test('Save File through the File System Access API writes the same bytes in piec
       const check = () => (document.getElementById('status').textContent.startsWith('Saved') ? resolve() : setTimeout(check, 20));
       check();
     });
+    delete window.showSaveFilePicker;
     return { suggested, bytes: Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer())) };
   });
   assert.equal(written.suggested, 'picture.xml');
   assert.ok(Buffer.from(written.bytes).equals(readFileSync(join(dir, 'expected.xml'))));
+  assert.deepEqual(await privateFiles(page), ['saved.xml']);
 });
 
-test('before the service worker runs, Save File downloads the document made of Blob parts', async () => {
+test('a download leaves its file in private storage only until it is old', async () => {
   const { page } = browser;
-  const dir = join(GoldenDir, 'duplicates');
+  const dir = join(GoldenDir, 'order_2x2');
   await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
   await loadPicture(page, join(dir, 'picture.bmp'));
   assert.equal(await start(page), null);
-  await page.evaluate(() => Object.defineProperty(navigator.serviceWorker, 'controller', { get: () => null }));
+  const old = `document-${Date.now() - 11 * 60 * 1000}.xml`;
+  await page.evaluate(async (name) => {
+    const folder = await navigator.storage.getDirectory();
+    for await (const entry of folder.keys()) await folder.removeEntry(entry);
+    await folder.getFileHandle(name, { create: true });
+  }, old);
   const saved = await saveFile(page);
   assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))));
+  assert.match(saved.url, /^blob:/);
+  const left = await privateFiles(page);
+  assert.equal(left.length, 1);
+  assert.match(left[0], /^document-\d+\.xml$/);
+  assert.notEqual(left[0], old);
 });
+
+// Runs `body` with the page's private storage hidden, as in a private window, and, when
+// `withoutServiceWorker`, before the service worker controls the page.
+async function withoutPrivateStorage(page, withoutServiceWorker, body) {
+  await page.evaluate((hideWorker) => {
+    window.keptGetDirectory = StorageManager.prototype.getDirectory;
+    delete StorageManager.prototype.getDirectory;
+    if (hideWorker) Object.defineProperty(navigator.serviceWorker, 'controller', { get: () => null, configurable: true });
+  }, withoutServiceWorker);
+  try {
+    return await body();
+  } finally {
+    await page.evaluate(() => {
+      StorageManager.prototype.getDirectory = window.keptGetDirectory;
+      delete navigator.serviceWorker.controller;
+    });
+  }
+}
+
+for (const [how, withoutServiceWorker, url] of [
+  ['streams it through the service worker', false, /\/downloads\//],
+  ['before the service worker runs, downloads Blob parts', true, /^blob:/],
+]) {
+  test(`without private storage, Save File ${how}`, async () => {
+    const { page } = browser;
+    const dir = join(GoldenDir, 'duplicates');
+    await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
+    await loadPicture(page, join(dir, 'picture.bmp'));
+    assert.equal(await start(page), null);
+    const saved = await withoutPrivateStorage(page, withoutServiceWorker, () => saveFile(page));
+    assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))));
+    assert.match(saved.url, url);
+  });
+}
 
 test('a run can be cancelled and leaves no document to save', async () => {
   const { page } = browser;

@@ -89,14 +89,15 @@ export async function messageShown(page) {
   });
 }
 
-// Presses Save File with the browser's download path and gives the download's name and bytes.
+// Presses Save File with the browser's download path and gives the download's name, address and
+// bytes.
 export async function saveFile(page) {
   await page.evaluate(() => { delete window.showSaveFilePicker; });
   const [download] = await Promise.all([
     page.waitForEvent('download'),
     page.getByRole('button', { name: 'Save File' }).click(),
   ]);
-  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+  return { name: download.suggestedFilename(), url: download.url(), bytes: readFileSync(await download.path()) };
 }
 
 export async function downloadOf(page, buttonName) {

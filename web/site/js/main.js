@@ -4,7 +4,7 @@ import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
-import { chooseTarget, documentName, download } from './save.js';
+import { chooseTarget, documentName, download, fallbackTarget, hasPrivateStorage } from './save.js';
 import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
@@ -386,23 +386,28 @@ $('start').addEventListener('click', async () => {
 
 $('cancel').addEventListener('click', () => core.cancel());
 
+function saveTo(target, usePrivateStorage) {
+  return core.call('save', [target.kind, target.destination, usePrivateStorage], {
+    onProgress: (fraction) => { $('progress').value = fraction; },
+  }, target.transfer);
+}
+
 $('save').addEventListener('click', async () => {
   if (!state.documentReady || state.busy) return;
   const name = documentName(state.pictureName);
-  let target;
+  let begun = 0;
+  let result;
   try {
-    target = await chooseTarget(name, 'application/xml');
+    const target = await chooseTarget(name);
+    if (!target) return;
+    begun = performance.now();
+    setBusy(true);
+    setStatus(`Saving ${name}…`);
+    result = await saveTo(target, hasPrivateStorage());
+    if (result.unavailable) result = await saveTo(await fallbackTarget(name, 'application/xml'), false);
   } catch (failure) {
-    showMessage(`The document could not be saved: ${failure.message}`);
-    return;
+    result = { error: failure.message };
   }
-  if (!target) return;
-  const begun = performance.now();
-  setBusy(true);
-  setStatus(`Saving ${name}…`);
-  const result = await core.call('save', [target.kind, target.destination], {
-    onProgress: (fraction) => { $('progress').value = fraction; },
-  }, target.transfer);
   setBusy(false);
   if (result.error) {
     setStatus('');

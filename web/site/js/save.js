@@ -1,12 +1,13 @@
-// Saving the document, which the worker writes a piece at a time as the destination takes it:
-// into a file chosen in the browser's file picker where the browser has one; otherwise as a
-// download that the page's service worker streams to disk; before the service worker runs (the
-// first visit's first moments), as a download of Blob parts.
+// Saving the document, which the worker writes as the destination takes it: into a file chosen
+// in the browser's file picker where the browser has one, otherwise as a download. The worker
+// first writes the document into the page's private storage, straight from the core's memory, and
+// the browser copies that file out. Where the page has no private storage, the download is
+// streamed to disk by the page's service worker, or, before the service worker runs (the first
+// visit's first moments), made of Blob parts.
 
 // Where the document goes: {kind, destination, transfer} for the worker, where `destination` is a
-// file handle, a port to the service worker's stream, or nothing; null when the user declined to
-// choose a file.
-export async function chooseTarget(fileName, mimeType) {
+// file handle or nothing; null when the user declined to choose a file.
+export async function chooseTarget(fileName) {
   if (typeof window.showSaveFilePicker === 'function') {
     try {
       const handle = await window.showSaveFilePicker({ suggestedName: fileName });
@@ -16,6 +17,17 @@ export async function chooseTarget(fileName, mimeType) {
       throw failure;
     }
   }
+  return { kind: 'download', destination: null, transfer: [] };
+}
+
+// Whether the page may keep files in its private storage (a private window may not).
+export function hasPrivateStorage() {
+  return typeof navigator.storage?.getDirectory === 'function';
+}
+
+// The download to use where the private storage is missing: a stream through the service worker,
+// or Blob parts before it runs.
+export async function fallbackTarget(fileName, mimeType) {
   const controller = navigator.serviceWorker?.controller;
   if (controller) return streamedDownload(controller, fileName, mimeType);
   return { kind: 'blob', destination: null, transfer: [] };

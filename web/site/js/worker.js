@@ -51,13 +51,87 @@ async function start(id) {
   return { lineCount: session.lineCount() };
 }
 
+// Saved documents wait in the page's private storage for the browser to copy them out; one left by
+// an earlier visit or save is removed once that copy is surely over.
+const SavePrefix = 'document-';
+const SaveKeepMilliseconds = 10 * 60 * 1000;
+
+async function removeOldSaves(folder) {
+  for await (const name of folder.keys()) {
+    const made = Number(name.slice(SavePrefix.length, -'.xml'.length));
+    if (name.startsWith(SavePrefix) && Date.now() - made > SaveKeepMilliseconds) {
+      await folder.removeEntry(name).catch(() => {});
+    }
+  }
+}
+
+// Writes the document into a file of the page's private storage straight from the core's memory,
+// so that none of its text passes through JavaScript's heap. Returns the folder, the file's name
+// and the finished file, or null where the browser offers no such file or its storage is full.
+async function writePrivateFile(progress) {
+  if (typeof FileSystemFileHandle === 'undefined' || !('createSyncAccessHandle' in FileSystemFileHandle.prototype)) {
+    return null;
+  }
+  let folder;
+  try {
+    folder = await navigator.storage.getDirectory();
+  } catch {
+    return null;
+  }
+  await removeOldSaves(folder);
+  const name = `${SavePrefix}${Date.now()}.xml`;
+  let access = null;
+  try {
+    const handle = await folder.getFileHandle(name, { create: true });
+    access = await handle.createSyncAccessHandle();
+    let at = 0;
+    for (let piece = session.nextPiece(); piece; piece = session.nextPiece()) {
+      const written = access.write(piece, { at });
+      if (written !== piece.length) throw new Error('the private storage is full');
+      at += written;
+      progress();
+    }
+    access.flush();
+    access.close();
+    access = null;
+    return { folder, name, file: await handle.getFile() };
+  } catch {
+    access?.close();
+    await folder.removeEntry(name).catch(() => {});
+    return null;
+  }
+}
+
 // Writes the document to `destination` a piece at a time, each piece made when the destination
 // can take it: a file chosen in the browser's picker (its handle), the service worker's download
-// stream (a port on which it asks for more), or else Blob parts handed back whole.
-async function save(id, kind, destination) {
+// stream (a port on which it asks for more), or else Blob parts handed back whole. A `download`
+// is handed back as the file written in private storage, or as `{ unavailable: true }` when that
+// storage is missing, so that the page falls back on a stream or Blob parts.
+async function save(id, kind, destination, usePrivateStorage) {
   session.beginSave();
   const height = session.height();
   const progress = () => postMessage({ id, progress: height ? session.savedRows() / height : 1 });
+  if (usePrivateStorage && (kind === 'file' || kind === 'download')) {
+    const saved = await writePrivateFile(progress);
+    if (saved && kind === 'download') return { blob: saved.file };
+    if (saved) {
+      try {
+        const writable = await destination.createWritable();
+        try {
+          await writable.write(saved.file);
+          await writable.close();
+        } catch (failure) {
+          await writable.abort().catch(() => {});
+          throw failure;
+        }
+      } finally {
+        await saved.folder.removeEntry(saved.name).catch(() => {});
+      }
+      return {};
+    }
+    session.beginSave();
+  }
+  if (kind === 'download') return { unavailable: true };
   const next = () => {
     const view = session.nextPiece();
     return view ? view.slice() : null;
@@ -130,7 +204,7 @@ const operations = {
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
-  save: (id, kind, destination) => save(id, kind, destination),
+  save: (id, kind, destination, usePrivateStorage) => save(id, kind, destination, usePrivateStorage),
   splitListFile: (bytes) => ({ lines: core.splitListFile(bytes) }),
   joinListFile(lines) {
     const bytes = core.joinListFile(lines);
