@@ -3,19 +3,13 @@
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  GoldenDir, bmp24, cli, colorValue, importLists, loadPicture, openPage, png, saveFile, start,
+  GoldenDir, bmp24, cli, colorValue, importLists, loadPicture, sharedPage, png, saveFile, start,
   tempDir, writeLists,
 } from './support.mjs';
 
-let browser;
-before(async () => { browser = await openPage(); });
-after(async () => {
-  assert.deepEqual(browser.errors, []);
-  assert.deepEqual(browser.outside, []);
-  await browser.close();
-});
+const browser = sharedPage();
 
 async function convert(picture, lists) {
   const { page } = browser;

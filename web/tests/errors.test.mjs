@@ -3,16 +3,10 @@
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { bmp24, cli, importLists, loadPicture, messageShown, openPage, png, start, tempDir, writeLists } from './support.mjs';
+import { test } from 'node:test';
+import { bmp24, cli, importLists, loadPicture, messageShown, sharedPage, png, start, tempDir, writeLists } from './support.mjs';
 
-let browser;
-before(async () => { browser = await openPage(); });
-after(async () => {
-  assert.deepEqual(browser.errors, []);
-  assert.deepEqual(browser.outside, []);
-  await browser.close();
-});
+const browser = sharedPage();
 
 const good = bmp24(3, 2, () => [51, 0, 204]);
 

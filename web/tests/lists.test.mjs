@@ -3,16 +3,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { cli, downloadOf, importLists, messageShown, openPage, tempDir, writeLists } from './support.mjs';
+import { test } from 'node:test';
+import { cli, downloadOf, importLists, messageShown, sharedPage, tempDir, writeLists } from './support.mjs';
 
-let browser;
-before(async () => { browser = await openPage(); });
-after(async () => {
-  assert.deepEqual(browser.errors, []);
-  assert.deepEqual(browser.outside, []);
-  await browser.close();
-});
+const browser = sharedPage();
 
 const crlf = (lines) => Buffer.from(lines.map((l) => `${l}\r\n`).join(''), 'latin1');
 const BuiltInItems = ['4608', '2767', '101', '724', '231', '351', '598', '671', '918', '4756', '6353'];

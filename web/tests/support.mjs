@@ -1,9 +1,11 @@
 // What the page's tests share: the site served on 127.0.0.1, Debian's Chromium driven through
 // playwright-core, pictures and list files made here, and tilvrane-cli to compare with.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import { deflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../serve.mjs';
@@ -54,6 +56,20 @@ export async function openPage({ viewport = { width: 1280, height: 800 }, device
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// One browser for the tests of a file: opened before the first; after the last, there must have
+// been no script error and no request to another host. Its fields are those of openPage's answer
+// once the first test runs.
+export function sharedPage() {
+  const shared = {};
+  before(async () => { Object.assign(shared, await openPage()); });
+  after(async () => {
+    assert.deepEqual(shared.errors, []);
+    assert.deepEqual(shared.outside, []);
+    await shared.close();
+  });
+  return shared;
 }
 
 export function tempDir() {
