@@ -304,6 +304,11 @@ void MainWindow::connectHandlers() {
             [this] { guarded([this] { onEscape(); }); });
     connect(m_documentView, &widgets::TextView::copyRefused, this,
             [this] { guarded([this] { onCopyRefused(); }); });
+    // A failure in the view may come from a paint: its box comes after the paint.
+    connect(
+        m_documentView, &widgets::TextView::failed, this,
+        [this](const QString& message) { reportFailure(message.toUtf8().toStdString()); },
+        Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { guarded([this] { saveLists(); }); });
 }

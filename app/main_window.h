@@ -112,6 +112,8 @@ private:
     bool m_pickingColor = false;
     // The status text that "Select Color" replaced, shown again when a pick ends without a colour.
     QString m_statusBeforePick;
+    // Set while Save File writes the document, which the window keeps painting meanwhile.
+    bool m_saving = false;
     std::unique_ptr<image::PixelReadout> m_readout;
 
     widgets::ScrollBox* m_previewScroll = nullptr;
