@@ -25,7 +25,8 @@ class PixelReadout;
 
 namespace lists {
 class ListModel;
-}
+class PairedListViews;
+} // namespace lists
 
 namespace widgets {
 class Dialogs;
@@ -149,6 +150,8 @@ private:
     QLabel* m_colorLabel = nullptr;
     QPushButton* m_selectColorButton = nullptr;
     QListView* m_colorListView = nullptr;
+    // The two list views read as one table.
+    lists::PairedListViews* m_pairedLists = nullptr;
     widgets::Panel* m_optionsButtonBar = nullptr;
     QPushButton* m_changeButton = nullptr;
     QMenu* m_listMenu = nullptr;

@@ -9,6 +9,7 @@
 #include "image/ui/pixel_readout.h"
 #include "image/ui/status_panel.h"
 #include "lists/ui/list_model.h"
+#include "lists/ui/paired_list_views.h"
 #include "util/error_report.h"
 #include "util/text_routines.h"
 #include "util/thread_priority.h"
@@ -252,6 +253,7 @@ void MainWindow::onCloseClicked() {
 
 void MainWindow::onAddItemClicked() {
     m_itemList->append(util::DigitsOnly(m_itemEdit->text().toLatin1().toStdString()));
+    m_pairedLists->showLastRow(m_itemListView);
 }
 
 void MainWindow::onSelectColorClicked() {
@@ -295,6 +297,7 @@ void MainWindow::onPreviewPressed(QPoint position) {
     m_colorList->append(std::to_string(color));
     m_optionsPanel->show();
     relayout();
+    m_pairedLists->showLastRow(m_colorListView);
 }
 
 void MainWindow::onPreviewMoved(QPoint position) {
