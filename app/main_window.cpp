@@ -101,13 +101,12 @@ constexpr std::array<const char*, 25> ZoomCellNames{
     "pnZ10", "pnZ11", "pnZ12", "pnZC",  "pnZ13", "pnZ14", "pnZ15", "pnZ16", "pnZ17",
     "pnZ18", "pnZ19", "pnZ20", "pnZ21", "pnZ22", "pnZ23", "pnZ24"};
 
-// The zoom cell `k` (row by row) as assistive tools name it: where it lies from the pixel under
-// the pointer.
-QString ZoomCellName(std::size_t k) {
+// Where the zoom cell `k` (row by row) lies from the pixel under the pointer.
+QString ZoomCellOffset(std::size_t k) {
     const int dx = static_cast<int>(k % 5) - 2;
     const int dy = static_cast<int>(k / 5) - 2;
     if (dx == 0 && dy == 0) {
-        return QStringLiteral("Zoom, the pixel under the pointer");
+        return QStringLiteral("The pixel under the pointer");
     }
     QStringList parts;
     if (dx != 0) {
@@ -116,13 +115,16 @@ QString ZoomCellName(std::size_t k) {
     if (dy != 0) {
         parts << QStringLiteral("%1 %2").arg(std::abs(dy)).arg(dy < 0 ? "up" : "down");
     }
-    return QStringLiteral("Zoom, %1").arg(parts.join(", "));
+    return parts.join(", ");
 }
 
-// A zoom cell's colour as "#RRGGBB, colour value N", the value as the colour list holds it.
-QString ZoomCellColor(const QColor& color) {
+// A zoom cell as assistive tools hear it: "2 left, 1 up: #RRGGBB, colour value N", the value as
+// the colour list holds it.
+QString ZoomCellDescription(std::size_t k, const QColor& color) {
     const int value = color.red() | (color.green() << 8) | (color.blue() << 16);
-    return QStringLiteral("%1, colour value %2").arg(color.name().toUpper()).arg(value);
+    return QStringLiteral("%1: %2, colour value %3")
+        .arg(ZoomCellOffset(k), color.name().toUpper())
+        .arg(value);
 }
 
 // The window is announced as a window, not as a pane of some other one.
@@ -220,8 +222,9 @@ void MainWindow::createInfoPanel() {
         const int row = static_cast<int>(k / 5);
         auto* cell = MakePanel(m_zoomPanel, ZoomCellNames[k], Bevel::None, Bevel::None, 1);
         cell->setGeometry(3 + 20 * column, 3 + 20 * row, 20, 20);
-        cell->setAccessibleName(ZoomCellName(k));
-        cell->setColorDescription(&ZoomCellColor);
+        cell->setAccessibleName(QString::fromLatin1(ZoomCellNames[k]));
+        cell->setColorDescription(
+            [k](const QColor& color) { return ZoomCellDescription(k, color); });
         m_zoomCells[k] = cell;
     }
     Panel* centre = m_zoomCells[12];

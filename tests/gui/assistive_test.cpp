@@ -24,7 +24,7 @@ TEST_F(FormTest, TheMainWindowIsAnnouncedAsAWindowByItsTitle) {
     EXPECT_GT(window->childCount(), 0);
 }
 
-// Each zoom cell is named by where it lies from the pixel under the pointer and described by the
+// Each zoom cell is described by where it lies from the pixel under the pointer and by the
 // colour it shows.
 TEST_F(FormTest, ZoomCellsDescribeTheirOffsetAndColour) {
     image::Bitmap picture(3, 3);
@@ -40,19 +40,13 @@ TEST_F(FormTest, ZoomCellsDescribeTheirOffsetAndColour) {
                      preview->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(preview, &move);
 
-    const auto cell = [this](const char* name) {
-        QAccessibleInterface* accessible = Accessible(find<widgets::Panel>(name));
-        return std::pair(accessible->text(QAccessible::Name).toStdString(),
-                         accessible->text(QAccessible::Description).toStdString());
+    const auto description = [this](const char* name) {
+        return Accessible(find<widgets::Panel>(name))->text(QAccessible::Description).toStdString();
     };
-    const auto& [centreName, centre] = cell("pnZC");
-    EXPECT_EQ(centreName, "Zoom, the pixel under the pointer");
-    EXPECT_EQ(centre, "#646405, colour value 353380") << "the pixel (1, 1)";
-    EXPECT_EQ(cell("pnZ1").first, "Zoom, 2 left, 2 up");
-    EXPECT_EQ(cell("pnZ13").first, "Zoom, 1 right");
-    const auto& [belowName, below] = cell("pnZ17");
-    EXPECT_EQ(belowName, "Zoom, 1 down");
-    EXPECT_EQ(below, "#64C805, colour value 378980") << "the pixel (1, 2)";
+    EXPECT_EQ(description("pnZC"), "The pixel under the pointer: #646405, colour value 353380");
+    EXPECT_EQ(description("pnZ17"), "1 down: #64C805, colour value 378980") << "the pixel (1, 2)";
+    EXPECT_EQ(description("pnZ13"), "1 right: #C86405, colour value 353480");
+    EXPECT_EQ(description("pnZ1"), "2 left, 2 up: #000000, colour value 0") << "outside";
 }
 
 TEST_F(FormTest, TealCaptionsStayTealOnTheLightPalette) {
