@@ -1,16 +1,21 @@
 #include "app/main_window.h"
 
+#include "app/command_keys.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"
 #include "lists/ui/item_row_delegate.h"
 #include "lists/ui/list_model.h"
+#include "lists/ui/paired_list_views.h"
 #include "widgets/align.h"
 #include "widgets/panel.h"
+#include "widgets/readable_color.h"
 #include "widgets/scroll_box.h"
 #include "widgets/status_bar.h"
 #include "widgets/text_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,10 +64,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
     return Named(new QPushButton(text, parent), name);
 }
 
+// Teal captions; on a dark background a lighter teal, readable at a contrast of 4.5:1.
+QColor CaptionColor(const QWidget* widget) {
+    const QColor background = widget->palette().color(QPalette::Window);
+    return background.lightness() < 128 ? widgets::ReadableOn(Teal, background) : Teal;
+}
+
 QLabel* MakeTealLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
     auto* label = Named(new QLabel(text, parent), name);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Teal);
+    palette.setColor(QPalette::WindowText, CaptionColor(label));
     label->setPalette(palette);
     label->adjustSize();
     label->move(at);
@@ -90,10 +101,50 @@ constexpr std::array<const char*, 25> ZoomCellNames{
     "pnZ10", "pnZ11", "pnZ12", "pnZC",  "pnZ13", "pnZ14", "pnZ15", "pnZ16", "pnZ17",
     "pnZ18", "pnZ19", "pnZ20", "pnZ21", "pnZ22", "pnZ23", "pnZ24"};
 
+// Where the zoom cell `k` (row by row) lies from the pixel under the pointer.
+QString ZoomCellOffset(std::size_t k) {
+    const int dx = static_cast<int>(k % 5) - 2;
+    const int dy = static_cast<int>(k / 5) - 2;
+    if (dx == 0 && dy == 0) {
+        return QStringLiteral("The pixel under the pointer");
+    }
+    QStringList parts;
+    if (dx != 0) {
+        parts << QStringLiteral("%1 %2").arg(std::abs(dx)).arg(dx < 0 ? "left" : "right");
+    }
+    if (dy != 0) {
+        parts << QStringLiteral("%1 %2").arg(std::abs(dy)).arg(dy < 0 ? "up" : "down");
+    }
+    return parts.join(", ");
+}
+
+// A zoom cell as assistive tools hear it: "2 left, 1 up: #RRGGBB, colour value N", the value as
+// the colour list holds it.
+QString ZoomCellDescription(std::size_t k, const QColor& color) {
+    const int value = color.red() | (color.green() << 8) | (color.blue() << 16);
+    return QStringLiteral("%1: %2, colour value %3")
+        .arg(ZoomCellOffset(k), color.name().toUpper())
+        .arg(value);
+}
+
+// The window is announced as a window, not as a pane of some other one.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    if (object != nullptr && object->isWidgetType() &&
+        className == QLatin1String(MainWindow::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_appDir(std::move(appDir)) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&MainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName("Form2");
     setWindowTitle("Tilvrane Lite (By Quorvek)");
     setFont(PixelFont("Tahoma", 11));
@@ -172,6 +223,8 @@ void MainWindow::createInfoPanel() {
         auto* cell = MakePanel(m_zoomPanel, ZoomCellNames[k], Bevel::None, Bevel::None, 1);
         cell->setGeometry(3 + 20 * column, 3 + 20 * row, 20, 20);
         cell->setAccessibleName(QString::fromLatin1(ZoomCellNames[k]));
+        cell->setColorDescription(
+            [k](const QColor& color) { return ZoomCellDescription(k, color); });
         m_zoomCells[k] = cell;
     }
     Panel* centre = m_zoomCells[12];
@@ -228,6 +281,7 @@ void MainWindow::createOptionsPanel() {
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list](QPoint at) { m_listMenu->popup(list->viewport()->mapToGlobal(at)); });
     }
+    m_pairedLists = new lists::PairedListViews(m_itemListView, m_colorListView, this);
     m_selectColorButton = MakeButton(m_colorPanel, "btnSel", "Select New");
     // Where the caption's font is wider than planned, the button starts after it, so that the
     // caption's colon stays in sight; its right edge stays.
@@ -240,7 +294,7 @@ void MainWindow::createOptionsPanel() {
     m_optionsCaption->setCaption("Colors and items");
     m_optionsCaption->setFont(PixelFont("Tahoma", 16, true));
     QPalette captionPalette = m_optionsCaption->palette();
-    captionPalette.setColor(QPalette::WindowText, Teal);
+    captionPalette.setColor(QPalette::WindowText, CaptionColor(m_optionsCaption));
     m_optionsCaption->setPalette(captionPalette);
 
     m_optionsButtonBar = MakePanel(m_optionsPanel, "pnBotColor", Bevel::Lowered, Bevel::None, 2, 2);
@@ -304,6 +358,28 @@ void MainWindow::connectHandlers() {
             [this] { guarded([this] { onEscape(); }); });
     connect(m_documentView, &widgets::TextView::copyRefused, this,
             [this] { guarded([this] { onCopyRefused(); }); });
+    // A failure in the view may come from a paint: its box comes after the paint.
+    connect(
+        m_documentView, &widgets::TextView::failed, this,
+        [this](const QString& message) { reportFailure(message.toUtf8().toStdString()); },
+        Qt::QueuedConnection);
+    AddCommandKeys(this, {{m_loadButton, QList<QKeySequence>{Qt::CTRL | Qt::Key_O} +
+                                             QKeySequence::keyBindings(QKeySequence::Open)},
+                          {m_startButton, QList<QKeySequence>{Qt::Key_F5} +
+                                              QKeySequence::keyBindings(QKeySequence::Refresh)},
+                          {m_optionsButton, QKeySequence::keyBindings(QKeySequence::Preferences)},
+                          {m_saveButton, QList<QKeySequence>{Qt::CTRL | Qt::Key_S} +
+                                             QKeySequence::keyBindings(QKeySequence::Save)},
+                          {m_closeButton, QList<QKeySequence>{Qt::CTRL | Qt::Key_Q} +
+                                              QKeySequence::keyBindings(QKeySequence::Quit) +
+                                              QKeySequence::keyBindings(QKeySequence::Close)}});
+    connect(m_itemEdit, &QLineEdit::returnPressed, m_addItemButton, &QPushButton::click);
+    connect(m_pairedLists, &lists::PairedListViews::deleteRequested, this,
+            [this] { guarded([this] { onDeleteLineClicked(); }); });
+    connect(m_pairedLists, &lists::PairedListViews::menuRequested, this,
+            [this](QListView* list, QPoint at) {
+                m_listMenu->popup(list->viewport()->mapToGlobal(at));
+            });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { guarded([this] { saveLists(); }); });
 }

@@ -25,7 +25,8 @@ class PixelReadout;
 
 namespace lists {
 class ListModel;
-}
+class PairedListViews;
+} // namespace lists
 
 namespace widgets {
 class Dialogs;
@@ -112,6 +113,8 @@ private:
     bool m_pickingColor = false;
     // The status text that "Select Color" replaced, shown again when a pick ends without a colour.
     QString m_statusBeforePick;
+    // Set while Save File writes the document, which the window keeps painting meanwhile.
+    bool m_saving = false;
     std::unique_ptr<image::PixelReadout> m_readout;
 
     widgets::ScrollBox* m_previewScroll = nullptr;
@@ -147,6 +150,8 @@ private:
     QLabel* m_colorLabel = nullptr;
     QPushButton* m_selectColorButton = nullptr;
     QListView* m_colorListView = nullptr;
+    // The two list views read as one table.
+    lists::PairedListViews* m_pairedLists = nullptr;
     widgets::Panel* m_optionsButtonBar = nullptr;
     QPushButton* m_changeButton = nullptr;
     QMenu* m_listMenu = nullptr;

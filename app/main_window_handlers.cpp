@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/elapsed_time_text.h"
+#include "app/save_document.h"
 #include "app/scan_image.h"
 #include "image/bmp_file.h"
 #include "image/ui/image_control.h"
@@ -8,8 +9,8 @@
 #include "image/ui/pixel_readout.h"
 #include "image/ui/status_panel.h"
 #include "lists/ui/list_model.h"
+#include "lists/ui/paired_list_views.h"
 #include "util/error_report.h"
-#include "util/line_source.h"
 #include "util/text_routines.h"
 #include "util/thread_priority.h"
 #include "widgets/align.h"
@@ -96,6 +97,11 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A save in progress keeps the window until it is done or cancelled.
+    if (m_saving) {
+        event->ignore();
+        return;
+    }
     if (guarded([this] { saveLists(); })) {
         event->accept();
     } else {
@@ -236,7 +242,9 @@ void MainWindow::onSaveClicked() {
         return;
     }
     m_lastSavedDocument = *file;
-    util::SaveLines(m_document, file->toLocal8Bit().toStdString());
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
+    SaveDocument(m_document, file->toLocal8Bit().toStdString(), this);
 }
 
 void MainWindow::onCloseClicked() {
@@ -245,6 +253,7 @@ void MainWindow::onCloseClicked() {
 
 void MainWindow::onAddItemClicked() {
     m_itemList->append(util::DigitsOnly(m_itemEdit->text().toLatin1().toStdString()));
+    m_pairedLists->showLastRow(m_itemListView);
 }
 
 void MainWindow::onSelectColorClicked() {
@@ -288,6 +297,7 @@ void MainWindow::onPreviewPressed(QPoint position) {
     m_colorList->append(std::to_string(color));
     m_optionsPanel->show();
     relayout();
+    m_pairedLists->showLastRow(m_colorListView);
 }
 
 void MainWindow::onPreviewMoved(QPoint position) {

@@ -85,12 +85,12 @@ def summary(figures):
         f"{scan['Scan ms']} ms, {scan['Scan Mpx/s']} million pixels a second, "
         f"{scan['Scan / memcpy']}x a `memcpy` of the output |",
         f"| Start in the window on that picture, click to time box | {window['Start s']} s "
-        f"({busy['Start s']} s with one core busy); `tilvrane-cli convert -o FILE` "
-        f"{window['convert -o s']} s; window peak memory {window['Window peak MB']} MB |",
+        f"({busy['Start s']} s with one core busy), {window['Start / convert']}x the converter's "
+        f"time in the same run; window peak memory {window['Window peak MB']} MB |",
         f"| Jump to the last line of that document, with its repaint | "
         f"{window['Jump to last line ms']} ms |",
-        f"| Save File of that document (written to the disk) | {window['Save File s']} s; "
-        f"`convert -o FILE --sync` {window['convert -o --sync s']} s |",
+        f"| Save File of that document (written to the disk) | {window['Save File s']} s, "
+        f"{window['Save / convert --sync']}x the converter's with `--sync` in the same run |",
         f"| Opening the window with lists of 10 million lines each | {lists['Open s']} s, "
         f"the options panel {lists['Options s']} s, peak memory {lists['Peak MB']} MB |",
     ]
@@ -109,6 +109,28 @@ def summary(figures):
     return "\n".join(lines)
 
 
+# A measured figure: a number with a unit of time, or a speed-up.
+FIGURE = re.compile(r"\b\d+(\.\d+)?\s?(s|ms|seconds)\b|\b\d+(\.\d+)?x (faster|slower|a|the)\b")
+
+
+def problems(readme):
+    """What breaks the rules that README.md quotes each figure once, all from its table."""
+    found = []
+    start, end = readme.find(BEGIN), readme.find(END)
+    outside = readme[:start] + readme[end + len(END):]
+    for line in outside.splitlines():
+        if FIGURE.search(line):
+            found.append(f"a figure typed outside the table: {line.strip()}")
+    # A command timed by two harnesses would give two figures for one thing.
+    quoted = {}
+    for row in readme[start:end].splitlines():
+        for command in set(re.findall(r"`([^`]+)`", row)):
+            quoted[command] = quoted.get(command, 0) + 1
+    found += [f"`{command}` is quoted {count} times" for command, count in quoted.items()
+              if count > 1]
+    return found
+
+
 def main(args):
     check = "--check" in args
     rest = [a for a in args if a != "--check"]
@@ -125,7 +147,9 @@ def main(args):
             print(f"{readme_path}: the figures table differs from docs/figures.md; "
                   "run bench/readme_figures.py", file=sys.stderr)
             return 1
-        return 0
+        for problem in problems(readme):
+            print(f"{readme_path}: {problem}", file=sys.stderr)
+        return 1 if problems(readme) else 0
     readme_path.write_text(updated)
     return 0
 

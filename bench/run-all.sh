@@ -381,7 +381,11 @@ out("`bench/window_start.sh`: the real main window on the offscreen platform (`b
     "`tilvrane-cli convert -o FILE` of the same picture and lists, best of the runs, then both "
     "again while `yes > /dev/null` keeps one core busy. Save File always waits until the "
     "document is on the disk, so it is also set beside `convert -o FILE --sync`. The saved "
-    "document is checked byte for byte against the converter's.")
+    "document is checked byte for byte against the converter's. The converter's columns here "
+    "serve the ratios of this run and are not the converter's own figures: each converter run "
+    "here replaces the document that the run before it left, so its time includes the system's "
+    "freeing of that file, while the converter's own section removes its output before each "
+    "run. The README quotes the converter's own section.")
 out("")
 lines.extend(open(work / "window.md").read().splitlines())
 out("")

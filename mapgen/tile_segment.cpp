@@ -82,18 +82,45 @@ std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const 
            m_itemTexts[static_cast<std::size_t>(entry)].size();
 }
 
-const TileSegment::DecodedRow& TileSegment::decodedRow(int y) const {
-    if (m_row.y == y) {
-        return m_row;
+template <typename Before>
+const TileSegment::DecodedRow& TileSegment::decodedRun(int y, Before&& before) const {
+    const std::uint32_t* pixels = m_picture.row(y);
+    const int width = m_picture.width();
+    // First walk: where the run starts. Only every DecodedTiles-th tile may start one, so a row
+    // of no more tiles is one run, from its start.
+    const auto row = static_cast<std::size_t>(y);
+    const bool oneRun = m_tilesBefore[row + 1] - m_tilesBefore[row] <= DecodedTiles;
+    std::size_t tile = 0;
+    std::uint64_t start = 0;
+    int runX = 0;
+    std::size_t runTile = 0;
+    std::uint64_t runStart = 0;
+    LastColor last = m_lookup.walkStart();
+    for (int x = 0; x < width && !oneRun; ++x) {
+        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        if (entry < 0) {
+            continue;
+        }
+        if (tile % DecodedTiles == 0) {
+            if (!before(tile, start)) {
+                break;
+            }
+            runX = x;
+            runTile = tile;
+            runStart = start;
+        }
+        ++tile;
+        start += lengthOf(static_cast<std::uint32_t>(x), y, entry) + LineBreakLength;
     }
+    // Second walk: the run itself.
     m_row.y = -1;
+    m_row.first = runTile;
     m_row.columns.clear();
     m_row.entries.clear();
     m_row.starts.clear();
-    const std::uint32_t* pixels = m_picture.row(y);
-    std::uint64_t start = 0;
-    LastColor last = m_lookup.walkStart();
-    for (int x = 0; x < m_picture.width(); ++x) {
+    last = m_lookup.walkStart();
+    start = runStart;
+    for (int x = runX; x < width && m_row.columns.size() < DecodedTiles; ++x) {
         const int entry = m_lookup.entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             const auto column = static_cast<std::uint32_t>(x);
@@ -112,8 +139,14 @@ TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
     // The last row whose first tile is at or before `index`: rows without tiles are skipped.
     const auto after = std::upper_bound(m_tilesBefore.begin(), m_tilesBefore.end(),
                                         static_cast<std::uint64_t>(index));
-    const DecodedRow& row = decodedRow(static_cast<int>(after - m_tilesBefore.begin()) - 1);
-    return {row, index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(row.y)])};
+    const int y = static_cast<int>(after - m_tilesBefore.begin()) - 1;
+    const std::size_t inRow =
+        index - static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(y)]);
+    const DecodedRow& row =
+        m_row.holds(y, inRow)
+            ? m_row
+            : decodedRun(y, [inRow](std::size_t tile, std::uint64_t) { return tile <= inRow; });
+    return {row, inRow - row.first};
 }
 
 std::string_view TileSegment::line(std::size_t index) const {
@@ -143,10 +176,17 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
     }
     const auto after = std::upper_bound(m_bytesBefore.begin(), m_bytesBefore.end(), offset);
     const int y = static_cast<int>(after - m_bytesBefore.begin()) - 1;
-    const DecodedRow& row = decodedRow(y);
     const std::uint64_t inRow = offset - m_bytesBefore[static_cast<std::size_t>(y)];
+    // The held run answers when the offset lies within its lines, their line breaks included.
+    const bool held = m_row.y == y && !m_row.starts.empty() && m_row.starts.front() <= inRow &&
+                      inRow < m_row.starts.back() +
+                                  lengthOf(m_row.columns.back(), y, m_row.entries.back()) +
+                                  LineBreakLength;
+    const DecodedRow& row =
+        held ? m_row
+             : decodedRun(y, [inRow](std::size_t, std::uint64_t start) { return start <= inRow; });
     const auto lineAfter = std::upper_bound(row.starts.begin(), row.starts.end(), inRow);
-    return static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(y)]) +
+    return static_cast<std::size_t>(m_tilesBefore[static_cast<std::size_t>(y)]) + row.first +
            static_cast<std::size_t>(lineAfter - row.starts.begin()) - 1;
 }
 

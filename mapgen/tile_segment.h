@@ -63,24 +63,36 @@ public:
         bool m_pendingBreak = false;
     };
 
+    // The most tiles of one row held decoded at a time (16 bytes each), so that a question about a
+    // very wide picture's row costs a bounded amount of memory.
+    static constexpr std::size_t DecodedTiles = 65536;
+
 private:
-    // The matched pixels of one row and where their lines start, relative to the row's first.
+    // A run of at most DecodedTiles matched pixels of one row, from its tile `first` (counted in
+    // the row) on, and where their lines start, relative to the row's first line.
     struct DecodedRow {
         int y = -1;
+        std::size_t first = 0;
         std::vector<std::uint32_t> columns;
         std::vector<int> entries;
         std::vector<std::uint64_t> starts;
+
+        bool holds(int row, std::size_t inRow) const {
+            return y == row && inRow >= first && inRow - first < columns.size();
+        }
     };
 
     void indexRow() const;
     void completeIndex() const;
-    // Tile line `index` as the row that holds it, decoded, and its place in that row.
+    // Tile line `index` as the decoded run of its row that holds it, and its place in that run.
     struct TileInRow {
         const DecodedRow& row;
         std::size_t inRow;
     };
     TileInRow tileOfLine(std::size_t index) const;
-    const DecodedRow& decodedRow(int y) const;
+    // The run of row `y` that starts at the last multiple of DecodedTiles whose tile is `before`
+    // the target: a predicate of (tile in the row, its line's start in the row).
+    template <typename Before> const DecodedRow& decodedRun(int y, Before&& before) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
 
     image::Bitmap m_picture;

@@ -70,7 +70,15 @@ void Panel::setBackgroundColor(const QColor& color) {
         return;
     }
     m_background = color;
+    if (m_describeColor) {
+        setAccessibleDescription(m_describeColor(color));
+    }
     update();
+}
+
+void Panel::setColorDescription(std::function<QString(const QColor&)> describe) {
+    m_describeColor = std::move(describe);
+    setAccessibleDescription(m_describeColor ? m_describeColor(m_background) : QString());
 }
 
 int Panel::frameWidth() const {

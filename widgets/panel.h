@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 namespace widgets {
 
@@ -26,6 +27,9 @@ public:
     // The panel paints its own background in this colour rather than showing its parent's.
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return m_background; }
+    // For a panel that shows a colour: its accessible description follows the background colour,
+    // as `describe` words it.
+    void setColorDescription(std::function<QString(const QColor&)> describe);
 
     QRect clientRect() const;
     void realign();
@@ -44,6 +48,7 @@ private:
     bool m_tileFrame = false;
     QString m_caption;
     QColor m_background;
+    std::function<QString(const QColor&)> m_describeColor;
 };
 
 } // namespace widgets

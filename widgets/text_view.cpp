@@ -1,6 +1,7 @@
 #include "widgets/text_view.h"
 
 #include "widgets/qt_conversions.h"
+#include "widgets/selection_mime_data.h"
 #include "widgets/text_view_accessible.h"
 #include "widgets/xml_line_tokenizer.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <type_traits>
 
 namespace widgets {
@@ -32,6 +34,8 @@ constexpr int kRightEdge = 1024;
 constexpr int kCaretWidth = 2;
 // Columns read past the last visible one, so that a run cut at the edge still sees how it starts.
 constexpr std::size_t kTokenLookahead = 4;
+// How often a drag-selection beyond the view's edge scrolls on.
+constexpr int kDragScrollMs = 50;
 
 enum class Motion {
     Left,
@@ -98,6 +102,18 @@ QString DisplayText(std::string_view bytes) {
     return text;
 }
 
+// Keeps a painter's state for a scope, also when the scope is left by a failure.
+class SavedPainterState {
+public:
+    explicit SavedPainterState(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+    ~SavedPainterState() { m_painter.restore(); }
+    SavedPainterState(const SavedPainterState&) = delete;
+    SavedPainterState& operator=(const SavedPainterState&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
 QFont FixedFont(int pointSize) {
     QFont font(QStringLiteral("Courier New"), pointSize);
     font.setStyleHint(QFont::TypeWriter);
@@ -121,9 +137,23 @@ TextView::TextView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     setAccessibleName(tr("Document"));
-    setAccessibleDescription(tr("Read-only XML text"));
     updateMetrics();
     updateScrollBars();
+    updateAccessibleDescription();
+}
+
+template <typename Work> void TextView::guarded(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+}
+
+void TextView::reportFailure(const std::exception& failure) {
+    emit failed(dynamic_cast<const std::bad_alloc*>(&failure) != nullptr
+                    ? tr("Not enough memory for this part of the document")
+                    : QString::fromLocal8Bit(failure.what()));
 }
 
 TextView::~TextView() {
@@ -174,6 +204,18 @@ bool TextView::copyTo(QClipboard::Mode mode) const {
     return true;
 }
 
+void TextView::offerSelection() {
+    // A selection too large for the clipboard is simply not offered for pasting by the middle
+    // button; only an explicit copy is told about it.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || !hasSelection() || selectedSize() > MaxCopyBytes) {
+        return;
+    }
+    clipboard->setMimeData(new SelectionMimeData(this, offsetOf(std::min(m_anchor, m_cursor)),
+                                                 offsetOf(std::max(m_anchor, m_cursor))),
+                           QClipboard::Selection);
+}
+
 std::size_t TextView::firstVisibleLine() const {
     return static_cast<std::size_t>(verticalScrollBar()->value());
 }
@@ -222,34 +264,48 @@ bool TextView::event(QEvent* event) {
 
 void TextView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const QRect area = event->rect();
+    try {
+        paintText(painter, event->rect());
+        m_paintFailed = false;
+    } catch (const std::exception& failure) {
+        painter.setClipping(false);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        if (!m_paintFailed) {
+            m_paintFailed = true;
+            reportFailure(failure);
+        }
+    }
+}
+
+void TextView::paintText(QPainter& painter, const QRect& area) {
     const QPalette& colors = palette();
     painter.fillRect(area, colors.color(QPalette::Base));
 
     const int height = viewport()->height();
     const int gutter = gutterWidth();
-    painter.save();
-    painter.setClipRect(QRect(gutter, 0, viewport()->width() - gutter, height));
-    const std::size_t first = firstVisibleLine();
-    for (int top = 0; top < height; top += m_lineHeight) {
-        const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
-        if (index >= m_source->lineCount()) {
-            break;
+    {
+        const SavedPainterState clipped(painter);
+        painter.setClipRect(QRect(gutter, 0, viewport()->width() - gutter, height));
+        const std::size_t first = firstVisibleLine();
+        for (int top = 0; top < height; top += m_lineHeight) {
+            const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
+            if (index >= m_source->lineCount()) {
+                break;
+            }
+            if (top + m_lineHeight > area.top() && top <= area.bottom()) {
+                paintLine(painter, index, top);
+            }
         }
-        if (top + m_lineHeight > area.top() && top <= area.bottom()) {
-            paintLine(painter, index, top);
+        const double edge =
+            textLeft() + (kRightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
+        if (edge >= gutter && edge < viewport()->width()) {
+            painter.setPen(QColor(Qt::lightGray));
+            painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
+        }
+        if (hasFocus() && m_caretShown && isEnabled()) {
+            painter.fillRect(cursorRect(m_cursor), colors.color(QPalette::Text));
         }
     }
-    const double edge =
-        textLeft() + (kRightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
-    if (edge >= gutter && edge < viewport()->width()) {
-        painter.setPen(QColor(Qt::lightGray));
-        painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
-    }
-    if (hasFocus() && m_caretShown && isEnabled()) {
-        painter.fillRect(cursorRect(m_cursor), colors.color(QPalette::Text));
-    }
-    painter.restore();
     paintGutter(painter, height);
 }
 
@@ -360,19 +416,21 @@ void TextView::paintGutter(QPainter& painter, int height) const {
 
 void TextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    guarded([this] { updateScrollBars(); });
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-    } else if (!moveByKey(event)) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    guarded([this, event] {
+        if (event->matches(QKeySequence::Copy)) {
+            copy();
+        } else if (event->matches(QKeySequence::SelectAll)) {
+            selectAll();
+        } else if (!moveByKey(event)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    });
 }
 
 bool TextView::moveByKey(QKeyEvent* event) {
@@ -452,25 +510,33 @@ void TextView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    moveTo(positionAt(event->position().toPoint()), event->modifiers().testFlag(Qt::ShiftModifier));
     m_selecting = true;
+    guarded([this, event] {
+        moveTo(positionAt(event->position().toPoint()),
+               event->modifiers().testFlag(Qt::ShiftModifier));
+    });
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_selecting && event->buttons().testFlag(Qt::LeftButton)) {
-        // A pointer beyond the edge gives a line or column out of sight, so the view follows it.
-        moveTo(positionAt(event->position().toPoint()), true);
+    if (!m_selecting || !event->buttons().testFlag(Qt::LeftButton)) {
+        return;
     }
+    // A pointer beyond the edge gives a line or column out of sight, so the view follows it, and
+    // goes on following it while the pointer stays out there.
+    m_dragPoint = event->position().toPoint();
+    if (viewport()->rect().contains(m_dragPoint)) {
+        m_dragScroll.stop();
+    } else if (!m_dragScroll.isActive()) {
+        m_dragScroll.start(kDragScrollMs, this);
+    }
+    guarded([this] { moveTo(positionAt(m_dragPoint), true); });
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
-        // A selection too large for the clipboard is simply not offered for pasting by the middle
-        // button; only an explicit copy is told about it.
-        if (QGuiApplication::clipboard()->supportsSelection()) {
-            copyTo(QClipboard::Selection);
-        }
+        m_dragScroll.stop();
+        guarded([this] { offerSelection(); });
     }
 }
 
@@ -478,18 +544,22 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
-    moveTo(from, false);
-    moveTo(to, true);
+    guarded([this, event] {
+        const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
+        moveTo(from, false);
+        moveTo(to, true);
+    });
     m_selecting = true;
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copyAction = menu.addAction(tr("&Copy"), this, [this] { copy(); });
+    QAction* copyAction =
+        menu.addAction(tr("&Copy"), this, [this] { guarded([this] { copy(); }); });
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection());
-    QAction* selectAllAction = menu.addAction(tr("Select &All"), this, [this] { selectAll(); });
+    QAction* selectAllAction =
+        menu.addAction(tr("Select &All"), this, [this] { guarded([this] { selectAll(); }); });
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }
@@ -512,11 +582,18 @@ void TextView::timerEvent(QTimerEvent* event) {
         viewport()->update(cursorRect(m_cursor));
         return;
     }
+    if (event->timerId() == m_dragScroll.timerId()) {
+        guarded([this] { moveTo(positionAt(m_dragPoint), true); });
+        return;
+    }
     QAbstractScrollArea::timerEvent(event);
 }
 
 void TextView::documentChanged(bool resetCursor) {
     if (resetCursor) {
+        ++m_textGeneration;
+        m_selecting = false;
+        m_dragScroll.stop();
         m_cursor = {};
         m_anchor = {};
         m_preferredColumn = 0;
@@ -529,7 +606,27 @@ void TextView::documentChanged(bool resetCursor) {
         verticalScrollBar()->setValue(0);
         horizontalScrollBar()->setValue(0);
     }
+    updateAccessibleDescription();
     viewport()->update();
+}
+
+void TextView::updateAccessibleDescription() {
+    // Assistive tools count in int offsets and get at most MaxCopyBytes of text an answer.
+    const std::uint64_t size = m_source->textSize();
+    QString description = tr("Read-only XML text");
+    if (size > static_cast<std::uint64_t>(INT_MAX)) {
+        description += tr(" of %1 MB; assistive tools reach only its first 2 GiB, at most %2 MB at "
+                          "a time. Save File keeps the whole document.")
+                           .arg(size >> 20)
+                           .arg(MaxCopyBytes >> 20);
+    } else if (size > MaxCopyBytes) {
+        description += tr(" of %1 MB; assistive tools get at most %2 MB of it at a time.")
+                           .arg(size >> 20)
+                           .arg(MaxCopyBytes >> 20);
+    }
+    if (description != accessibleDescription()) {
+        setAccessibleDescription(description);
+    }
 }
 
 void TextView::updateMetrics() {

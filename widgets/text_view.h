@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,7 @@ public:
     using Position = util::LinePosition;
 
     // The largest selection that copying puts on the clipboard; a larger one is refused, since the
-    // clipboard holds its own copies of the text.
+    // clipboard holds its own copies of the text. Assistive tools get at most as much at a time.
     static constexpr std::uint64_t MaxCopyBytes = std::uint64_t{64} << 20;
 
     explicit TextView(QWidget* parent = nullptr);
@@ -67,10 +68,15 @@ public:
     // The run of letters, digits and '_' that touches `position`, as [first, second); empty when
     // neither neighbour is such a character.
     std::pair<Position, Position> wordAt(Position position) const;
+    // Changes whenever the lines are replaced, so that offsets taken before can be told stale.
+    std::uint64_t textGeneration() const { return m_textGeneration; }
 
 signals:
     // A copy of `bytes` bytes was asked for and not made, as it exceeds MaxCopyBytes.
     void copyRefused(std::uint64_t bytes);
+    // A paint or an action of the user failed (for want of memory, say) and was left off; the
+    // view stays usable. It may come from a paint: a receiver that shows a box should be queued.
+    void failed(const QString& message);
 
 protected:
     bool event(QEvent* event) override;
@@ -87,7 +93,14 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Runs an event's work; a failure is reported through failed() instead of ending the program.
+    template <typename Work> void guarded(Work&& work);
+    void reportFailure(const std::exception& failure);
+    void paintText(QPainter& painter, const QRect& area);
     void documentChanged(bool resetCursor);
+    void updateAccessibleDescription();
+    // Offers the selection for pasting with the middle button, made when it is asked for.
+    void offerSelection();
     void updateMetrics();
     void updateScrollBars();
     void ensureCursorVisible();
@@ -127,6 +140,12 @@ private:
     QBasicTimer m_caretBlink;
     bool m_caretShown = true;
     bool m_selecting = false;
+    // While a drag-selection's pointer is beyond the view's edge, the view scrolls on by itself.
+    QBasicTimer m_dragScroll;
+    QPoint m_dragPoint;
+    // A failed paint is reported once, not at every repaint that fails the same way.
+    bool m_paintFailed = false;
+    std::uint64_t m_textGeneration = 0;
 };
 
 } // namespace widgets

@@ -14,6 +14,27 @@ bool IsLineLike(QAccessible::TextBoundaryType type) {
            type == QAccessible::ParagraphBoundary;
 }
 
+// Answers a question of an assistive tool, which Qt's accessibility bridge asks from its event
+// handling: a failure (for want of memory, say) gives `fallback` instead of ending the program.
+template <typename Result, typename Answer>
+Result Safely(Result fallback, Answer&& answer) noexcept {
+    try {
+        return answer();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+template <typename Action> void Safely(Action&& action) noexcept {
+    try {
+        action();
+    } catch (const std::exception&) {
+    }
+}
+
+// The longest text one answer gives, as for a copy.
+constexpr std::size_t MaxAnswerBytes = TextView::MaxCopyBytes;
+
 } // namespace
 
 TextViewAccessible::TextViewAccessible(TextView* view)
@@ -25,6 +46,13 @@ QAccessibleInterface* TextViewAccessible::create(const QString& className, QObje
         return new TextViewAccessible(static_cast<TextView*>(object));
     }
     return nullptr;
+}
+
+template <typename Answer>
+QString TextViewAccessible::safeAnswer(int* startOffset, int* endOffset, Answer&& work) const {
+    *startOffset = 0;
+    *endOffset = 0;
+    return Safely(QString(), work);
 }
 
 void* TextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -46,12 +74,15 @@ void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* en
     *startOffset = 0;
     *endOffset = 0;
     if (selectionIndex == 0 && view()->hasSelection()) {
-        // By value: std::minmax of temporaries would hand back references to them.
-        const TextView::Position from =
-            std::min(view()->anchorPosition(), view()->cursorPosition());
-        const TextView::Position to = std::max(view()->anchorPosition(), view()->cursorPosition());
-        *startOffset = ToInt(view()->offsetOf(from));
-        *endOffset = ToInt(view()->offsetOf(to));
+        Safely([&] {
+            // By value: std::minmax of temporaries would hand back references to them.
+            const TextView::Position from =
+                std::min(view()->anchorPosition(), view()->cursorPosition());
+            const TextView::Position to =
+                std::max(view()->anchorPosition(), view()->cursorPosition());
+            *startOffset = ToInt(view()->offsetOf(from));
+            *endOffset = ToInt(view()->offsetOf(to));
+        });
     }
 }
 
@@ -65,79 +96,93 @@ void TextViewAccessible::addSelection(int startOffset, int endOffset) {
 
 void TextViewAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
-        view()->setCursorPosition(view()->cursorPosition());
+        Safely([this] { view()->setCursorPosition(view()->cursorPosition()); });
     }
 }
 
 void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0) {
-        view()->setCursorPosition(view()->positionOf(checked(startOffset)));
-        view()->setCursorPosition(view()->positionOf(checked(endOffset)), true);
+        Safely([&] {
+            view()->setCursorPosition(view()->positionOf(checked(startOffset)));
+            view()->setCursorPosition(view()->positionOf(checked(endOffset)), true);
+        });
     }
 }
 
 int TextViewAccessible::cursorPosition() const {
-    return ToInt(view()->offsetOf(view()->cursorPosition()));
+    return Safely(0, [this] { return ToInt(view()->offsetOf(view()->cursorPosition())); });
 }
 
 void TextViewAccessible::setCursorPosition(int position) {
-    view()->setCursorPosition(view()->positionOf(checked(position)));
+    Safely([&] { view()->setCursorPosition(view()->positionOf(checked(position))); });
 }
 
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
-    const std::size_t from = checked(startOffset);
-    const std::size_t to = std::max(from, checked(endOffset));
-    return Latin1Text(view()->source().textBetween(std::uint64_t{from}, std::uint64_t{to}));
+    return Safely(QString(), [&] {
+        const std::size_t from = checked(startOffset);
+        const std::size_t to = std::clamp(checked(endOffset), from, from + MaxAnswerBytes);
+        return Latin1Text(view()->source().textBetween(std::uint64_t{from}, std::uint64_t{to}));
+    });
 }
 
 QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
-    const Range unit = unitAt(checked(offset), boundaryType);
-    if (unit.begin == 0) {
-        return answer({}, startOffset, endOffset);
-    }
-    return answer(unitAt(unit.begin - 1, boundaryType), startOffset, endOffset);
+    return safeAnswer(startOffset, endOffset, [&] {
+        const Range unit = unitAt(checked(offset), boundaryType);
+        if (unit.begin == 0) {
+            return answer({}, startOffset, endOffset);
+        }
+        return answer(unitAt(unit.begin - 1, boundaryType), startOffset, endOffset);
+    });
 }
 
 QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-    const Range unit = unitAt(checked(offset), boundaryType);
-    // Lines are followed by their CR LF, which belongs to no line.
-    const std::size_t next =
-        IsLineLike(boundaryType) && unit.end < size() ? unit.end + 2 : unit.end;
-    if (next >= size()) {
-        return answer({size(), size()}, startOffset, endOffset);
-    }
-    return answer(unitAt(next, boundaryType), startOffset, endOffset);
+    return safeAnswer(startOffset, endOffset, [&] {
+        const Range unit = unitAt(checked(offset), boundaryType);
+        // Lines are followed by their CR LF, which belongs to no line.
+        const std::size_t next =
+            IsLineLike(boundaryType) && unit.end < size() ? unit.end + 2 : unit.end;
+        if (next >= size()) {
+            return answer({size(), size()}, startOffset, endOffset);
+        }
+        return answer(unitAt(next, boundaryType), startOffset, endOffset);
+    });
 }
 
 QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
-    return answer(unitAt(checked(offset), boundaryType), startOffset, endOffset);
+    return safeAnswer(startOffset, endOffset, [&] {
+        return answer(unitAt(checked(offset), boundaryType), startOffset, endOffset);
+    });
 }
 
 int TextViewAccessible::characterCount() const {
-    return ToInt(size());
+    return Safely(0, [this] { return ToInt(size()); });
 }
 
 QRect TextViewAccessible::characterRect(int offset) const {
-    const TextView::Position at = view()->positionOf(checked(offset));
-    const QRect caret = view()->cursorRect(at);
-    const int width = view()->cursorRect({at.line, at.column + 1}).left() - caret.left();
-    return QRect(view()->viewport()->mapToGlobal(caret.topLeft()),
-                 QSize(std::max(1, width), caret.height()));
+    return Safely(QRect(), [&] {
+        const TextView::Position at = view()->positionOf(checked(offset));
+        const QRect caret = view()->cursorRect(at);
+        const int width = view()->cursorRect({at.line, at.column + 1}).left() - caret.left();
+        return QRect(view()->viewport()->mapToGlobal(caret.topLeft()),
+                     QSize(std::max(1, width), caret.height()));
+    });
 }
 
 int TextViewAccessible::offsetAtPoint(const QPoint& point) const {
-    const QPoint local = view()->viewport()->mapFromGlobal(point);
-    if (!view()->viewport()->rect().contains(local)) {
-        return -1;
-    }
-    return ToInt(view()->offsetOf(view()->positionAt(local)));
+    return Safely(-1, [&] {
+        const QPoint local = view()->viewport()->mapFromGlobal(point);
+        if (!view()->viewport()->rect().contains(local)) {
+            return -1;
+        }
+        return ToInt(view()->offsetOf(view()->positionAt(local)));
+    });
 }
 
 void TextViewAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
-    view()->setCursorPosition(view()->positionOf(checked(startIndex)));
+    Safely([&] { view()->setCursorPosition(view()->positionOf(checked(startIndex))); });
 }
 
 QString TextViewAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
@@ -184,10 +229,13 @@ TextViewAccessible::Range TextViewAccessible::unitAt(std::size_t offset,
 }
 
 QString TextViewAccessible::answer(Range range, int* startOffset, int* endOffset) const {
+    // A unit larger than an answer may hold (the whole document, say) is given from its start.
+    range.end = std::min(range.end, range.begin + MaxAnswerBytes);
+    QString text = Latin1Text(
+        view()->source().textBetween(std::uint64_t{range.begin}, std::uint64_t{range.end}));
     *startOffset = ToInt(range.begin);
     *endOffset = ToInt(range.end);
-    return Latin1Text(
-        view()->source().textBetween(std::uint64_t{range.begin}, std::uint64_t{range.end}));
+    return text;
 }
 
 } // namespace widgets

@@ -9,8 +9,9 @@ class TextView;
 
 // What assistive technology sees of a TextView: read-only multi-line text with a caret and a
 // selection, whose offsets are bytes of the whole text (the lines joined by CR LF). A query reads
-// the lines of the text it answers with, which for NoBoundary or a range over everything is the
-// whole document.
+// the lines of the text it answers with, at most TextView::MaxCopyBytes of it: a range or a unit
+// over more (NoBoundary, say) is answered from its start. Offsets past INT_MAX cannot be named.
+// No answer throws: a failure gives an empty answer.
 class TextViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TextViewAccessible(TextView* view);
@@ -53,6 +54,9 @@ private:
     std::size_t checked(int offset) const;
     Range unitAt(std::size_t offset, QAccessible::TextBoundaryType boundaryType) const;
     QString answer(Range range, int* startOffset, int* endOffset) const;
+    // An answer with its range, or an empty one at offset 0 when it fails.
+    template <typename Answer>
+    QString safeAnswer(int* startOffset, int* endOffset, Answer&& work) const;
 };
 
 } // namespace widgets

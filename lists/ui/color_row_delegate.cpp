@@ -1,6 +1,7 @@
 #include "lists/ui/color_row_delegate.h"
 
 #include "util/integer_text.h"
+#include "widgets/readable_color.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,6 +26,13 @@ std::optional<QColor> RowColor(const QString& line) {
 
 } // namespace
 
+QColor ColorRowDelegate::IndexColorOn(const QColor& fill) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return widgets::ContrastRatio(black, fill) >= widgets::ContrastRatio(white, fill) ? black
+                                                                                      : white;
+}
+
 void ColorRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     const QString line = index.data(Qt::DisplayRole).toString();
@@ -35,11 +43,23 @@ void ColorRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         color ? QString::number(index.row()) : QStringLiteral("%1 %2").arg(index.row()).arg(line);
 
     painter->save();
-    painter->fillRect(option.rect, fill);
+    if (color) {
+        // The index is black or white, whichever stands out more from the row's colour; a
+        // selected row is framed in the highlight colour, as its text cannot change colour.
+        painter->fillRect(option.rect, fill);
+        painter->setPen(IndexColorOn(fill));
+    } else {
+        painter->fillRect(option.rect, selected ? option.palette.color(QPalette::Highlight) : fill);
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
     painter->setFont(option.font);
-    painter->setPen(
-        option.palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
     painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+    if (color && selected) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);

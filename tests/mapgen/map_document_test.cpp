@@ -295,6 +295,61 @@ TEST(TileSegment, IndexBuiltRowByRowEqualsOneBuiltOnDemand) {
     }
 }
 
+// A row wider than the tiles held decoded at once is read a run at a time: lines, their starts
+// and the lines at offsets agree with the whole text across the runs and rows, read out of order.
+TEST(TileSegment, AWideRowIsDecodedARunAtATime) {
+    const mapgen::ColorItemTable table = testsupport::DefaultTable();
+    const int width = static_cast<int>(mapgen::TileSegment::DecodedTiles) * 5 / 2;
+    image::Bitmap picture(width, 2);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, (x + y) % 7 == 0 ? 1 : 13369395);
+        }
+    }
+    util::LineStore reference;
+    std::string text;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x + y) % 7 != 0) {
+                text += TileLine(x, y, 4608) + "\r\n";
+            }
+        }
+    }
+    text.resize(text.size() - 2);
+    reference.setText(text);
+    const mapgen::TileSegment tiles(picture, table);
+    ASSERT_EQ(tiles.lineCount(), reference.lineCount());
+    ASSERT_GT(tiles.lineCount(), 4 * mapgen::TileSegment::DecodedTiles);
+
+    std::vector<std::size_t> lines;
+    const std::size_t perRow = tiles.lineCount() / 2;
+    for (const std::size_t run : {std::size_t{0}, mapgen::TileSegment::DecodedTiles,
+                                  2 * mapgen::TileSegment::DecodedTiles}) {
+        for (const std::size_t rowStart : {std::size_t{0}, perRow}) {
+            for (const std::size_t around : {run, run + 1}) {
+                if (rowStart + around >= 1) {
+                    lines.push_back(rowStart + around - 1);
+                }
+                lines.push_back(rowStart + around);
+            }
+        }
+    }
+    lines.push_back(tiles.lineCount() - 1);
+    std::mt19937 random(3);
+    for (int i = 0; i < 200; ++i) {
+        lines.push_back(random() % tiles.lineCount());
+    }
+    for (const std::size_t i : lines) {
+        ASSERT_EQ(tiles.line(i), reference.line(i)) << "line " << i;
+        ASSERT_EQ(tiles.lineStart(i), reference.lineStart(i)) << "line " << i;
+        const std::uint64_t start = reference.lineStart(i);
+        for (const std::uint64_t offset :
+             {start, start + 5, start + reference.line(i).size() + 1}) {
+            ASSERT_EQ(tiles.lineAt(offset), reference.lineAt(offset)) << "offset " << offset;
+        }
+    }
+}
+
 TEST(TileSegment, WritesTheLinesAndCountsWhatItMet) {
     const mapgen::ColorItemTable table = testsupport::DefaultTable();
     const image::Bitmap picture = testsupport::Picture(3, 2, {13369395, 1, 0, 5, 13369395, 0});

@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -477,6 +482,188 @@ TEST_F(TextViewTest, ExposesItsTextToAssistiveTechnology) {
     text->selection(0, &start, &end);
     EXPECT_EQ(std::pair(start, end), std::pair(3, 13)) << "a selection made backwards";
     EXPECT_EQ(text->offsetAtPoint(text->characterRect(9).center()), 9);
+}
+
+// Lines whose making fails from line `failFrom` on, as a row of a huge picture may fail for want
+// of memory.
+class FailingLines : public ManyLines {
+public:
+    FailingLines(std::size_t count, std::size_t failFrom)
+        : ManyLines(count), m_failFrom(failFrom) {}
+    std::string_view line(std::size_t index) const override {
+        if (index >= m_failFrom) {
+            throw std::bad_alloc();
+        }
+        return ManyLines::line(index);
+    }
+    // Lengths are known without making the line, as a document's index knows them.
+    std::size_t lineLength(std::size_t) const override { return Length; }
+
+private:
+    std::size_t m_failFrom;
+};
+
+TEST_F(TextViewTest, AFailureInPaintKeysMouseMenuOrAnAnswerIsReportedAndTheViewGoesOn) {
+    FailingLines lines(1000, 20);
+    m_view.setSource(lines);
+    std::vector<QString> failures;
+    QObject::connect(&m_view, &TextView::failed,
+                     [&failures](const QString& message) { failures.push_back(message); });
+
+    // Paint: the lines in sight before the failing one are made; the failure is told once.
+    m_view.verticalScrollBar()->setValue(10);
+    EXPECT_FALSE(m_view.viewport()->grab().toImage().isNull());
+    EXPECT_FALSE(m_view.viewport()->grab().toImage().isNull());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front(), "Not enough memory for this part of the document");
+    m_view.verticalScrollBar()->setValue(0);
+    m_view.viewport()->grab();
+    m_view.verticalScrollBar()->setValue(10);
+    m_view.viewport()->grab();
+    EXPECT_EQ(failures.size(), 2u)
+        << "a paint that worked in between lets the next failure be told";
+
+    // Keys: copying reads every selected line; a word jump reads the line.
+    failures.clear();
+    m_view.setFocus();
+    m_view.setCursorPosition({19, 0});
+    keys({Qt::ShiftModifier | Qt::Key_Down, Qt::ShiftModifier | Qt::Key_Down,
+          Qt::ControlModifier | Qt::Key_C});
+    EXPECT_EQ(failures.size(), 1u);
+    keys({Qt::ControlModifier | Qt::Key_Right});
+    EXPECT_EQ(failures.size(), 2u);
+
+    // Mouse: a double click selects the word under it, which reads the line.
+    const QPoint onFailingLine = pointAt({20, 2});
+    QTest::mouseDClick(m_view.viewport(), Qt::LeftButton, {}, onFailingLine);
+    EXPECT_GE(failures.size(), 3u);
+
+    // Menu: its Copy runs inside the menu's own event loop.
+    failures.clear();
+    m_view.setCursorPosition({0, 0});
+    m_view.setCursorPosition({25, 0}, true);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                m_view.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(m_view.viewport(), &menuEvent);
+    EXPECT_EQ(failures.size(), 1u);
+
+    // Assistive tools get an empty answer.
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&m_view)->textInterface();
+    int start = -1;
+    int end = -1;
+    const int onLine20 = static_cast<int>(lines.lineStart(20)) + 3;
+    EXPECT_EQ(text->textAtOffset(onLine20, QAccessible::LineBoundary, &start, &end), QString());
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+    EXPECT_EQ(text->text(0, onLine20), QString());
+    EXPECT_EQ(text->textAtOffset(onLine20, QAccessible::WordBoundary, &start, &end), QString());
+    EXPECT_EQ(text->text(0, 6), QString("line 0"));
+
+    // The view goes on: the lines before the failing ones copy as before.
+    m_view.setCursorPosition({1, 0});
+    m_view.setCursorPosition({1, 6}, true);
+    keys({Qt::ControlModifier | Qt::Key_C});
+    EXPECT_EQ(clipboardText(), "line 1");
+    m_view.setSource(m_lines);
+}
+
+struct AccessibleSizeCase {
+    const char* name;
+    std::size_t lines;
+    const char* description;
+    int characterCount;
+};
+
+void PrintTo(const AccessibleSizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AccessibleSize : public TextViewTest,
+                       public testing::WithParamInterface<AccessibleSizeCase> {};
+
+// Answers stop at the copy limit, from the start of what was asked; the description says what an
+// assistive tool cannot reach.
+TEST_P(AccessibleSize, AnswersAreCappedAsCopyIsAndTheDescriptionSaysSo) {
+    const AccessibleSizeCase& c = GetParam();
+    ManyLines lines(c.lines);
+    m_view.setSource(lines);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_view);
+    EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromLatin1(c.description));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    EXPECT_EQ(text->characterCount(), c.characterCount);
+
+    const auto size =
+        static_cast<int>(std::min<std::uint64_t>(lines.textSize(), TextView::MaxCopyBytes));
+    const QString all = text->text(0, text->characterCount());
+    EXPECT_EQ(all.size(), size);
+    EXPECT_TRUE(all.startsWith("line 0....")) << all.left(20).toStdString();
+    int start = -1;
+    int end = -1;
+    const int from = 42 * 3;
+    EXPECT_EQ(text->textAtOffset(from, QAccessible::NoBoundary, &start, &end).size(), size);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, size));
+    EXPECT_EQ(text->text(from, text->characterCount()).left(6), QString("line 3"));
+    EXPECT_EQ(
+        text->textAtOffset(text->characterCount() - 1, QAccessible::LineBoundary, &start, &end)
+            .size(),
+        static_cast<int>(ManyLines::Length));
+    m_view.setSource(m_lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextView, AccessibleSize,
+    testing::Values(
+        AccessibleSizeCase{"Small", 1000, "Read-only XML text", 1000 * 42 - 2},
+        AccessibleSizeCase{"OverTheCopyLimit", 2'000'000,
+                           "Read-only XML text of 80 MB; assistive tools get at most 64 MB of it "
+                           "at a time.",
+                           2'000'000 * 42 - 2},
+        AccessibleSizeCase{"OverTwoGiB", 60'000'000,
+                           "Read-only XML text of 2403 MB; assistive tools reach only its first "
+                           "2 GiB, at most 64 MB at a time. Save File keeps the whole document.",
+                           INT_MAX}),
+    [](const testing::TestParamInfo<AccessibleSizeCase>& info) { return info.param.name; });
+
+TEST_F(TextViewTest, DraggingASelectionPastTheEdgeKeepsScrollingUntilReleasedOrBack) {
+    ManyLines lines(10'000);
+    m_view.setSource(lines);
+    const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, m_view.viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_view.viewport(), &event);
+    };
+    const QPoint below(40, m_view.viewport()->height() + 10);
+    send(QEvent::MouseButtonPress, pointAt({2, 3}), Qt::LeftButton);
+    send(QEvent::MouseMove, below, Qt::LeftButton);
+    const std::size_t afterMove = m_view.firstVisibleLine();
+    EXPECT_GT(afterMove, 0u);
+    QTest::qWait(400);
+    const std::size_t afterWait = m_view.firstVisibleLine();
+    EXPECT_GE(afterWait, afterMove + 3) << "holding the pointer below the view scrolls on";
+    EXPECT_EQ(m_view.anchorPosition(), (Position{2, 3}));
+    EXPECT_GE(m_view.cursorPosition().line,
+              afterWait + static_cast<std::size_t>(m_view.linesPerPage()) - 1);
+
+    // Back inside, the view stays; out again and released, it stops.
+    send(QEvent::MouseMove, QPoint(40, 20), Qt::LeftButton);
+    const std::size_t inside = m_view.firstVisibleLine();
+    QTest::qWait(200);
+    EXPECT_EQ(m_view.firstVisibleLine(), inside);
+    send(QEvent::MouseMove, QPoint(40, -10), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_LT(m_view.firstVisibleLine(), inside) << "above the view it scrolls back up";
+    send(QEvent::MouseButtonRelease, QPoint(40, -10), Qt::NoButton);
+    const std::size_t released = m_view.firstVisibleLine();
+    QTest::qWait(200);
+    EXPECT_EQ(m_view.firstVisibleLine(), released);
+    EXPECT_EQ(m_view.anchorPosition(), (Position{2, 3}));
+    m_view.setSource(m_lines);
 }
 
 } // namespace
