@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/holes_overlay.h"
+
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"
@@ -100,6 +102,7 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
     setAutoFillBackground(true);
     createControls();
     connectHandlers();
+    createPreviewCommands();
     resize(OpeningWidth, OpeningHeight);
     move(0, 0);
     guarded([this] { loadLists(); });

@@ -2,7 +2,6 @@
 
 #include "app/elapsed_time_text.h"
 #include "app/scan_image.h"
-#include "image/bmp_file.h"
 #include "image/ui/image_control.h"
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
@@ -173,21 +172,11 @@ void MainWindow::endPickWithoutColor() {
 
 void MainWindow::onLoadClicked() {
     widgets::OpenFileRequest request{
-        QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)", m_lastPicture,
-        [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
-    const std::optional<QString> file = m_dialogs.openFileName(this, request);
-    if (!file) {
-        return;
+        pictureDialogFolder(), "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG pictures (*.png)",
+        m_lastPicture, [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
+    if (const std::optional<QString> file = m_dialogs.openFileName(this, request)) {
+        loadPicture(*file);
     }
-    m_lastPicture = *file;
-    m_picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
-    m_pictureCopy->setPicture(m_picture);
-    m_preview->setPicture(m_picture);
-    m_statusBar->setPanelText(StatusPanel::PictureWidth,
-                              QStringLiteral("W: %1").arg(m_pictureCopy->width()));
-    m_statusBar->setPanelText(StatusPanel::PictureHeight,
-                              QStringLiteral("H: %1").arg(m_pictureCopy->height()));
-    relayout();
 }
 
 void MainWindow::onStartClicked() {
@@ -231,11 +220,13 @@ void MainWindow::onOptionsClicked() {
 }
 
 void MainWindow::onSaveClicked() {
-    const std::optional<QString> file = m_dialogs.saveFileName(this, m_lastSavedDocument);
+    const std::optional<QString> file =
+        m_dialogs.saveFileName(this, documentDialogFolder(), m_lastSavedDocument);
     if (!file) {
         return;
     }
     m_lastSavedDocument = *file;
+    rememberDocumentFolder(*file);
     util::SaveLines(m_document, file->toLocal8Bit().toStdString());
 }
 
@@ -292,6 +283,8 @@ void MainWindow::onPreviewPressed(QPoint position) {
 
 void MainWindow::onPreviewMoved(QPoint position) {
     m_readout->showAt(m_preview->picture(), position);
+    m_inspected = position;
+    describePixel(position);
 }
 
 void MainWindow::onStatusPanelClicked(int index) {

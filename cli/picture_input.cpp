@@ -2,6 +2,7 @@
 
 #include "image/bmp_decoder.h"
 #include "image/bmp_file.h"
+#include "image/picture_file.h"
 #include "image/png_file.h"
 #include "util/file_io.h"
 
@@ -33,15 +34,7 @@ std::string PictureFile(const std::string& picture, const Environment& environme
 }
 
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
-    const std::string file = PictureFile(picture, environment);
-    const std::optional<util::FileBytes> bytes = BytesUnlessBmpFile(file);
-    if (!bytes) {
-        return image::LoadBmpFile(file);
-    }
-    if (image::IsPng(*bytes)) {
-        return image::DecodePng(*bytes);
-    }
-    return image::DecodeBmp(*bytes);
+    return image::LoadPictureFile(PictureFile(picture, environment));
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
