@@ -51,6 +51,16 @@ image::Bitmap MapPicture() {
     return picture;
 }
 
+// Counts the paints of the preview, so that a figure is known to include one.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    long paints = 0;
+};
+
 // The preview in its box, shown, with the picture loaded and the view in the picture's middle.
 struct Preview {
     Preview() {
@@ -60,32 +70,47 @@ struct Preview {
         control = new image::ImageControl(box->content());
         control->setPicture(MapPicture());
         zoom = new image::PreviewZoom(*box, *control);
+        control->installEventFilter(&counter);
         window.show();
         QApplication::processEvents();
     }
 
-    // The whole visible part painted now, as after a zoom or a toggle.
-    void repaint() { box->viewport()->repaint(); }
+    // The visible part of the picture painted now, as after a zoom or a toggle.
+    void repaint() { control->repaint(); }
     QPointF centre() const { return QPointF(box->viewport()->rect().center()); }
 
+    PaintCounter counter;
     QWidget window;
     widgets::ScrollBox* box = nullptr;
     image::ImageControl* control = nullptr;
     image::PreviewZoom* zoom = nullptr;
 };
 
+// Made at first use and ended before the application object is.
+std::unique_ptr<Preview> TheSharedPreview;
+
 Preview& SharedPreview() {
-    static Preview preview;
-    return preview;
+    if (!TheSharedPreview) {
+        TheSharedPreview = std::make_unique<Preview>();
+    }
+    return *TheSharedPreview;
 }
 
 image::Zoom ZoomOf(int code) {
     return code < 0 ? image::Zoom::reduced(-code) : image::Zoom::magnified(code);
 }
 
-void ReportViewport(benchmark::State& state, const Preview& preview) {
-    state.counters["viewport_px"] = preview.box->viewport()->width() *
-                                    static_cast<double>(preview.box->viewport()->height());
+// Call before the timed loop: the paints of the preview are counted from there.
+void StartCounting(Preview& preview) {
+    preview.counter.paints = 0;
+}
+
+// The visible area, and the preview's paints a repaint (1 when each repaint painted it).
+void Report(benchmark::State& state, const Preview& preview) {
+    state.counters["viewport_px"] =
+        preview.box->viewport()->width() * static_cast<double>(preview.box->viewport()->height());
+    state.counters["paints_per_repaint"] =
+        static_cast<double>(preview.counter.paints) / static_cast<double>(state.iterations());
 }
 
 // One step between two zooms (a negative code is a reduction: -16 is 1/16), alternately in and
@@ -97,12 +122,13 @@ void ZoomStep(benchmark::State& state) {
                                  ZoomOf(static_cast<int>(state.range(1)))};
     preview.zoom->setZoom(zooms[0], preview.centre());
     int next = 1;
+    StartCounting(preview);
     for (auto _ : state) {
         preview.zoom->setZoom(zooms[next], preview.centre());
         preview.repaint();
         next = 1 - next;
     }
-    ReportViewport(state, preview);
+    Report(state, preview);
 }
 BENCHMARK(ZoomStep)
     ->Args({1, 2})
@@ -118,6 +144,7 @@ void HolesOn(benchmark::State& state) {
     preview.control->setRowFilter(nullptr);
     preview.zoom->setZoom(ZoomOf(static_cast<int>(state.range(0))), preview.centre());
     const mapgen::ColorItemTable table = DefaultTable();
+    StartCounting(preview);
     for (auto _ : state) {
         const app::HolesOverlay holes(table);
         preview.control->setRowFilter(&holes);
@@ -126,7 +153,7 @@ void HolesOn(benchmark::State& state) {
         preview.control->setRowFilter(nullptr);
         state.ResumeTiming();
     }
-    ReportViewport(state, preview);
+    Report(state, preview);
 }
 BENCHMARK(HolesOn)->Arg(1)->Arg(-8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,10 +162,11 @@ void PlainRepaintAtZoom1(benchmark::State& state) {
     Preview& preview = SharedPreview();
     preview.control->setRowFilter(nullptr);
     preview.zoom->setZoom(image::Zoom(), preview.centre());
+    StartCounting(preview);
     for (auto _ : state) {
         preview.repaint();
     }
-    ReportViewport(state, preview);
+    Report(state, preview);
 }
 BENCHMARK(PlainRepaintAtZoom1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -165,6 +193,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
+    TheSharedPreview.reset();
     benchmark::Shutdown();
     return 0;
 }
