@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/holes_overlay.h"
-
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"

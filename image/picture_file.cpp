@@ -2,26 +2,46 @@
 
 #include "image/bmp_decoder.h"
 #include "image/bmp_file.h"
+#include "image/bmp_info.h"
 #include "image/png_file.h"
-#include "util/file_io.h"
 
 #include <array>
 
 namespace image {
 
-Bitmap LoadPictureFile(const std::string& path) {
-    // A regular file that is no PNG is left to the BMP loader, which reads only what it needs;
-    // anything else (a PNG, a pipe) is read whole.
+std::optional<util::FileBytes> ReadUnlessBmpFile(const std::string& path) {
     const util::FileDescriptor fd = util::OpenForReading(path);
     if (util::RegularFileSize(fd)) {
         std::array<std::uint8_t, 8> start{};
         const std::size_t got = util::ReadAt(fd.get(), start.data(), start.size(), 0, path);
         if (!IsPng(std::span(start.data(), got))) {
-            return LoadBmpFile(path);
+            return std::nullopt;
         }
     }
-    const util::FileBytes bytes = util::ReadLargeFile(fd, path);
-    return IsPng(bytes) ? DecodePng(bytes) : DecodeBmp(bytes);
+    return util::ReadLargeFile(fd, path);
+}
+
+Bitmap LoadPictureFile(const std::string& path) {
+    const std::optional<util::FileBytes> bytes = ReadUnlessBmpFile(path);
+    if (!bytes) {
+        return LoadBmpFile(path);
+    }
+    return IsPng(*bytes) ? DecodePng(*bytes) : DecodeBmp(*bytes);
+}
+
+std::optional<PictureSize> ReadPictureFileSize(const std::string& path) {
+    const std::optional<util::FileBytes> bytes = ReadUnlessBmpFile(path);
+    if (bytes && IsPng(*bytes)) {
+        const PngInfo info = ReadPngInfo(*bytes);
+        return PictureSize{info.width, info.height};
+    }
+    const std::optional<BmpInfo> info =
+        bytes ? (bytes->empty() ? std::nullopt : std::optional(ReadBmpInfo(*bytes)))
+              : ReadBmpFileInfo(path);
+    if (!info) {
+        return std::nullopt;
+    }
+    return PictureSize{info->width, info->height};
 }
 
 } // namespace image
