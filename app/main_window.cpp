@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_keys.h"
+#include "app/holes_overlay.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"
@@ -151,6 +152,7 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
     setAutoFillBackground(true);
     createControls();
     connectHandlers();
+    createPreviewCommands();
     resize(OpeningWidth, OpeningHeight);
     move(0, 0);
     guarded([this] { loadLists(); });

@@ -21,6 +21,7 @@ class QPushButton;
 namespace image {
 class ImageControl;
 class PixelReadout;
+class PreviewZoom;
 } // namespace image
 
 namespace lists {
@@ -38,6 +39,8 @@ class TextView;
 
 namespace app {
 
+class HolesOverlay;
+
 // The main window: every control of the program, the re-layout at each size change, and the
 // handlers of the user's commands. Each handler runs inside one guard that reports an uncaught
 // failure in an error box and leaves the window as the handler left it. The controls are made in
@@ -49,6 +52,10 @@ public:
     MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Loads the picture file at `path` as "Load image" does with a chosen file; a failure is
+    // reported in the error box.
+    void openPicture(const QString& path);
+
     // The size of the client area the window opens with.
     static constexpr int OpeningWidth = 762;
     static constexpr int OpeningHeight = 679;
@@ -57,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -65,6 +74,8 @@ private:
     void createOptionsPanel();
     void createEditPanel();
     void connectHandlers();
+    // The preview's zoom and holes: its menu, the window's keys for them, the arrow keys.
+    void createPreviewCommands();
 
     // Runs a handler; a failure is reported and ends it. Returns whether it completed.
     template <typename Handler> bool guarded(Handler&& handler);
@@ -80,6 +91,16 @@ private:
     // but without adding a colour.
     void endPickWithoutColor();
 
+    void loadPicture(const QString& file);
+    // The folders the open and save dialogs start in (see DialogStartFolder).
+    QString pictureDialogFolder() const;
+    QString documentDialogFolder() const;
+    void rememberDocumentFolder(const QString& file);
+    // The holes overlay made anew from the lists as they stand, when it is shown.
+    void updateHoles();
+    // The pointer's tooltip on the preview while the holes are shown.
+    void describePixel(QPoint position);
+
     void onLoadClicked();
     void onStartClicked();
     void onOptionsClicked();
@@ -94,6 +115,9 @@ private:
     void onStatusPanelClicked(int index);
     void onEscape();
     void onCopyRefused();
+    void onHolesToggled(bool shown);
+    void onPreviewMenuRequested(QPoint at);
+    void onInspectStep(QPoint step);
 
     widgets::Dialogs& m_dialogs;
     const std::string m_appDir;
@@ -116,9 +140,18 @@ private:
     // Set while Save File writes the document, which the window keeps painting meanwhile.
     bool m_saving = false;
     std::unique_ptr<image::PixelReadout> m_readout;
+    // The picture pixel the readouts show, which the arrow keys move.
+    QPoint m_inspected;
+    // Shown over the preview while the holes are on; none when the lists make no table.
+    std::unique_ptr<HolesOverlay> m_holes;
+    // Why the lists make no table, while the holes are on.
+    QString m_holesProblem;
 
     widgets::ScrollBox* m_previewScroll = nullptr;
     image::ImageControl* m_preview = nullptr;
+    image::PreviewZoom* m_previewZoom = nullptr;
+    QMenu* m_previewMenu = nullptr;
+    QAction* m_holesAction = nullptr;
 
     widgets::Panel* m_buttonBar = nullptr;
     // A hidden copy of the picture, whose size the status bar reports.

@@ -3,7 +3,6 @@
 #include "app/elapsed_time_text.h"
 #include "app/save_document.h"
 #include "app/scan_image.h"
-#include "image/bmp_file.h"
 #include "image/ui/image_control.h"
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
@@ -179,21 +178,11 @@ void MainWindow::endPickWithoutColor() {
 
 void MainWindow::onLoadClicked() {
     widgets::OpenFileRequest request{
-        QString::fromLocal8Bit(m_appDir.c_str()), "Bitmaps (*.bmp)", m_lastPicture,
-        [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
-    const std::optional<QString> file = m_dialogs.openFileName(this, request);
-    if (!file) {
-        return;
+        pictureDialogFolder(), "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG pictures (*.png)",
+        m_lastPicture, [](QWidget* parent) { return new image::PicturePreviewPane(parent); }};
+    if (const std::optional<QString> file = m_dialogs.openFileName(this, request)) {
+        loadPicture(*file);
     }
-    m_lastPicture = *file;
-    m_picture = image::LoadBmpFile(file->toLocal8Bit().toStdString());
-    m_pictureCopy->setPicture(m_picture);
-    m_preview->setPicture(m_picture);
-    m_statusBar->setPanelText(StatusPanel::PictureWidth,
-                              QStringLiteral("W: %1").arg(m_pictureCopy->width()));
-    m_statusBar->setPanelText(StatusPanel::PictureHeight,
-                              QStringLiteral("H: %1").arg(m_pictureCopy->height()));
-    relayout();
 }
 
 void MainWindow::onStartClicked() {
@@ -237,11 +226,13 @@ void MainWindow::onOptionsClicked() {
 }
 
 void MainWindow::onSaveClicked() {
-    const std::optional<QString> file = m_dialogs.saveFileName(this, m_lastSavedDocument);
+    const std::optional<QString> file =
+        m_dialogs.saveFileName(this, documentDialogFolder(), m_lastSavedDocument);
     if (!file) {
         return;
     }
     m_lastSavedDocument = *file;
+    rememberDocumentFolder(*file);
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
     SaveDocument(m_document, file->toLocal8Bit().toStdString(), this);
@@ -302,6 +293,8 @@ void MainWindow::onPreviewPressed(QPoint position) {
 
 void MainWindow::onPreviewMoved(QPoint position) {
     m_readout->showAt(m_preview->picture(), position);
+    m_inspected = position;
+    describePixel(position);
 }
 
 void MainWindow::onStatusPanelClicked(int index) {

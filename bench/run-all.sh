@@ -71,8 +71,8 @@ if [ "$type" != Release ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 # Only what is measured, so that a fresh tree does not wait for every test program.
-cmake --build "$build" -j2 --target bench_decode bench_scan bench_png window_path window_lists \
-    tilvrane-cli
+cmake --build "$build" -j2 --target bench_decode bench_scan bench_png bench_preview window_path \
+    window_lists tilvrane-cli
 bin=$build/bin
 cli=$bin/tilvrane-cli
 
@@ -92,6 +92,7 @@ gbench bench_decode
 gbench bench_scan
 # Qt's PNG reader needs a Qt platform; offscreen needs no display.
 QT_QPA_PLATFORM=offscreen gbench bench_png
+QT_QPA_PLATFORM=offscreen gbench bench_preview
 
 # --- The command-line converter against its yardsticks ----------------------------------------
 # A size x size BMP whose every pixel matches the default lists.
@@ -313,6 +314,35 @@ out(f"| ours, the same pixels as BMP | {png['bmp_ms']:.2f} |")
 out(f"| Qt's PNG reader | {png['qt_png_ms']:.2f} |")
 out("")
 out(f"Qt / ours = {png['qt_per_ours']:.2f}; our PNG / our BMP = {png['png_per_bmp']:.2f}.")
+out("")
+
+# The preview's zoom and holes.
+preview = best_runs("bench_preview")
+
+
+def zoom_text(code):
+    return f"1/{-int(code)}" if int(code) < 0 else f"{code}x"
+
+
+out("## The preview of a 9000 x 9000 picture: a zoom step and the holes")
+out("")
+out(f"`bench_preview`; the best of {reps} repetitions, on the offscreen platform, in a scroll box "
+    f"the size of a maximized window's ({preview['PlainRepaintAtZoom1/real_time']['viewport_px'] / 1e6:.2f} Mpx "
+    "in sight). Each figure includes the repaint of everything in sight; the target is 50 ms.")
+out("")
+out("| What | ms |")
+out("|---|---:|")
+for name, run in preview.items():
+    parts = name.split("/")
+    if parts[0] == "ZoomStep":
+        label = f"a zoom step between {zoom_text(parts[1])} and {zoom_text(parts[2])}"
+    elif parts[0] == "HolesOn":
+        label = f"the holes switched on at {zoom_text(parts[1])}"
+    elif parts[0] == "PlainRepaintAtZoom1":
+        label = "the plain picture repainted at 1:1, as the preview always painted it"
+    else:
+        label = "the first count of the holes for the tooltip, once after each change of the lists"
+    out(f"| {label} | {ms(run):.2f} |")
 out("")
 
 # The converter.

@@ -3,8 +3,8 @@
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
 #include "cli/list_checker.h"
-#include "cli/rgb_text.h"
 #include "cli/terminal_text.h"
+#include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
 
@@ -45,7 +45,7 @@ void PrintColorLines(std::ostream& out, const lists::Lines& colors) {
             if (line != std::to_string(*color)) {
                 out << " = " << *color;
             }
-            out << " = " << RgbText(*color);
+            out << " = " << image::RgbText(*color);
         }
         out << '\n';
     }
@@ -61,10 +61,11 @@ void PrintJson(std::ostream& out, const ListPaths& paths, const lists::ListPair&
     nlohmann::json colorLines = nlohmann::json::array();
     for (std::size_t i = 0; i < lists.colors.size(); ++i) {
         const auto color = LineColor(lists.colors[i]);
-        colorLines.push_back({{"line", i + 1},
-                              {"text", lists.colors[i]},
-                              {"value", color ? nlohmann::json(*color) : nlohmann::json()},
-                              {"rgb", color ? nlohmann::json(RgbText(*color)) : nlohmann::json()}});
+        colorLines.push_back(
+            {{"line", i + 1},
+             {"text", lists.colors[i]},
+             {"value", color ? nlohmann::json(*color) : nlohmann::json()},
+             {"rgb", color ? nlohmann::json(image::RgbText(*color)) : nlohmann::json()}});
     }
     nlohmann::json found = nlohmann::json::array();
     for (const ListProblem& problem : problems) {

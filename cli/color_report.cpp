@@ -7,7 +7,7 @@ namespace cli {
 std::vector<ColorRow> ColorReport(const image::Bitmap& picture,
                                   const mapgen::ColorItemTable& table) {
     const mapgen::ColorLookup lookup(table);
-    const NearestColorFinder finder(table);
+    const mapgen::NearestColorFinder finder(table);
     std::vector<ColorRow> rows;
     for (const ColorCount& count : CountColors(picture)) {
         ColorRow row{count, lookup.item(count.color), std::nullopt, 0};

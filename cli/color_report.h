@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/color_count.h"
-#include "cli/nearest_color_finder.h"
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/nearest_color_finder.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +14,9 @@ namespace cli {
 // What the colour report says about one colour of a picture.
 struct ColorRow {
     ColorCount count;
-    std::optional<std::int32_t> item;    // none when no pair in use holds the colour
-    std::optional<NearestColor> nearest; // for an unmatched colour, when a table colour exists
+    std::optional<std::int32_t> item; // none when no pair in use holds the colour
+    std::optional<mapgen::NearestColor>
+        nearest; // for an unmatched colour, when a table colour exists
     std::int32_t nearestItem = 0;
 };
 

@@ -5,9 +5,9 @@
 #include "cli/json_output.h"
 #include "cli/load_list_table.h"
 #include "cli/picture_input.h"
-#include "cli/rgb_text.h"
 #include "cli/same_file.h"
 #include "cli/unmatched_mask_file.h"
+#include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
 
 #include <algorithm>
@@ -33,11 +33,11 @@ std::string ItemText(const ColorRow& row) {
 void PrintCsv(std::ostream& out, const std::vector<ColorRow>& rows) {
     out << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n";
     for (const ColorRow& r : rows) {
-        out << r.count.color << ',' << RgbText(r.count.color) << ',' << r.count.pixels << ','
+        out << r.count.color << ',' << image::RgbText(r.count.color) << ',' << r.count.pixels << ','
             << r.count.firstX + 1 << ',' << r.count.firstY + 1 << ',' << ItemText(r) << ',';
         if (r.nearest) {
-            out << r.nearest->color << ',' << RgbText(r.nearest->color) << ',' << r.nearestItem
-                << ',' << DistanceText(r.nearest->distance);
+            out << r.nearest->color << ',' << image::RgbText(r.nearest->color) << ','
+                << r.nearestItem << ',' << DistanceText(r.nearest->distance);
         } else {
             out << ",,,";
         }
@@ -52,12 +52,12 @@ void PrintJson(std::ostream& out, const std::vector<ColorRow>& rows) {
         nlohmann::json nearest;
         if (r.nearest) {
             nearest = {{"color", r.nearest->color},
-                       {"rgb", RgbText(r.nearest->color)},
+                       {"rgb", image::RgbText(r.nearest->color)},
                        {"item", r.nearestItem},
                        {"distance", r.nearest->distance}};
         }
         colors.push_back({{"color", r.count.color},
-                          {"rgb", RgbText(r.count.color)},
+                          {"rgb", image::RgbText(r.count.color)},
                           {"pixels", r.count.pixels},
                           {"x", r.count.firstX + 1},
                           {"y", r.count.firstY + 1},
@@ -75,8 +75,8 @@ std::string ItemCell(const ColorRow& row) {
         return "unmatched, no table colour to compare";
     }
     return "unmatched, nearest " + std::to_string(row.nearest->color) + " " +
-           RgbText(row.nearest->color) + " (item " + std::to_string(row.nearestItem) + ") at " +
-           DistanceText(row.nearest->distance);
+           image::RgbText(row.nearest->color) + " (item " + std::to_string(row.nearestItem) +
+           ") at " + DistanceText(row.nearest->distance);
 }
 
 void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
@@ -92,7 +92,8 @@ void PrintTable(std::ostream& out, const std::vector<ColorRow>& rows) {
     std::vector<std::array<std::string, 5>> cells;
     for (const ColorRow& r : rows) {
         cells.push_back(
-            {std::to_string(r.count.color), RgbText(r.count.color), std::to_string(r.count.pixels),
+            {std::to_string(r.count.color), image::RgbText(r.count.color),
+             std::to_string(r.count.pixels),
              std::to_string(r.count.firstX + 1) + ", " + std::to_string(r.count.firstY + 1),
              ItemCell(r)});
     }

@@ -1,7 +1,7 @@
 #include "cli/list_checker.h"
 
-#include "cli/rgb_text.h"
 #include "image/color_value.h"
+#include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
 #include "util/integer_text.h"
 
@@ -42,9 +42,10 @@ std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t v
         std::string note(1, '\'');
         note += text;
         note += "' is hexadecimal: it means " + std::to_string(value) + ", which is " +
-                RgbText(value) + " (colour values hold red in the low byte); the colour written " +
-                RgbText(ColorFromRgbDigits(value)) + " is " +
-                std::to_string(ColorFromRgbDigits(value));
+                image::RgbText(value) +
+                " (colour values hold red in the low byte); the colour written " +
+                image::RgbText(image::ColorFromRgbDigits(value)) + " is " +
+                std::to_string(image::ColorFromRgbDigits(value));
         return note;
     }
     if (text.size() != line.size()) {

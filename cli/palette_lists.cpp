@@ -1,7 +1,7 @@
 #include "cli/palette_lists.h"
 
 #include "cli/adobe_color_table.h"
-#include "cli/rgb_text.h"
+#include "image/rgb_text.h"
 #include "util/integer_text.h"
 
 #include <map>
@@ -57,7 +57,7 @@ lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries,
         }
         const auto [at, added] = itemOf.emplace(entry.color, std::pair(*item, entry.line));
         if (!added && at->second.first != *item) {
-            throw std::runtime_error(Where(file, entry) + "colour " + RgbText(entry.color) +
+            throw std::runtime_error(Where(file, entry) + "colour " + image::RgbText(entry.color) +
                                      " stands for item " + std::to_string(*item) +
                                      " here and for item " + std::to_string(at->second.first) +
                                      " on line " + std::to_string(at->second.second));

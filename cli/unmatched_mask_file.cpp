@@ -1,8 +1,8 @@
 #include "cli/unmatched_mask_file.h"
 
 #include "cli/output_target.h"
-#include "cli/unmatched_mask.h"
 #include "image/png_file.h"
+#include "mapgen/unmatched_mask.h"
 #include "util/file_io.h"
 
 #include <stdexcept>
@@ -16,7 +16,7 @@ void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
                                  "\" cannot be written: the picture has no pixels");
     }
     OutputTarget output(path, standardOutput);
-    output.write(image::EncodePng(UnmatchedMask(picture, table)));
+    output.write(image::EncodePng(mapgen::UnmatchedMask(picture, table)));
     output.commit();
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png from the real program on a virtual X server: a generated map-like
 # picture loaded through the open dialog, converted with Start, and the pointer resting on it so
-# the status bar and the zoom cells show the colour under it.
+# the status bar and the zoom cells show the colour under it. Then docs/screenshot-holes.png: the
+# same picture zoomed in twice around the pointer with the holes shown (Ctrl+plus, Ctrl+H): the
+# road's blurred edges, in a colour of no pair, stand out in magenta.
 #
 #   scripts/screenshot.sh [TILVRANE]    (default: build/bin/tilvrane, built when missing)
 set -euo pipefail
@@ -26,6 +28,7 @@ import math
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, sys.argv[1])
 from tilvrane_desktop import (Screenshot, Tilvrane, color_value, extents, find, pointer_to,
@@ -58,10 +61,18 @@ def height(x, y):
     return island + waves + peak + second
 
 
-# A road from the village on the coast up to the foot of the mountain.
-def on_road(x, y):
+# A road from the village on the coast up to the foot of the mountain, with edges blurred into a
+# colour that no pair holds, as a soft brush leaves them.
+def road_distance(x, y):
     centre = 136 + 8 * math.sin(x / 17.0) - 0.62 * (x - 100)
-    return 95 < x < 190 and abs(y - centre) < 1.6
+    return abs(y - centre) if 95 < x < 190 else math.inf
+
+
+def on_road(x, y):
+    return road_distance(x, y) < 1.6
+
+
+ROAD_EDGE = (120, 150, 40)
 
 
 def terrain(x, y):
@@ -72,6 +83,8 @@ def terrain(x, y):
         return ROOF
     if on_road(x, y) and 0.05 <= h < 0.52:
         return ROAD
+    if road_distance(x, y) < 2.4 and 0.07 <= h < 0.32:
+        return ROAD_EDGE
     if h < 0.0:
         return SEA
     if h < 0.07:
@@ -125,11 +138,37 @@ with tempfile.TemporaryDirectory(prefix="tilvrane-screenshot-") as work:
         wx, wy, ww, wh = extents(app.window)
         run_tool(["import", "-window", "root", "-crop", f"{ww}x{wh}+{wx}+{wy}", "+repage",
                   "-strip", output], timeout=30)
+
+        # Zoomed in twice around the pointer, with the holes shown. The keys go to the window
+        # with the keyboard focus, which a virtual server without a window manager gives on
+        # request only.
+        run_tool(["xdotool", "search", "--name", "Tilvrane Lite", "windowfocus", "--sync"])
+        run_tool(["xdotool", "key", "ctrl+plus", "ctrl+plus", "ctrl+h"])
+        wait_until("the picture to be drawn three times as large",
+                   lambda: extents(app.picture)[2:] == (3 * WIDTH, 3 * HEIGHT))
+        # The pointer on the blurred edge nearest the road point, which makes no tile.
+        ex, ey = min(((px, py) for px in range(WIDTH) for py in range(HEIGHT)
+                      if terrain(px, py) == ROAD_EDGE),
+                     key=lambda point: abs(point[0] - x) + abs(point[1] - y))
+        left, top = app.picture_origin()
+        pointer_to(left + 3 * ex, top + 3 * ey)
+        pointer_to(left + 3 * ex + 1, top + 3 * ey + 1)
+        app.wait_status(0, f"ColorId: {color_value(ROAD_EDGE)}")
+
+        def magenta_in_sight():
+            shot = Screenshot()
+            return any(shot.rgb(px, py) == (255, 0, 255)
+                       for px in range(wx, wx + ww, 3) for py in range(wy, wy + wh * 2 // 3, 3))
+
+        wait_until("the holes to show in magenta", magenta_in_sight, timeout=20)
+        time.sleep(1.5)  # the tooltip under the pointer
+        run_tool(["import", "-window", "root", "-crop", f"{ww}x{wh}+{wx}+{wy}", "+repage",
+                  "-strip", output.replace(".png", "-holes.png")], timeout=30)
         app.press("Close")
         app.wait_for_exit()
     except Exception:
         app.stop()
         sys.stderr.write("program output:\n" + app.output())
         raise
-print(f"wrote {output}")
+print(f"wrote {output} and {output.replace('.png', '-holes.png')}")
 PYTHON

@@ -38,8 +38,10 @@ public:
     // The full path of the file chosen to open, or nothing when cancelled.
     virtual std::optional<QString> openFileName(QWidget* parent,
                                                 const OpenFileRequest& request) = 0;
-    // The full path chosen to save to, or nothing when cancelled; `initialFile` is offered.
-    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& initialFile) = 0;
+    // The full path chosen to save to, or nothing when cancelled. The dialog starts in `directory`
+    // unless `initialFile` (offered as the name) is given.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& directory,
+                                                const QString& initialFile) = 0;
 };
 
 } // namespace widgets

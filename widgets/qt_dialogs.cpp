@@ -89,8 +89,9 @@ std::optional<QString> QtDialogs::openFileName(QWidget* parent, const OpenFileRe
     return AskForFile(dialog, request.initialFile);
 }
 
-std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& initialFile) {
-    QFileDialog dialog(OwnerOr(parent));
+std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& directory,
+                                               const QString& initialFile) {
+    QFileDialog dialog(OwnerOr(parent), QString(), directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -10,7 +10,8 @@ public:
     DialogAnswer message(QWidget* parent, const QString& caption, const QString& text,
                          MessageIcon icon, MessageButtons buttons) override;
     std::optional<QString> openFileName(QWidget* parent, const OpenFileRequest& request) override;
-    std::optional<QString> saveFileName(QWidget* parent, const QString& initialFile) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& directory,
+                                        const QString& initialFile) override;
 };
 
 } // namespace widgets

@@ -1,11 +1,15 @@
 #include "image/ui/image_control.h"
 
+#include "image/row_filter.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace image {
 
@@ -22,8 +26,21 @@ void ImageControl::setPicture(Bitmap picture) {
     m_picture = std::move(picture);
     m_blackRows = 0;
     if (!m_picture.isEmpty()) {
-        resize(m_picture.width(), m_picture.height());
+        resize(m_zoom.shown(QSize(m_picture.width(), m_picture.height())));
     }
+    update();
+}
+
+void ImageControl::setZoom(Zoom zoom) {
+    m_zoom = zoom;
+    if (!m_picture.isEmpty()) {
+        resize(m_zoom.shown(QSize(m_picture.width(), m_picture.height())));
+    }
+    update();
+}
+
+void ImageControl::setRowFilter(const RowFilter* filter) {
+    m_rowFilter = filter;
     update();
 }
 
@@ -38,7 +55,7 @@ void ImageControl::setTop(int top) {
 }
 
 void ImageControl::fitToPicture() {
-    resize(m_picture.width(), m_picture.height());
+    resize(m_zoom.shown(QSize(m_picture.width(), m_picture.height())));
 }
 
 void ImageControl::applyBlackRows() {
@@ -51,7 +68,8 @@ void ImageControl::applyBlackRows() {
 
 void ImageControl::repaintRows(int firstRow, int endRow) {
     if (endRow > firstRow) {
-        repaint(0, firstRow, width(), endRow - firstRow);
+        const int top = m_zoom.shownStart(firstRow);
+        repaint(0, top, width(), m_zoom.shownEnd(endRow) - top);
     }
 }
 
@@ -61,11 +79,71 @@ void ImageControl::paintEvent(QPaintEvent* event) {
         return; // the parent's background shows through
     }
     const QRect area = event->rect();
+    if (!m_zoom.isActualSize() || m_rowFilter) {
+        paintScaled(painter, area);
+        return;
+    }
     painter.drawImage(area.topLeft(), ImageOf(m_picture), area);
     const QRect black = area & QRect(0, 0, m_picture.width(), m_blackRows);
     if (!black.isEmpty()) {
         painter.fillRect(black, Qt::black);
     }
+}
+
+void ImageControl::paintScaled(QPainter& painter, const QRect& area) {
+    // The device pixels of `area`, counted from the device pixel where the picture starts (see
+    // pixelUnder), each filled with the picture pixel that Zoom::pixelAt names; the image of them
+    // is then drawn 1:1 onto the device.
+    const qreal ratio = devicePixelRatioF();
+    const QPointF corner = mapTo(window(), QPointF(0, 0));
+    const QPoint start(static_cast<int>(std::round(corner.x() * ratio)),
+                       static_cast<int>(std::round(corner.y() * ratio)));
+    const auto firstDevice = [ratio](qreal logical, qreal origin, int startDevice) {
+        return std::max(0, static_cast<int>(std::floor((logical + origin) * ratio)) - startDevice);
+    };
+    const auto endDevice = [this, ratio](qreal logical, qreal origin, int startDevice, int length) {
+        int end = static_cast<int>(std::ceil((logical + origin) * ratio)) - startDevice;
+        while (end > 0 && m_zoom.pixelAt(end - 1, ratio) >= length) {
+            --end; // beyond the picture's last pixel, where the background shows
+        }
+        return end;
+    };
+    const int left = firstDevice(area.left(), corner.x(), start.x());
+    const int top = firstDevice(area.top(), corner.y(), start.y());
+    const int right = endDevice(area.right() + 1, corner.x(), start.x(), m_picture.width());
+    const int bottom = endDevice(area.bottom() + 1, corner.y(), start.y(), m_picture.height());
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    std::vector<int> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        columns[static_cast<std::size_t>(x - left)] = m_zoom.pixelAt(x, ratio);
+    }
+    std::vector<std::uint32_t> pixels(columns.size());
+    QImage shown(right - left, bottom - top, QImage::Format_RGB32);
+    for (int y = top; y < bottom; ++y) {
+        const int row = m_zoom.pixelAt(y, ratio);
+        auto* line = reinterpret_cast<std::uint32_t*>(shown.scanLine(y - top));
+        if (row < m_blackRows) {
+            std::fill(line, line + pixels.size(), 0xFF000000u);
+            continue;
+        }
+        const std::uint32_t* source = m_picture.row(row);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            pixels[i] = source[columns[i]];
+        }
+        if (m_rowFilter) {
+            m_rowFilter->filter(pixels);
+        }
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint32_t p = pixels[i]; // R, G, B in the low bytes; RGB32 wants B, G, R
+            line[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
+    }
+    shown.setDevicePixelRatio(ratio);
+    painter.drawImage(
+        QPointF((start.x() + left) / ratio - corner.x(), (start.y() + top) / ratio - corner.y()),
+        shown);
 }
 
 QPoint ImageControl::pixelUnder(QPointF inWindow) const {
@@ -77,9 +155,9 @@ QPoint ImageControl::pixelUnder(QPointF inWindow) const {
     // that its centre falls in; the same rule reads it back.
     const qreal ratio = devicePixelRatioF();
     const QPointF corner = mapTo(window(), QPointF(0, 0)) * ratio;
-    const auto pixel = [ratio](qreal at, qreal start) {
+    const auto pixel = [this, ratio](qreal at, qreal start) {
         const qreal device = std::floor(at * ratio + 1e-3);
-        return static_cast<int>(std::floor((device - std::round(start) + 0.5) / ratio));
+        return m_zoom.pixelAt(static_cast<int>(device - std::round(start)), ratio);
     };
     return QPoint(pixel(inWindow.x(), corner.x()), pixel(inWindow.y(), corner.y()));
 }
@@ -132,6 +210,20 @@ void ImageControl::mousePressEvent(QMouseEvent* event) {
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(pixelUnder(*event));
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* event) {
+    static constexpr std::pair<int, QPoint> Steps[] = {{Qt::Key_Left, {-1, 0}},
+                                                       {Qt::Key_Right, {1, 0}},
+                                                       {Qt::Key_Up, {0, -1}},
+                                                       {Qt::Key_Down, {0, 1}}};
+    for (const auto& [key, step] : Steps) {
+        if (event->key() == key && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            emit arrowPressed(step);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace image

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "image/ui/zoom.h"
 
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace image {
+
+class RowFilter;
 
 // The picture's pixels seen as a QImage without a copy, as they are RGBX words already; valid while
 // the picture lives unchanged.
 QImage ImageOf(const Bitmap& picture);
 
-// Shows a picture 1:1 from its top-left corner. Its size follows the picture: a non-empty picture
-// resizes the control when given; an empty one leaves the size until the control is next placed;
-// and whenever the control is placed, its size becomes its picture's size (0 x 0 without one).
+// Shows a picture from its top-left corner, 1:1 unless zoomed. Its size follows the picture as
+// shown: a non-empty picture resizes the control when given; an empty one leaves the size until
+// the control is next placed; and whenever the control is placed, its size becomes its picture's
+// shown size (0 x 0 without one). Positions it reports are picture pixels.
 class ImageControl : public QWidget {
     Q_OBJECT
 public:
@@ -29,20 +35,29 @@ public:
     // shown.
     void applyBlackRows();
 
+    Zoom zoom() const { return m_zoom; }
+    // Shows the picture at `zoom` and takes its size.
+    void setZoom(Zoom zoom);
+    // Shows the picture's rows through `filter` (not owned; none when null) until it is set again.
+    void setRowFilter(const RowFilter* filter);
+
     void setLeft(int left);
     void setTop(int top);
 
-    // Repaints rows [firstRow, endRow) at once, without waiting for the event loop.
+    // Repaints picture rows [firstRow, endRow) at once, without waiting for the event loop.
     void repaintRows(int firstRow, int endRow);
 
 signals:
     void mousePressed(Qt::MouseButton button, QPoint position);
     void mouseMoved(QPoint position);
+    // An arrow key while the control has the focus: one pixel left, right, up or down.
+    void arrowPressed(QPoint step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,9 +66,13 @@ private:
     // The picture pixel drawn under the pointer of `event`, or at a position in the window.
     QPoint pixelUnder(const QMouseEvent& event) const;
     QPoint pixelUnder(QPointF inWindow) const;
+    // Paints the exposed `area` device pixel by device pixel, as zoomed and filtered.
+    void paintScaled(QPainter& painter, const QRect& area);
 
     Bitmap m_picture;
     int m_blackRows = 0;
+    Zoom m_zoom;
+    const RowFilter* m_rowFilter = nullptr;
 };
 
 } // namespace image

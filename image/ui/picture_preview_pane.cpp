@@ -1,6 +1,6 @@
 #include "image/ui/picture_preview_pane.h"
 
-#include "image/bmp_file.h"
+#include "image/picture_file.h"
 #include "image/ui/image_control.h"
 
 #include <QFileInfo>
@@ -37,7 +37,7 @@ void PicturePreviewPane::showFile(const QString& path) {
     }
     try {
         const std::string name = path.toLocal8Bit().toStdString();
-        const std::optional<BmpInfo> info = ReadBmpFileInfo(name);
+        const std::optional<PictureSize> info = ReadPictureFileSize(name);
         if (!info) {
             setText(tr("Empty picture"));
             return;
@@ -47,7 +47,7 @@ void PicturePreviewPane::showFile(const QString& path) {
             setText(tr("Too large to preview"));
             return;
         }
-        const Bitmap picture = LoadBmpFile(name);
+        const Bitmap picture = LoadPictureFile(name);
         const QImage view = ImageOf(picture);
         const QSize fit = view.size().boundedTo(size() - QSize(4, 4));
         setPixmap(

@@ -2,8 +2,8 @@
 #include "golden_cases.h"
 
 #include "cli/color_count.h"
-#include "cli/nearest_color_finder.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/nearest_color_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,13 @@ TEST(CountColorsTest, MostFrequentFirstThenByColorValueWithTheFirstPosition) {
 }
 
 TEST(NearestColorFinderTest, OfEquallyCloseColorsTheFirstPairsWins) {
-    EXPECT_EQ(cli::NearestColorFinder(TableOf({"1", "2"}, {"2", "0"})).nearest(1)->color, 2);
-    EXPECT_EQ(cli::NearestColorFinder(TableOf({"1", "2"}, {"0", "2"})).nearest(1)->color, 0);
+    EXPECT_EQ(mapgen::NearestColorFinder(TableOf({"1", "2"}, {"2", "0"})).nearest(1)->color, 2);
+    EXPECT_EQ(mapgen::NearestColorFinder(TableOf({"1", "2"}, {"0", "2"})).nearest(1)->color, 0);
 }
 
 TEST(NearestColorFinderTest, TheDistanceIsEuclideanInRgb) {
     const auto nearest =
-        cli::NearestColorFinder(TableOf({"1"}, {"0"})).nearest(image::MakeColorValue(3, 4, 12));
+        mapgen::NearestColorFinder(TableOf({"1"}, {"0"})).nearest(image::MakeColorValue(3, 4, 12));
 
     ASSERT_TRUE(nearest);
     EXPECT_DOUBLE_EQ(nearest->distance, 13.0);
@@ -46,10 +46,10 @@ TEST(NearestColorFinderTest, TheDistanceIsEuclideanInRgb) {
 TEST(NearestColorFinderTest, OnlyPairsInUseWithColorsAPixelCanHaveCount) {
     mapgen::ColorItemTable table = TableOf({"1", "2", "3"}, {"-1", "16777216", "100"});
     table.setColor(5, 1); // beyond the pairs in use
-    EXPECT_EQ(cli::NearestColorFinder(table).nearest(0)->color, 100);
+    EXPECT_EQ(mapgen::NearestColorFinder(table).nearest(0)->color, 100);
 
-    EXPECT_FALSE(cli::NearestColorFinder(TableOf({"1"}, {"-7"})).nearest(0));
-    EXPECT_FALSE(cli::NearestColorFinder(TableOf({}, {})).nearest(0));
+    EXPECT_FALSE(mapgen::NearestColorFinder(TableOf({"1"}, {"-7"})).nearest(0));
+    EXPECT_FALSE(mapgen::NearestColorFinder(TableOf({}, {})).nearest(0));
 }
 
 class ColorsCommandTest : public testing::Test, public CliRunner {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,7 +18,10 @@ namespace testsupport {
 // A main window over a fresh program folder, shown at its opening size and answered by a script.
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { createForm(); }
+    void SetUp() override {
+        QSettings().clear(); // each test starts as a first run
+        createForm();
+    }
     void TearDown() override {
         if (m_form) {
             m_form->hide();

@@ -46,7 +46,7 @@ TEST_F(LoadPictureTest, TheDialogStartsInTheProgramFolderAndOffersTheLastChoice)
     ASSERT_EQ(m_dialogs.openRequests().size(), 2u);
     const auto& request = m_dialogs.openRequests().front();
     EXPECT_EQ(request.directory.toStdString(), m_dir.dir());
-    EXPECT_EQ(request.filter, "Bitmaps (*.bmp)");
+    EXPECT_EQ(request.filter, "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG pictures (*.png)");
     EXPECT_TRUE(request.initialFile.isEmpty());
     EXPECT_EQ(m_dialogs.openRequests().back().initialFile.toStdString(), first);
 }
@@ -64,10 +64,10 @@ TEST_F(LoadPictureTest, CancelChangesNothing) {
 
 TEST_F(LoadPictureTest, BadFilesAreReportedAndLeaveEverythingAsItWas) {
     load(Picture(10, 8, 65280));
-    testsupport::WriteAll(m_dir.file("photo.png"), "\x89PNG\r\n\x1a\n0000000000000000000000");
+    testsupport::WriteAll(m_dir.file("photo.jpg"), "\xFF\xD8\xFF\xE0JFIF-0000000000000000000");
     const std::string missing = m_dir.file("typed-name.bmp");
     const std::pair<std::string, std::string> cases[] = {
-        {m_dir.file("photo.png"), "Bitmap image is not valid."},
+        {m_dir.file("photo.jpg"), "Bitmap image is not valid."},
         {missing, "Cannot open file \"" + missing + "\". No such file or directory."},
     };
     for (const auto& [path, report] : cases) {

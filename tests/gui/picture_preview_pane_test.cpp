@@ -1,5 +1,6 @@
 #include "image/ui/picture_preview_pane.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/temp_dir.h"
 
 #include <QImage>
@@ -26,6 +27,21 @@ TEST(PicturePreviewPane, ShowsABitmapAndANoteForOtherFiles) {
     pane.showFile(QString::fromStdString(dir.file("b.bmp")));
     EXPECT_TRUE(pane.pixmap().isNull());
     EXPECT_EQ(pane.text(), "No preview");
+}
+
+TEST(PicturePreviewPane, ShowsAPngAsLoadImageReadsIt) {
+    testsupport::TempDir dir;
+    testsupport::PngImage png;
+    png.width = 2;
+    png.height = 1;
+    png.samples = {0, 0, 255, 255, 0, 0};
+    testsupport::WriteAll(dir.file("a.png"), png.bytes());
+    image::PicturePreviewPane pane;
+    pane.showFile(QString::fromStdString(dir.file("a.png")));
+    ASSERT_FALSE(pane.pixmap().isNull());
+    const QImage shown = pane.pixmap().toImage();
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 1, 0)), QColor(255, 0, 0));
 }
 
 // Pictures the pane would take a second and hundreds of megabytes to decode, declared by files of a

@@ -4,11 +4,13 @@
 #include "widgets/panel.h"
 #include "widgets/status_bar.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -55,11 +57,20 @@ protected:
     int m_moves = 0;
 };
 
-TEST_F(PointerAtScaleTest, TheReadoutNamesThePixelDrawnUnderThePointer) {
+// The zoom steps from 1 (Ctrl+plus: positive, Ctrl+minus: negative) before the pointer moves.
+class PointerAtScaleAndZoomTest : public PointerAtScaleTest,
+                                  public ::testing::WithParamInterface<int> {};
+
+TEST_P(PointerAtScaleAndZoomTest, TheReadoutNamesThePixelDrawnUnderThePointer) {
     load(Numbered());
     auto* preview = find<image::ImageControl>("imgPrw");
     auto* bar = find<widgets::StatusBar>("statusbar");
     auto* centre = find<widgets::Panel>("pnZC");
+    for (int step = 0; step < std::abs(GetParam()); ++step) {
+        find<QAction>(GetParam() > 0 ? "actZoomIn" : "actZoomOut")->trigger();
+    }
+    const double zoom = preview->zoom().factor();
+    ASSERT_EQ(zoom, GetParam() >= 0 ? GetParam() + 1 : 1.0 / (1 - GetParam()));
     QObject::connect(preview, &image::ImageControl::mouseMoved, [this] { ++m_moves; });
     QTest::qWait(100);
 
@@ -70,7 +81,10 @@ TEST_F(PointerAtScaleTest, TheReadoutNamesThePixelDrawnUnderThePointer) {
     const QImage shown = screen->grabWindow(0).toImage();
     const int left = static_cast<int>(std::floor(origin.x() * ratio)) - 1;
     const int top = static_cast<int>(std::floor(origin.y() * ratio)) - 1;
-    const int extent = static_cast<int>(std::ceil(Size * ratio)) + 3;
+    // Magnified, the corner of 5 x 5 picture pixels holds every kind of edge; the rest would only
+    // take time.
+    const int checked = zoom > 1 ? 5 : Size;
+    const int extent = static_cast<int>(std::ceil(checked * ratio * zoom)) + 3;
 
     int drawn = 0;
     for (int dy = top; dy < std::min(top + extent, shown.height()); ++dy) {
@@ -92,7 +106,17 @@ TEST_F(PointerAtScaleTest, TheReadoutNamesThePixelDrawnUnderThePointer) {
             EXPECT_EQ(centre->backgroundColor(), color) << "device pixel " << dx << "," << dy;
         }
     }
-    EXPECT_GE(drawn, static_cast<int>(Size * Size * ratio * ratio * 0.9)) << "the picture is shown";
+    const double side = std::floor(checked * zoom) * ratio;
+    EXPECT_GE(drawn, static_cast<int>(side * side * 0.9)) << "the picture is shown";
 }
+
+std::string ZoomStepsName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == 0  ? std::string("AtZoom1")
+           : info.param > 0 ? "Larger" + std::to_string(info.param)
+                            : "Smaller" + std::to_string(-info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PointerAtScaleAndZoomTest, ::testing::Values(0, 1, 2, -1),
+                         ZoomStepsName);
 
 } // namespace

@@ -33,10 +33,12 @@ public:
     const std::vector<Message>& messages() const { return m_messages; }
     const std::vector<widgets::OpenFileRequest>& openRequests() const { return m_openRequests; }
     const std::vector<QString>& saveRequests() const { return m_saveRequests; }
+    const std::vector<QString>& saveDirectories() const { return m_saveDirectories; }
     void clear() {
         m_messages.clear();
         m_openRequests.clear();
         m_saveRequests.clear();
+        m_saveDirectories.clear();
     }
 
     widgets::DialogAnswer message(QWidget*, const QString& caption, const QString& text,
@@ -69,7 +71,9 @@ public:
         return nextFileName();
     }
 
-    std::optional<QString> saveFileName(QWidget*, const QString& initialFile) override {
+    std::optional<QString> saveFileName(QWidget*, const QString& directory,
+                                        const QString& initialFile) override {
+        m_saveDirectories.push_back(directory);
         m_saveRequests.push_back(initialFile);
         return nextFileName();
     }
@@ -98,6 +102,7 @@ private:
     std::vector<Message> m_messages;
     std::vector<widgets::OpenFileRequest> m_openRequests;
     std::vector<QString> m_saveRequests;
+    std::vector<QString> m_saveDirectories;
 };
 
 } // namespace testsupport

@@ -3,11 +3,11 @@
 #include "cli/color_report.h"
 #include "cli/list_checker.h"
 #include "cli/list_table.h"
-#include "cli/rgb_text.h"
-#include "cli/unmatched_mask.h"
 #include "image/bmp_decoder.h"
 #include "image/png_file.h"
+#include "image/rgb_text.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/unmatched_mask.h"
 #include "util/error_report.h"
 #include "web/glue/blob_bmp_source.h"
 #include "web/glue/js_bytes.h"
@@ -104,7 +104,7 @@ val PageSession::neighbourhood(int x, int y) const {
     val result = val::object();
     result.set("colors",
                val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice"));
-    result.set("rgb", cli::RgbText(colors[12]));
+    result.set("rgb", image::RgbText(colors[12]));
     if (m_lookup) {
         const std::optional<std::int32_t> item = m_lookup->item(colors[12]);
         result.set("item", item ? val(*item) : val::null());
@@ -151,13 +151,13 @@ val PageSession::colorReport(int limit) const {
         const cli::ColorRow& r = report[i];
         val row = val::object();
         row.set("color", r.count.color);
-        row.set("rgb", cli::RgbText(r.count.color));
+        row.set("rgb", image::RgbText(r.count.color));
         row.set("pixels", static_cast<double>(r.count.pixels));
         row.set("x", r.count.firstX + 1);
         row.set("y", r.count.firstY + 1);
         row.set("item", r.item ? val(*r.item) : val::null());
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
-        row.set("nearestRgb", r.nearest ? val(cli::RgbText(r.nearest->color)) : val::null());
+        row.set("nearestRgb", r.nearest ? val(image::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
         row.set("distance", r.nearest ? r.nearest->distance : 0.0);
         rows.call<void>("push", row);
@@ -172,7 +172,7 @@ val PageSession::unmatchedMask() {
     if (!m_table) {
         return val::null();
     }
-    m_mask = cli::UnmatchedMask(m_picture, *m_table);
+    m_mask = mapgen::UnmatchedMask(m_picture, *m_table);
     const mapgen::ColorLookup lookup(*m_table);
     double unmatched = 0;
     for (int y = 0; y < m_picture.height(); ++y) {

@@ -1,9 +1,9 @@
-#include "cli/nearest_color_finder.h"
+#include "mapgen/nearest_color_finder.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace cli {
+namespace mapgen {
 
 namespace {
 
@@ -18,7 +18,7 @@ std::int64_t SquaredDistance(image::ColorValue a, image::ColorValue b) {
 
 } // namespace
 
-NearestColorFinder::NearestColorFinder(const mapgen::ColorItemTable& table) {
+NearestColorFinder::NearestColorFinder(const ColorItemTable& table) {
     for (int k = 0; k < table.pairCount(); ++k) {
         const image::ColorValue color = table.color(k);
         if (image::IsPixelColor(color) &&
@@ -44,4 +44,4 @@ std::optional<NearestColor> NearestColorFinder::nearest(image::ColorValue color)
     return NearestColor{*best, std::sqrt(static_cast<double>(bestDistance))};
 }
 
-} // namespace cli
+} // namespace mapgen

@@ -4,13 +4,13 @@
 
 #include <string>
 
-namespace cli {
+namespace image {
 
 // A colour value as a paint program writes it: "#RRGGBB" (red is the value's low byte).
-std::string RgbText(image::ColorValue color);
+std::string RgbText(ColorValue color);
 
 // The colour value of the colour a paint program writes as the hexadecimal digits RRGGBB of
 // `digits`, so 0x3300CC gives 13369395 (#3300CC).
-image::ColorValue ColorFromRgbDigits(image::ColorValue digits);
+ColorValue ColorFromRgbDigits(ColorValue digits);
 
-} // namespace cli
+} // namespace image

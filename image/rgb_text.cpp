@@ -1,10 +1,10 @@
-#include "cli/rgb_text.h"
+#include "image/rgb_text.h"
 
 #include <cstdio>
 
-namespace cli {
+namespace image {
 
-std::string RgbText(image::ColorValue color) {
+std::string RgbText(ColorValue color) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
                   static_cast<unsigned>((color >> 8) & 0xFF),
@@ -12,8 +12,8 @@ std::string RgbText(image::ColorValue color) {
     return text;
 }
 
-image::ColorValue ColorFromRgbDigits(image::ColorValue digits) {
+ColorValue ColorFromRgbDigits(ColorValue digits) {
     return ((digits & 0xFF) << 16) | (digits & 0xFF00) | ((digits >> 16) & 0xFF);
 }
 
-} // namespace cli
+} // namespace image

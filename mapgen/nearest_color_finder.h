@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace cli {
+namespace mapgen {
 
 // The table colour closest to a given colour.
 struct NearestColor {
@@ -19,7 +19,7 @@ struct NearestColor {
 // closest to a colour in RGB space; of equally close ones, the one whose first pair comes first.
 class NearestColorFinder {
 public:
-    explicit NearestColorFinder(const mapgen::ColorItemTable& table);
+    explicit NearestColorFinder(const ColorItemTable& table);
 
     // Nothing when no pair in use holds a colour a pixel can have.
     std::optional<NearestColor> nearest(image::ColorValue color) const;
@@ -28,4 +28,4 @@ private:
     std::vector<image::ColorValue> m_colors; // distinct, in the order of their first pair
 };
 
-} // namespace cli
+} // namespace mapgen

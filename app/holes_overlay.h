@@ -1,0 +1,38 @@
+#pragma once
+
+#include "image/bitmap.h"
+#include "image/row_filter.h"
+#include "mapgen/color_item_table.h"
+#include "mapgen/color_lookup.h"
+#include "mapgen/nearest_color_finder.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace app {
+
+// The holes of the map on the preview: for one table, each pixel shown as the unmatched mask
+// shows it (matched pixels faded, the others magenta), and the words for a pixel under the
+// pointer.
+class HolesOverlay final : public image::RowFilter {
+public:
+    explicit HolesOverlay(const mapgen::ColorItemTable& table);
+
+    void filter(std::span<std::uint32_t> pixels) const override;
+
+    // The pixel's colour as "#RRGGBB", its colour value and the item it becomes, or "no tile"
+    // and the nearest table colour; then how many pixels of `picture` match no pair.
+    QString describe(const image::Bitmap& picture, image::ColorValue color) const;
+
+private:
+    std::uint64_t holes(const image::Bitmap& picture) const;
+
+    mapgen::ColorLookup m_lookup;
+    mapgen::NearestColorFinder m_nearest;
+    // The count, found once for the pixels it was asked about.
+    mutable const std::uint32_t* m_countedPixels = nullptr;
+    mutable std::optional<std::uint64_t> m_holes;
+};
+
+} // namespace app
