@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "cli/same_file.h"
 #include "mapgen/color_item_table.h"
 
 #include <ostream>
@@ -36,6 +37,7 @@ private:
     std::string m_unmatched;
     int m_jobs = 1;
     ListOptions m_lists;
+    std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;

@@ -1,6 +1,5 @@
 #include "cli/unmatched_mask_file.h"
 
-#include "cli/output_target.h"
 #include "cli/unmatched_mask.h"
 #include "image/png_file.h"
 #include "util/file_io.h"
@@ -9,15 +8,29 @@
 
 namespace cli {
 
-void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
+namespace {
+
+void RefuseEmptyPicture(const std::string& path, const image::Bitmap& picture) {
     if (picture.isEmpty()) {
         throw std::runtime_error("The mask \"" + util::FullPath(path) +
                                  "\" cannot be written: the picture has no pixels");
     }
+}
+
+} // namespace
+
+void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
+                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
+    RefuseEmptyPicture(path, picture);
     OutputTarget output(path, standardOutput);
-    output.write(image::EncodePng(UnmatchedMask(picture, table)));
+    WriteUnmatchedMask(output, path, picture, table);
     output.commit();
+}
+
+void WriteUnmatchedMask(OutputTarget& output, const std::string& path, const image::Bitmap& picture,
+                        const mapgen::ColorItemTable& table) {
+    RefuseEmptyPicture(path, picture);
+    output.write(image::EncodePng(UnmatchedMask(picture, table)));
 }
 
 } // namespace cli

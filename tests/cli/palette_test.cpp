@@ -58,6 +58,21 @@ TEST_F(PaletteTest, TableToPaletteToTableGivesTheSameListsByteForByte) {
               testsupport::ReadAll(original + "/ListColor.txt"));
 }
 
+TEST_F(PaletteTest, ImportWithoutListOptionsWritesWhereTheWindowSavesCreatingTheFolder) {
+    const std::string app = writeLists("app", {"1"}, {"255"});
+    exportTo("table.gpl", app);
+    writeLists("app", {"2"}, {"65280"});
+    m_environment.listSaveDir = path("home") + "/tilvrane/";
+
+    const RunResult result = run({"palette", "import", path("table.gpl")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testsupport::ReadAll(m_environment.listSaveDir + "listId.txt"), "1\r\n");
+    EXPECT_EQ(testsupport::ReadAll(m_environment.listSaveDir + "ListColor.txt"), "255\r\n");
+    EXPECT_EQ(testsupport::ReadAll(app + "/listId.txt"), "2\r\n")
+        << "the lists beside the program stay";
+}
+
 TEST_F(PaletteTest, APaletteWrittenByAPaintProgramImports) {
     writeFile("painted.gpl", "GIMP Palette\r\n"
                              "Name: Map colours\r\n"
