@@ -11,10 +11,12 @@
 #include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "util/file_io.h"
 #include "util/path_text.h"
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -57,10 +59,10 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     auto* outputDir =
         app()
             .add_option("--output-dir", m_outputDir,
-                        "Folder for the documents of one or more pictures: NAME.bmp becomes "
-                        "DIR/NAME.xml; a failing picture is reported and the others go on")
+                        "Folder for the documents of one or more pictures, created when missing: "
+                        "NAME.bmp becomes DIR/NAME.xml; a failing picture is reported and the "
+                        "others go on")
             ->type_name("DIR")
-            ->check(CLI::ExistingDirectory)
             ->excludes(output);
     app()
         .add_option("--unmatched", m_unmatched,
@@ -69,7 +71,8 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
         ->type_name("OUT.png")
         ->excludes(outputDir);
     app()
-        .add_option("-j,--jobs", m_jobs, "Pictures converted at once with --output-dir")
+        .add_option("-j,--jobs", m_jobs,
+                    "Pictures converted at once with --output-dir (default: the number of cores)")
         ->type_name("N")
         ->check(CLI::Range(1, TemporaryFileGuard::MaxGuards))
         ->needs(outputDir);
@@ -79,6 +82,11 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
                    "Wait until the document is on the disk before it replaces the old one");
     app().add_flag("--stats", m_stats, "Tiles per item and unmatched pixels on standard error");
     app().callback([this] { checkBatch(); });
+}
+
+int ConvertCommand::DefaultJobs() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, TemporaryFileGuard::MaxGuards);
 }
 
 void ConvertCommand::checkBatch() const {
@@ -114,6 +122,12 @@ int ConvertCommand::execute(const Context& context) {
 }
 
 int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItemTable& table) {
+    std::error_code ec;
+    std::filesystem::create_directories(util::PathOf(m_outputDir), ec);
+    if (ec) {
+        throw std::runtime_error("Cannot create folder \"" + util::FullPath(m_outputDir) + "\". " +
+                                 util::SystemReason(ec.value()));
+    }
     std::mutex errLock;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};

@@ -24,6 +24,8 @@ public:
     int execute(const Context& context) override;
 
 private:
+    // The number of cores, within what the interrupt cleanup guards at once.
+    static int DefaultJobs();
     // Throws CLI::ValidationError for pictures the options cannot write.
     void checkBatch() const;
     int convertBatch(const Context& context, const mapgen::ColorItemTable& table);
@@ -35,7 +37,7 @@ private:
     std::string m_output = "-";
     std::string m_outputDir;
     std::string m_unmatched;
-    int m_jobs = 1;
+    int m_jobs = DefaultJobs();
     ListOptions m_lists;
     std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
     bool m_quiet = false;
