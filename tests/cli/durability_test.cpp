@@ -32,8 +32,10 @@ TEST_P(DurabilityTest, ASyncedSaveSyncsTheFolderAfterTheRename) {
     writePicture("p.bmp", Picture(2, 1, {Red, Item4608}));
     writeFile("p.gpl", "GIMP Palette\n0 255 0\t2 green\n");
     std::filesystem::create_directory(path("lists"));
+    // A leak check cannot run under strace, which sanitizer builds would otherwise make.
     std::string command =
-        "strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,"
+        "renameat2 -o " +
         path("trace.txt") + " " + TILVRANE_CLI;
     for (const std::string& arg : GetParam().args) {
         command += ' ';
