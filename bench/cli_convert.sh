@@ -5,12 +5,12 @@
 #   bench/cli_convert.sh [--huge] [TILVRANE_CLI [WORK_DIR]]
 #
 # TILVRANE_CLI defaults to build/bin/tilvrane-cli, WORK_DIR to a new folder under /tmp (removed at
-# the end). The picture is 2048 x 2048, 24 bits, every pixel one of the eleven built-in colours, so
-# every pixel becomes a tile line (about 180 MB of XML). Each figure is the best of five runs (one
-# for the large picture), each started after a sync. convert --sync is set beside cat + fsync.
-# Targets: convert -o within 3x of the copy, peak
-# memory under the decoded picture (16 MB) plus 64 MB. --huge adds a 9000 x 9000 run (about 3.5 GB
-# of XML; check the room on the disk first) and reports its time and peak memory.
+# the end). The pictures are 2048 x 2048 and 4096 x 4096, 24 bits, every pixel one of the eleven
+# built-in colours, so every pixel becomes a tile line (about 190 MB and 760 MB of XML). Each
+# figure is the best of five runs (three at 4096, one for the huge picture), each started after a
+# sync. convert --sync is set beside cat + fsync. Targets: convert -o within 1.2x of the copy at
+# both sizes, peak memory under the decoded picture plus 64 MB. --huge adds a 9000 x 9000 run
+# (about 3.5 GB of XML; check the room on the disk first) and reports its time and peak memory.
 set -eu
 
 huge=0
@@ -126,14 +126,15 @@ run_case() {
         printf "ratio convert -o --sync / cat+fsync: %.2f\n", ys / ss
         printf "ratio convert > / cat:             %.2f\n", ts / ps
         printf "decoded picture:                   %.1f MB; peak - picture: %.1f MB\n", pm, ck / 1024 - pm
-        if (size == 2048) {
-            printf "time target (<= 3x cat):           %s\n", (cs / ps <= 3 ? "met" : "MISSED")
+        if (size == 2048 || size == 4096) {
+            printf "time target (<= 1.2x cat):         %s\n", (cs / ps <= 1.2 ? "met" : "MISSED")
             printf "memory target (< picture + 64 MB): %s\n", (ck / 1024 < pm + 64 ? "met" : "MISSED")
         }
     }'
 }
 
 run_case 2048 5
+run_case 4096 3
 if [ "$huge" = 1 ]; then
     df -h "$work" | tail -1 | awk '{ print "free on " $6 ": " $4 }'
     run_case 9000 1

@@ -11,12 +11,15 @@
 #include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "util/file_io.h"
 #include "util/path_text.h"
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -56,10 +59,10 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     auto* outputDir =
         app()
             .add_option("--output-dir", m_outputDir,
-                        "Folder for the documents of one or more pictures: NAME.bmp becomes "
-                        "DIR/NAME.xml; a failing picture is reported and the others go on")
+                        "Folder for the documents of one or more pictures, created when missing: "
+                        "NAME.bmp becomes DIR/NAME.xml; a failing picture is reported and the "
+                        "others go on")
             ->type_name("DIR")
-            ->check(CLI::ExistingDirectory)
             ->excludes(output);
     app()
         .add_option("--unmatched", m_unmatched,
@@ -68,7 +71,8 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
         ->type_name("OUT.png")
         ->excludes(outputDir);
     app()
-        .add_option("-j,--jobs", m_jobs, "Pictures converted at once with --output-dir")
+        .add_option("-j,--jobs", m_jobs,
+                    "Pictures converted at once with --output-dir (default: the number of cores)")
         ->type_name("N")
         ->check(CLI::Range(1, TemporaryFileGuard::MaxGuards))
         ->needs(outputDir);
@@ -78,6 +82,11 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
                    "Wait until the document is on the disk before it replaces the old one");
     app().add_flag("--stats", m_stats, "Tiles per item and unmatched pixels on standard error");
     app().callback([this] { checkBatch(); });
+}
+
+int ConvertCommand::DefaultJobs() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, TemporaryFileGuard::MaxGuards);
 }
 
 void ConvertCommand::checkBatch() const {
@@ -103,24 +112,29 @@ void ConvertCommand::checkBatch() const {
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const mapgen::ColorItemTable table = LoadListTable(m_lists, context.environment).table;
+    const ListTable lists = LoadListTable(m_lists, context.environment);
+    m_listFiles = {{lists.paths.items, "the item list"}, {lists.paths.colors, "the colour list"}};
     if (m_outputDir.empty()) {
-        convertOne(context, table, m_pictures.front(), m_output, !m_quiet, context.err);
+        convertOne(context, lists.table, m_pictures.front(), m_output, !m_quiet, context.err);
         return ExitSuccess;
     }
-    return convertBatch(context, table);
+    return convertBatch(context, lists.table);
 }
 
 int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItemTable& table) {
+    std::error_code ec;
+    std::filesystem::create_directories(util::PathOf(m_outputDir), ec);
+    if (ec) {
+        throw std::runtime_error("Cannot create folder \"" + util::FullPath(m_outputDir) + "\". " +
+                                 util::SystemReason(ec.value()));
+    }
     std::mutex errLock;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
+    // An interrupt ends the batch at once, from whichever thread takes it, also while a picture
+    // is still being read: its handler removes the documents being written (each guarded from the
+    // moment its file exists) and keeps those already in place.
     const auto work = [&] {
-        // Every thread, this one too, holds the signals back for its whole share of the batch, so
-        // that each temporary file is guarded from the moment it exists: an interrupt takes effect
-        // when the first thread runs out of pictures, and its handler removes every file still
-        // guarded.
-        const InterruptsHeld held;
         for (std::size_t i = next++; i < m_pictures.size(); i = next++) {
             const std::string& picture = m_pictures[i];
             std::ostringstream stats;
@@ -142,14 +156,13 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
             }
         }
     };
-    std::vector<std::thread> workers;
-    const int extra = std::min<int>(m_jobs, static_cast<int>(m_pictures.size())) - 1;
-    for (int n = 0; n < extra; ++n) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
+    {
+        std::vector<std::jthread> workers;
+        const int extra = std::min<int>(m_jobs, static_cast<int>(m_pictures.size())) - 1;
+        for (int n = 0; n < extra; ++n) {
+            workers.emplace_back(work);
+        }
+        work();
     }
     context.err.flush();
     return failed ? ExitFailure : ExitSuccess;
@@ -158,26 +171,39 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
 void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemTable& table,
                                 const std::string& pictureName, const std::string& outputName,
                                 bool showProgress, std::ostream& statsOut) const {
-    RefuseOutputOverInput(pictureName, outputName);
+    std::vector<RunInput> inputs = m_listFiles;
+    inputs.push_back({pictureName, "the picture"});
+    RefuseOutputOverInputs(outputName, inputs);
     if (!m_unmatched.empty()) {
-        RefuseOutputOverInput(pictureName, m_unmatched);
+        RefuseOutputOverInputs(m_unmatched, inputs);
+        RefuseSharedOutput({outputName, "document"}, {m_unmatched, "mask"});
     }
     const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
 
-    OutputTarget output(outputName, context.out,
-                        m_sync ? util::Durability::Synced : util::Durability::Unsynced);
+    const util::Durability durability =
+        m_sync ? util::Durability::Synced : util::Durability::Unsynced;
+    OutputTarget output(outputName, context.out, durability);
+    // Both files are made before either is written, and both are complete before either replaces
+    // an old file, so that a mask that cannot be written leaves the old document as it was.
+    std::optional<OutputTarget> mask;
+    if (!m_unmatched.empty()) {
+        mask.emplace(m_unmatched, context.out, durability);
+    }
     ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
     const mapgen::TileCounts counts =
         mapgen::CompletedMapDocument(picture, table)
             .write([&output](std::string_view piece) { output.write(piece); },
                    [&progress](int rows) { progress.update(rows); });
+    if (mask) {
+        WriteUnmatchedMask(*mask, m_unmatched, picture, table);
+    }
     output.commit();
+    if (mask) {
+        mask->commit();
+    }
     progress.finish();
 
-    if (!m_unmatched.empty()) {
-        WriteUnmatchedMask(m_unmatched, picture, table, context.out);
-    }
     if (m_stats) {
         PrintStats(statsOut, counts);
     }

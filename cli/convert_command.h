@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "cli/same_file.h"
 #include "mapgen/color_item_table.h"
 
 #include <ostream>
@@ -23,6 +24,8 @@ public:
     int execute(const Context& context) override;
 
 private:
+    // The number of cores, within what the interrupt cleanup guards at once.
+    static int DefaultJobs();
     // Throws CLI::ValidationError for pictures the options cannot write.
     void checkBatch() const;
     int convertBatch(const Context& context, const mapgen::ColorItemTable& table);
@@ -34,8 +37,9 @@ private:
     std::string m_output = "-";
     std::string m_outputDir;
     std::string m_unmatched;
-    int m_jobs = 1;
+    int m_jobs = DefaultJobs();
     ListOptions m_lists;
+    std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;

@@ -20,7 +20,8 @@ constexpr std::size_t PiecePixels = std::size_t{1} << 18;
 } // namespace
 
 DecodeCommand::DecodeCommand(CLI::App& parent)
-    : Command(parent, "decode", "Write the pixels of a BMP picture as read, as a binary PPM") {
+    : Command(parent, "decode",
+              "Write the pixels of a BMP or PNG picture as read, as a binary PPM") {
     addPictureArgument(m_picture);
     app()
         .add_option("-o,--output", m_output, "The PPM file to write; - for standard output")

@@ -8,7 +8,9 @@ namespace cli {
 
 Environment SystemEnvironment() {
     Environment environment;
-    environment.appDir = lists::ListFoldersOf(util::AppDir()).read;
+    const lists::ListFolders folders = lists::ListFoldersOf(util::AppDir());
+    environment.appDir = folders.read;
+    environment.listSaveDir = folders.write;
     environment.errIsTerminal = util::StandardErrorIsTerminal();
     return environment;
 }

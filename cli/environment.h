@@ -15,6 +15,10 @@ struct Environment {
     // Where the list files are read from when no list option names them, as the window reads
     // them; ends in '/'.
     std::string appDir;
+    // Where palette import writes the lists when no list option names them, as the window saves
+    // them: beside the program while that folder can be written, else the user's list folder,
+    // which the import creates. Ends in '/'; empty stands for `appDir`.
+    std::string listSaveDir;
     // Whether standard error is a terminal; only then is a progress bar drawn.
     bool errIsTerminal = false;
     Clock clock = [] { return std::chrono::steady_clock::now(); };

@@ -26,8 +26,10 @@ private:
     int m_slot = -1; // -1 when no slot was free or the path was too long
 };
 
-// Holds back those signals while it lives, so that a temporary file can be created and guarded
-// with no moment in between; a signal that came meanwhile arrives at the end.
+// Lives while a temporary file is created and guarded, so that the cleanup cannot come in between:
+// the calling thread holds those signals back, and a handler running elsewhere waits for the
+// guard (a moment at most) before it removes the files. A signal that came meanwhile to this
+// thread arrives at the end.
 class InterruptsHeld {
 public:
     InterruptsHeld();

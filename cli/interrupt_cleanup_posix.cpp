@@ -1,29 +1,13 @@
+#include "cli/guarded_files.h"
 #include "cli/interrupt_cleanup.h"
 
-#include <array>
-#include <atomic>
-#include <climits>
 #include <csignal>
-#include <cstring>
 #include <pthread.h>
 #include <unistd.h>
 
 namespace cli {
 
 namespace {
-
-enum SlotState : int { Free, Filling, Ready };
-
-// The handler may run on any thread at any moment, so the paths sit in fixed memory and a slot
-// is only read once its state says the path is complete.
-struct Slot {
-    std::atomic<int> state{Free};
-    char path[PATH_MAX];
-};
-
-std::array<Slot, TemporaryFileGuard::MaxGuards> g_slots;
-
-static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -37,11 +21,7 @@ sigset_t CleanedSignalSet() {
 }
 
 extern "C" void RemoveTemporaryFilesAndDie(int signal) {
-    for (Slot& slot : g_slots) {
-        if (slot.state.load() == Ready) {
-            ::unlink(slot.path);
-        }
-    }
+    RemoveGuardedFiles([](const char* path) { ::unlink(path); });
     // The handler was reset to the default on entry; the signal is delivered once it returns.
     ::raise(signal);
 }
@@ -62,35 +42,16 @@ void InstallInterruptCleanup() {
     }
 }
 
-TemporaryFileGuard::TemporaryFileGuard(const std::string& path) {
-    if (path.size() >= PATH_MAX) {
-        return;
-    }
-    for (int i = 0; i < MaxGuards; ++i) {
-        Slot& slot = g_slots[static_cast<std::size_t>(i)];
-        int expected = Free;
-        if (slot.state.compare_exchange_strong(expected, Filling)) {
-            std::memcpy(slot.path, path.c_str(), path.size() + 1);
-            slot.state.store(Ready);
-            m_slot = i;
-            return;
-        }
-    }
-}
-
-TemporaryFileGuard::~TemporaryFileGuard() {
-    if (m_slot >= 0) {
-        g_slots[static_cast<std::size_t>(m_slot)].state.store(Free);
-    }
-}
-
 InterruptsHeld::InterruptsHeld() {
     static_assert(sizeof(sigset_t) <= sizeof m_previous);
+    // This thread takes no signal meanwhile; one that another thread takes waits at the gate.
     const sigset_t held = CleanedSignalSet();
     ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(m_previous));
+    BeginCreating();
 }
 
 InterruptsHeld::~InterruptsHeld() {
+    EndCreating();
     ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(m_previous), nullptr);
 }
 

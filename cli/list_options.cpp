@@ -1,5 +1,7 @@
 #include "cli/list_options.h"
 
+#include "lists/list_folders.h"
+
 namespace cli {
 
 void ListOptions::addTo(CLI::App& command) {
@@ -29,6 +31,14 @@ ListPaths ListOptions::paths(const std::string& appDir) const {
         dir += '/';
     }
     return {lists::ItemListPath(dir), lists::ColorListPath(dir), !m_dir.empty()};
+}
+
+ListPaths ListOptions::savePaths(const std::string& appDir, const std::string& saveDir) const {
+    if ((m_itemsOption != nullptr && m_itemsOption->count() > 0) || !m_dir.empty() ||
+        saveDir.empty()) {
+        return paths(appDir);
+    }
+    return paths(lists::SaveFolder({saveDir, saveDir, true}));
 }
 
 } // namespace cli

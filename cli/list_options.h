@@ -22,6 +22,9 @@ public:
 
     // The files chosen, with `appDir` (ending in '/') standing for the program's folder.
     ListPaths paths(const std::string& appDir) const;
+    // The files a command that writes the lists replaces: the files chosen, or without options
+    // those in `saveDir` (see Environment::listSaveDir), which is created when missing.
+    ListPaths savePaths(const std::string& appDir, const std::string& saveDir) const;
 
 private:
     std::string m_dir;

@@ -3,6 +3,7 @@
 #include "cli/output_target.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_io.h"
+#include "util/file_lock.h"
 
 #include <optional>
 
@@ -10,6 +11,8 @@ namespace cli {
 
 void WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
                         std::ostream& standardOutput) {
+    // Another import or the window may be writing the pair meanwhile.
+    const util::FileLock lock(lists::ListLockPath(paths.items));
     OutputTarget items(paths.items, standardOutput, util::Durability::Synced);
     OutputTarget colors(paths.colors, standardOutput, util::Durability::Synced);
     items.write(lists::JoinLines(lists.items));

@@ -22,7 +22,8 @@ PaletteImportCommand::PaletteImportCommand(CLI::App& palette)
 int PaletteImportCommand::execute(const Context& context) {
     const lists::ListPair lists =
         ListsFromPalette(ParseGimpPalette(util::ReadFileBytes(m_palette), m_palette), m_palette);
-    const ListPaths paths = m_lists.paths(context.environment.appDir);
+    const ListPaths paths =
+        m_lists.savePaths(context.environment.appDir, context.environment.listSaveDir);
     WriteListsTogether(paths, lists, context.out);
     context.out << "Wrote " << lists.items.size() << (lists.items.size() == 1 ? " pair" : " pairs")
                 << " to " << paths.items << " and " << paths.colors << '\n';

@@ -83,9 +83,10 @@ std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
     return entries;
 }
 
-std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries) {
+std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries,
+                             std::string_view name) {
     if (kind == PaletteKind::Gimp) {
-        return GimpPaletteText("Tilvrane", entries);
+        return GimpPaletteText(name, entries);
     }
     if (entries.size() > AdobeColorTableCapacity) {
         throw std::runtime_error("An Adobe colour table holds at most 256 colours; the lists "

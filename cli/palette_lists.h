@@ -5,6 +5,7 @@
 #include "mapgen/color_item_table.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -21,11 +22,15 @@ lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries, const
 std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
                                          const std::string& colorFile);
 
+// The name of a GIMP palette of the table that is given no other.
+inline constexpr std::string_view DefaultPaletteName = "Tilvrane";
+
 // The kinds of palette file the table is written as.
 enum class PaletteKind { Gimp, AdobeColorTable };
 
-// The bytes of a palette file of `kind` holding `entries`; throws std::runtime_error when an
-// Adobe colour table cannot hold them all.
-std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries);
+// The bytes of a palette file of `kind` holding `entries`, a GIMP palette named `name`; throws
+// std::runtime_error when an Adobe colour table cannot hold them all.
+std::string PaletteFileBytes(PaletteKind kind, const std::vector<PaletteEntry>& entries,
+                             std::string_view name = DefaultPaletteName);
 
 } // namespace cli

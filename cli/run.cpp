@@ -82,6 +82,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PaletteExportCommand paletteExport(*palette);
     PaletteImportCommand paletteImport(*palette);
 
+    // Without a word the program says how it is used, as a wrong usage.
+    if (args.empty()) {
+        err << app.help();
+        return ExitUsage;
+    }
     try {
         // The parser takes the arguments last first.
         std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -9,15 +9,29 @@
 
 namespace cli {
 
-void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
+namespace {
+
+void RefuseEmptyPicture(const std::string& path, const image::Bitmap& picture) {
     if (picture.isEmpty()) {
         throw std::runtime_error("The mask \"" + util::FullPath(path) +
                                  "\" cannot be written: the picture has no pixels");
     }
+}
+
+} // namespace
+
+void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
+                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
+    RefuseEmptyPicture(path, picture);
     OutputTarget output(path, standardOutput);
-    output.write(image::EncodePng(mapgen::UnmatchedMask(picture, table)));
+    WriteUnmatchedMask(output, path, picture, table);
     output.commit();
+}
+
+void WriteUnmatchedMask(OutputTarget& output, const std::string& path, const image::Bitmap& picture,
+                        const mapgen::ColorItemTable& table) {
+    RefuseEmptyPicture(path, picture);
+    output.write(image::EncodePng(mapgen::UnmatchedMask(picture, table)));
 }
 
 } // namespace cli

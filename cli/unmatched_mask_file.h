@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/output_target.h"
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 
@@ -13,5 +14,9 @@ namespace cli {
 // picture, which a PNG cannot hold, and the writer's failures.
 void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
                         const mapgen::ColorItemTable& table, std::ostream& standardOutput);
+
+// As above into `output`, which the caller commits; `path` names it in messages.
+void WriteUnmatchedMask(OutputTarget& output, const std::string& path, const image::Bitmap& picture,
+                        const mapgen::ColorItemTable& table);
 
 } // namespace cli

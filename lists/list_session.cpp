@@ -1,6 +1,7 @@
 #include "lists/list_session.h"
 
 #include "lists/list_store.h"
+#include "util/file_lock.h"
 
 #include <future>
 #include <optional>
@@ -29,6 +30,8 @@ void ListSession::load(ListFolders folders, const Take& takeItems, const Take& t
 
 void ListSession::save(const LineList& items, const LineList& colors, const Consent& consent) {
     const std::string dir = SaveFolder(m_folders);
+    // The converter's palette import, or another window, may be writing the pair meanwhile.
+    const util::FileLock lock(ListLockPath(ItemListPath(dir)));
     saveList(m_items, ItemListPath(dir), items, consent);
     saveList(m_colors, ColorListPath(dir), colors, consent);
 }

@@ -44,7 +44,8 @@ public:
     void load(ListFolders folders, const Take& takeItems, const Take& takeColors);
 
     // Writes the lists into the save folder, items first, asking `consent` before replacing a
-    // file in doubt. A failed write throws and leaves that list in doubt as before.
+    // file in doubt, holding the list lock (ListLockPath) meanwhile. A failed write throws and
+    // leaves that list in doubt as before.
     void save(const LineList& items, const LineList& colors, const Consent& consent);
 
 private:

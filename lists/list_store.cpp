@@ -2,6 +2,7 @@
 
 #include "util/atomic_file_writer.h"
 #include "util/file_io.h"
+#include "util/path_text.h"
 
 #include <string_view>
 #include <utility>
@@ -14,6 +15,10 @@ std::string ItemListPath(const std::string& dir) {
 
 std::string ColorListPath(const std::string& dir) {
     return dir + ColorListFileName;
+}
+
+std::string ListLockPath(const std::string& itemPath) {
+    return util::TextOf(util::PathOf(itemPath).parent_path() / ListLockFileName);
 }
 
 Lines LoadList(const std::string& path, Column defaults) {

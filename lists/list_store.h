@@ -10,6 +10,7 @@ namespace lists {
 
 inline constexpr const char* ItemListFileName = "listId.txt";
 inline constexpr const char* ColorListFileName = "ListColor.txt";
+inline constexpr const char* ListLockFileName = "lists.lock";
 
 // The two lists that pair up by position: item numbers and colour values.
 struct ListPair {
@@ -20,6 +21,11 @@ struct ListPair {
 // Paths of the two list files in `dir`, which ends in '/'.
 std::string ItemListPath(const std::string& dir);
 std::string ColorListPath(const std::string& dir);
+
+// The lock file that every writer of the two list files holds (see util::FileLock) while it
+// writes the pair, so that two writers never leave the items of one beside the colours of the
+// other: ListLockFileName in the folder of the item file `itemPath`.
+std::string ListLockPath(const std::string& itemPath);
 
 // A list from its file when the file exists (even empty), else the given column of the defaults.
 Lines LoadList(const std::string& path, Column defaults);

@@ -15,12 +15,17 @@ enum class Durability { Synced, Unsynced };
 // commit() the temporary file is removed and the target stays as it was.
 //
 // What may be written is what a plain write would allow: a file whose rights refuse writing is
-// refused, symbolic links are followed (one pointing to nothing creates the file it points to),
-// and a writable file that cannot be replaced (its folder takes no new files, or a sticky folder
-// keeps it for its owner) is written in place, as a plain save would: emptied first, so that a
-// failure part-way leaves it incomplete. A target that is not a regular file (a device, a pipe)
-// is written in place too; a pipe that nobody reads is refused at once. On Windows a read-only file
-// is refused as a file without write rights is, and a link is replaced rather than followed.
+// refused, symbolic links are followed (one pointing to nothing creates the file it points to).
+// A writable file that cannot be replaced (its folder takes no new files, or a sticky folder keeps
+// it for its owner) keeps its old content until the new one is complete: the bytes go to a
+// temporary file in the system's temporary folder, and commit() first reserves the room the new
+// content needs in the target, then copies it over. When neither folder takes the temporary file,
+// the target is refused. A target that is not a regular file (a device, a pipe) is written in
+// place; a pipe that nobody reads is refused at once. On Windows a read-only file is refused as a
+// file without write rights is, and a link is replaced rather than followed.
+//
+// Synced, commit() also waits for the folder to record the new name, so that the replaced file is
+// there after a crash too.
 //
 // Failures throw std::runtime_error: "Cannot create file "<full path>". <reason>" when the file
 // cannot be created or put in place, "Stream write error" when writing fails part-way.
@@ -34,16 +39,19 @@ public:
     void write(std::string_view bytes);
     void commit();
 
-    // The file the bytes go to until commit() puts it in place; empty when writing in place.
+    // The file the bytes go to until commit() puts them in place; empty when writing in place.
     const std::string& temporaryPath() const { return m_temporary; }
 
 private:
     void openInPlace();
+    void openElsewhere(int error);
+    void copyIntoTarget();
     void discard() noexcept;
 
-    std::string m_path;      // as the caller named it, for messages
-    std::string m_target;    // the file that gets the bytes, links followed
-    std::string m_temporary; // empty when writing in place
+    std::string m_path;       // as the caller named it, for messages
+    std::string m_target;     // the file that gets the bytes, links followed
+    std::string m_temporary;  // empty when writing in place
+    bool m_elsewhere = false; // the temporary file is not beside the target, so commit() copies
     Durability m_durability;
     bool m_pipe = false;
     int m_fd = -1;

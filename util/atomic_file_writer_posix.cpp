@@ -1,5 +1,6 @@
 #include "util/atomic_file_writer.h"
 
+#include "util/file_descriptor.h"
 #include "util/file_io.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace util {
 
@@ -20,6 +22,9 @@ namespace {
 
 // As many links as the system follows before it gives up with ELOOP.
 constexpr int MaxLinksFollowed = 40;
+
+// How much of a temporary file kept elsewhere is copied into its target at a time.
+constexpr std::size_t CopyPieceBytes = std::size_t{1} << 20;
 
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
     throw std::runtime_error("Cannot create file \"" + FullPath(path) + "\". " +
@@ -66,6 +71,62 @@ std::string TemporaryNameFor(const std::string& target) {
     }
     name.resize(keep);
     return (path.parent_path() / (name + suffix)).string();
+}
+
+// A new temporary file named after `beside`, in its folder, open for writing; -1 with errno set
+// when none can be made. `name` is set to its path, or cleared.
+int CreateTemporary(const std::string& beside, std::string& name, mode_t mode) {
+    for (int attempt = 0;; ++attempt) {
+        name = TemporaryNameFor(beside);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST || attempt >= 100) {
+            const int error = errno;
+            name.clear();
+            errno = error;
+            return -1;
+        }
+    }
+}
+
+// Gives the new file the rights of the file it replaces. Where the file system cannot (some
+// removable disks), the new file is accepted only when it is open to nobody the old one was not.
+bool KeepsRights(int fd, mode_t old) {
+    if (::fchmod(fd, old & 07777) == 0) {
+        return true;
+    }
+    const int error = errno;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & ~old & 0777) == 0) {
+        return true;
+    }
+    errno = error;
+    return false;
+}
+
+// Waits until the folder holding `path` has recorded its entries. A folder that cannot be opened
+// for reading (rights of writing and searching only) is left to the system.
+void SyncFolderOf(const std::string& path) {
+    const FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0 && ::fsync(folder.get()) != 0 && errno != EINVAL) {
+        ThrowWriteError();
+    }
+}
+
+void WriteAll(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowWriteError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
 }
 
 // In a folder with the sticky bit only the owner of a file or of the folder may replace the file,
@@ -115,27 +176,38 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durabilit
         ThrowCannotCreate(m_path, errno);
     }
     if (exists && FolderKeepsOthersFiles(m_target, existing)) {
-        openInPlace();
+        openElsewhere(EACCES);
         return;
     }
-    for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_temporary = TemporaryNameFor(m_target);
-        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || (errno == EEXIST && attempt < 100)) {
-            continue;
-        }
+    m_fd = CreateTemporary(m_target, m_temporary, 0666);
+    if (m_fd < 0) {
         const int error = errno;
-        m_temporary.clear();
         // A folder closed to new files still lets a writable file be written as it stands.
         if (exists && (error == EACCES || error == EPERM)) {
-            openInPlace();
+            openElsewhere(error);
             return;
         }
         ThrowCannotCreate(m_path, error);
     }
-    if (exists) {
-        ::fchmod(m_fd, existing.st_mode & 07777);
+    if (exists && !KeepsRights(m_fd, existing.st_mode)) {
+        const int error = errno;
+        discard();
+        ThrowCannotCreate(m_path, error);
     }
+}
+
+void AtomicFileWriter::openElsewhere(int error) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (!ec) {
+        const std::string name = std::filesystem::path(m_target).filename().string();
+        // Only this user reads it there; the target keeps its own rights.
+        m_fd = CreateTemporary((folder / name).string(), m_temporary, 0600);
+    }
+    if (m_fd < 0) {
+        ThrowCannotCreate(m_path, error);
+    }
+    m_elsewhere = true;
 }
 
 void AtomicFileWriter::openInPlace() {
@@ -162,7 +234,8 @@ void AtomicFileWriter::write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::commit() {
-    if (m_durability == Durability::Synced && ::fsync(m_fd) != 0) {
+    // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
+    if (m_durability == Durability::Synced && !m_elsewhere && ::fsync(m_fd) != 0) {
         ThrowWriteError();
     }
     const int fd = m_fd;
@@ -170,10 +243,58 @@ void AtomicFileWriter::commit() {
     if (::close(fd) != 0) {
         ThrowWriteError();
     }
-    if (!m_temporary.empty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        ThrowCannotCreate(m_path, errno);
+    if (m_elsewhere) {
+        copyIntoTarget();
+        ::unlink(m_temporary.c_str());
+    } else if (!m_temporary.empty()) {
+        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            ThrowCannotCreate(m_path, errno);
+        }
+        if (m_durability == Durability::Synced) {
+            SyncFolderOf(m_target);
+        }
     }
     m_committed = true;
+}
+
+void AtomicFileWriter::copyIntoTarget() {
+    const FileDescriptor source(::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat complete {};
+    if (source.get() < 0 || ::fstat(source.get(), &complete) != 0) {
+        ThrowWriteError();
+    }
+    // Read access lets the C library reserve room on file systems that cannot do it themselves.
+    const bool readable = ::faccessat(AT_FDCWD, m_target.c_str(), R_OK, AT_EACCESS) == 0;
+    const FileDescriptor target(
+        ::open(m_target.c_str(), (readable ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC));
+    struct stat old {};
+    if (target.get() < 0 || ::fstat(target.get(), &old) != 0) {
+        ThrowCannotCreate(m_path, errno);
+    }
+    // With the room reserved first, a full disk fails here, while the old content is still whole.
+    if (complete.st_size > 0) {
+        const int error = ::posix_fallocate(target.get(), 0, complete.st_size);
+        if (error != 0) {
+            if (::ftruncate(target.get(), old.st_size) != 0) {
+                ThrowWriteError();
+            }
+            ThrowCannotCreate(m_path, error);
+        }
+    }
+    std::vector<char> piece(CopyPieceBytes);
+    for (off_t offset = 0; offset < complete.st_size;) {
+        const std::size_t got = ReadAt(source.get(), piece.data(), piece.size(),
+                                       static_cast<std::uint64_t>(offset), m_temporary);
+        if (got == 0) {
+            ThrowWriteError();
+        }
+        WriteAll(target.get(), std::string_view(piece.data(), got), offset);
+        offset += static_cast<off_t>(got);
+    }
+    if (::ftruncate(target.get(), complete.st_size) != 0 ||
+        (m_durability == Durability::Synced && ::fsync(target.get()) != 0)) {
+        ThrowWriteError();
+    }
 }
 
 void AtomicFileWriter::discard() noexcept {

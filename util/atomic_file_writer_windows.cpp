@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdexcept>
+#include <vector>
 #include <windows.h>
 
 namespace util {
@@ -18,6 +19,9 @@ namespace {
 
 // The longest name a folder takes, in UTF-16 units.
 constexpr std::size_t MaxNameUnits = 255;
+
+// How much of a temporary file kept elsewhere is copied into its target at a time.
+constexpr DWORD CopyPieceBytes = DWORD{1} << 20;
 
 // What the target is; `Other` stands for a device or a pipe, which are written in place.
 enum class TargetKind { Missing, RegularFile, ReadOnlyFile, Folder, Other };
@@ -74,6 +78,48 @@ int DescriptorOf(HANDLE file) {
     return fd;
 }
 
+// A new temporary file named after `beside`, in its folder, open for writing; -1 when none can be
+// made, with `error` set to the system's reason. `name` is set to its path, or cleared.
+int CreateTemporary(const std::string& beside, std::string& name, DWORD& error) {
+    for (int attempt = 0;; ++attempt) {
+        name = TemporaryNameFor(beside);
+        // Others may delete it while it is open, so that an interrupt can remove it at once.
+        const HANDLE file =
+            ::CreateFileW(Utf16(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            const int fd = DescriptorOf(file);
+            if (fd < 0) {
+                ::DeleteFileW(Utf16(name).c_str());
+                name.clear();
+                error = ERROR_TOO_MANY_OPEN_FILES;
+            }
+            return fd;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS || attempt >= 100) {
+            name.clear();
+            return -1;
+        }
+    }
+}
+
+// Closes a handle when it goes.
+class HandleCloser {
+public:
+    explicit HandleCloser(HANDLE handle) : m_handle(handle) {}
+    ~HandleCloser() {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(m_handle);
+        }
+    }
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+
+private:
+    HANDLE m_handle;
+};
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability)
@@ -92,33 +138,32 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durabilit
         ThrowCannotCreate(m_path, EACCES);
     }
     const bool exists = kind == TargetKind::RegularFile;
-    for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_temporary = TemporaryNameFor(m_target);
-        // Others may delete it while it is open, so that an interrupt can remove it at once.
-        const HANDLE file = ::CreateFileW(Utf16(m_temporary).c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            m_fd = DescriptorOf(file);
-            if (m_fd < 0) {
-                ::DeleteFileW(Utf16(m_temporary).c_str());
-                m_temporary.clear();
-                ThrowCannotCreate(m_path, EMFILE);
-            }
-            continue;
-        }
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_EXISTS && attempt < 100) {
-            continue;
-        }
-        m_temporary.clear();
+    DWORD error = 0;
+    m_fd = CreateTemporary(m_target, m_temporary, error);
+    if (m_fd < 0) {
         // A folder closed to new files still lets a writable file be written as it stands.
         if (exists && error == ERROR_ACCESS_DENIED) {
-            openInPlace();
+            openElsewhere(EACCES);
             return;
         }
         ThrowCannotCreate(m_path, ErrnoOf(error));
     }
+}
+
+void AtomicFileWriter::openElsewhere(int error) {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length > 0 && length <= MAX_PATH) {
+        const std::size_t slash = m_target.find_last_of("\\/");
+        const std::string name = m_target.substr(slash == std::string::npos ? 0 : slash + 1);
+        DWORD ignored = 0;
+        m_fd =
+            CreateTemporary(Utf8(std::wstring_view(folder, length)) + name, m_temporary, ignored);
+    }
+    if (m_fd < 0) {
+        ThrowCannotCreate(m_path, error);
+    }
+    m_elsewhere = true;
 }
 
 void AtomicFileWriter::openInPlace() {
@@ -152,13 +197,20 @@ void AtomicFileWriter::write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::commit() {
-    if (m_durability == Durability::Synced && ::_commit(m_fd) != 0) {
+    // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
+    if (m_durability == Durability::Synced && !m_elsewhere && ::_commit(m_fd) != 0) {
         ThrowWriteError();
     }
     const int fd = m_fd;
     m_fd = -1;
     if (::_close(fd) != 0) {
         ThrowWriteError();
+    }
+    if (m_elsewhere) {
+        copyIntoTarget();
+        ::DeleteFileW(Utf16(m_temporary).c_str());
+        m_committed = true;
+        return;
     }
     const DWORD flags = MOVEFILE_REPLACE_EXISTING |
                         (m_durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
@@ -167,6 +219,49 @@ void AtomicFileWriter::commit() {
         ThrowCannotCreate(m_path, ErrnoOf(::GetLastError()));
     }
     m_committed = true;
+}
+
+void AtomicFileWriter::copyIntoTarget() {
+    const HANDLE source =
+        ::CreateFileW(Utf16(m_temporary).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HandleCloser closeSource(source);
+    LARGE_INTEGER size{};
+    if (source == INVALID_HANDLE_VALUE || ::GetFileSizeEx(source, &size) == 0) {
+        ThrowWriteError();
+    }
+    const HANDLE target = ::CreateFileW(Utf16(m_target).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HandleCloser closeTarget(target);
+    LARGE_INTEGER old{};
+    if (target == INVALID_HANDLE_VALUE || ::GetFileSizeEx(target, &old) == 0) {
+        ThrowCannotCreate(m_path, ErrnoOf(::GetLastError()));
+    }
+    // With the room reserved first, a full disk fails here, while the old content is still whole.
+    // A reservation below the old end would cut the file, so it covers both.
+    FILE_ALLOCATION_INFO room{};
+    room.AllocationSize.QuadPart = std::max(size.QuadPart, old.QuadPart);
+    if (::SetFileInformationByHandle(target, FileAllocationInfo, &room, sizeof room) == 0) {
+        ThrowCannotCreate(m_path, ErrnoOf(::GetLastError()));
+    }
+    std::vector<char> piece(CopyPieceBytes);
+    for (;;) {
+        DWORD got = 0;
+        if (::ReadFile(source, piece.data(), CopyPieceBytes, &got, nullptr) == 0) {
+            ThrowWriteError();
+        }
+        if (got == 0) {
+            break;
+        }
+        DWORD written = 0;
+        if (::WriteFile(target, piece.data(), got, &written, nullptr) == 0 || written != got) {
+            ThrowWriteError();
+        }
+    }
+    if (::SetEndOfFile(target) == 0 ||
+        (m_durability == Durability::Synced && ::FlushFileBuffers(target) == 0)) {
+        ThrowWriteError();
+    }
 }
 
 void AtomicFileWriter::discard() noexcept {

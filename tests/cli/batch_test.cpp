@@ -75,6 +75,18 @@ TEST_P(BatchTest, AllGoodPicturesExitWithZeroAndStatsNameEachPicture) {
     }
 }
 
+TEST_P(BatchTest, AMissingOutputFolderIsCreated) {
+    const std::string picture = writePicture("p.bmp", Picture(1, 1, {Item4608}));
+
+    const RunResult result = run({"convert", picture, "--output-dir", path("out/new/deeper"), "-j",
+                                  std::to_string(GetParam())});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testsupport::ReadAll(path("out/new/deeper/p.xml")),
+              mapgen::CompletedMapDocument(Picture(1, 1, {Item4608}), testsupport::DefaultTable())
+                  .text());
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchTest, testing::Values(1, 2, 3),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Jobs" + std::to_string(info.param);

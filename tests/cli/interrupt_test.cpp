@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <sys/stat.h>
 #include <thread>
 
 namespace clitest {
@@ -61,6 +63,49 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
                          [](const testing::TestParamInfo<SignalCase>& info) {
                              return info.param.name;
                          });
+
+// A batch of three pictures two at a time, one of which is a pipe that nobody writes: one
+// thread waits on it for ever while the other converts the rest.
+TEST(BatchInterrupt, StopsAtOnceKeepingFinishedDocumentsAndRemovingTheRest) {
+    CliRunner runner;
+    std::filesystem::create_directory(runner.path("out"));
+    const std::string small = runner.writePicture("small.bmp", Picture(1, 1, {Item4608}));
+    const std::string stuck = runner.path("stuck.bmp");
+    ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
+    const std::string big = runner.writePicture(
+        "big.bmp", Picture(2048, 2048, std::vector<image::ColorValue>(2048 * 2048, Item4608)));
+    const auto outputs = [&runner] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(runner.path("out"))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto writingBig = [&outputs] {
+        const std::vector<std::string> names = outputs();
+        return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with("big.xml.tmp-");
+        });
+    };
+
+    CliProcess child({"convert", small, stuck, big, "--output-dir", runner.path("out"), "-j", "2"},
+                     runner.path("err.txt"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!writingBig() && !child.ended() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(writingBig()) << "the batch ended before it could be interrupted";
+    ::kill(child.pid(), SIGINT);
+    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!child.ended() && std::chrono::steady_clock::now() < stopDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(child.ended()) << "the interrupt did not stop the batch";
+
+    EXPECT_TRUE(WIFSIGNALED(child.wait()) && WTERMSIG(child.wait()) == SIGINT);
+    EXPECT_EQ(outputs(), std::vector<std::string>{"small.xml"});
+}
 
 } // namespace
 } // namespace clitest

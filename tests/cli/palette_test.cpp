@@ -24,12 +24,74 @@ TEST_F(PaletteTest, ExportWritesAGimpPaletteInListOrder) {
     const std::string lists = writeLists("lists", {"4608", "", "-7"}, {"13369395", "255", "0"});
 
     EXPECT_EQ(exportTo("table.gpl", lists), "GIMP Palette\n"
-                                            "Name: Tilvrane\n"
+                                            "Name: table\n"
                                             "Columns: 0\n"
                                             "#\n"
                                             " 51   0 204\t4608 (pair 1)\n"
                                             "255   0   0\t0 (pair 2)\n"
                                             "  0   0   0\t-7 (pair 3)\n");
+}
+
+// palette export to standard output or under any name, its kind and name given by options.
+struct ExportCase {
+    std::string name;
+    std::vector<std::string> args; // after "palette export --lists LISTS"; "$/" the folder
+    std::string file;              // where the palette goes; empty: standard output
+    std::string start;             // what the palette starts with
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PaletteExportTest : public testing::TestWithParam<ExportCase>, public CliRunner {};
+
+TEST_P(PaletteExportTest, WritesThePaletteAsTheOptionsSay) {
+    std::vector<std::string> args{"palette", "export", "--lists",
+                                  writeLists("lists", {"4608"}, {"13369395"})};
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(expand(arg));
+    }
+
+    const RunResult result = run(args);
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string bytes =
+        GetParam().file.empty() ? result.out : testsupport::ReadAll(expand(GetParam().file));
+    EXPECT_EQ(bytes.substr(0, GetParam().start.size()), GetParam().start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteExportTest,
+    testing::Values(ExportCase{"GimpToStandardOutput",
+                               {"-o", "-", "--format", "gpl"},
+                               "",
+                               "GIMP Palette\nName: Tilvrane\n"},
+                    ExportCase{"NamedGimpToStandardOutput",
+                               {"-o", "-", "--format", "gpl", "--name", "Castle walls"},
+                               "",
+                               "GIMP Palette\nName: Castle walls\n"},
+                    ExportCase{"AdobeToStandardOutput",
+                               {"-o", "-", "--format", "act"},
+                               "",
+                               std::string("\x33\x00\xCC", 3)},
+                    ExportCase{"GimpNamedAfterItsFile",
+                               {"-o", "$/Castle.GPL"},
+                               "$/Castle.GPL",
+                               "GIMP Palette\nName: Castle\n"},
+                    ExportCase{"FormatOverAnyFileName",
+                               {"-o", "$/castle.pal", "--format", "gpl"},
+                               "$/castle.pal",
+                               "GIMP Palette\nName: castle\n"}),
+    [](const testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
+
+TEST_F(PaletteTest, ExportToStandardOutputWithoutAFormatIsRefused) {
+    const RunResult result = run({"palette", "export", "-o", "-"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tilvrane-cli: A palette written to standard output needs --format gpl "
+                          "or act.\n");
 }
 
 TEST_F(PaletteTest, ExportWritesAnAdobeColourTable) {
@@ -56,6 +118,21 @@ TEST_F(PaletteTest, TableToPaletteToTableGivesTheSameListsByteForByte) {
               testsupport::ReadAll(original + "/listId.txt"));
     EXPECT_EQ(testsupport::ReadAll(path("back/ListColor.txt")),
               testsupport::ReadAll(original + "/ListColor.txt"));
+}
+
+TEST_F(PaletteTest, ImportWithoutListOptionsWritesWhereTheWindowSavesCreatingTheFolder) {
+    const std::string app = writeLists("app", {"1"}, {"255"});
+    exportTo("table.gpl", app);
+    writeLists("app", {"2"}, {"65280"});
+    m_environment.listSaveDir = path("home") + "/tilvrane/";
+
+    const RunResult result = run({"palette", "import", path("table.gpl")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testsupport::ReadAll(m_environment.listSaveDir + "listId.txt"), "1\r\n");
+    EXPECT_EQ(testsupport::ReadAll(m_environment.listSaveDir + "ListColor.txt"), "255\r\n");
+    EXPECT_EQ(testsupport::ReadAll(app + "/listId.txt"), "2\r\n")
+        << "the lists beside the program stay";
 }
 
 TEST_F(PaletteTest, APaletteWrittenByAPaintProgramImports) {
@@ -152,7 +229,7 @@ TEST_F(PaletteTest, ExportRefusesWhatAPaletteCannotHold) {
     EXPECT_EQ(tooMany.err, "tilvrane-cli: An Adobe colour table holds at most 256 colours; the "
                            "lists have 257 pairs.\n");
     EXPECT_EQ(unknown.err, "tilvrane-cli: The palette \"" + path("a.pal") +
-                               "\" must be named NAME.gpl or NAME.act.\n");
+                               "\" must be named NAME.gpl or NAME.act, or take --format.\n");
     for (const RunResult& result : {negative, tooMany, unknown}) {
         EXPECT_EQ(result.status, 1);
     }

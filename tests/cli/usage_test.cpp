@@ -31,6 +31,14 @@ TEST_F(UsageTest, HelpNamesEveryCommand) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(UsageTest, WithoutACommandTheUsageGoesToStandardErrorAsAWrongUsage) {
+    const RunResult result = run({});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, run({"--help"}).out);
+}
+
 // A command's --help, and what its usage text must hold.
 struct HelpCase {
     std::string command;
@@ -58,11 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelpTest,
     testing::Values(HelpCase{"convert",
                              {"--output", "--output-dir", "--jobs", "--unmatched", "--lists",
-                              "--items", "--colors", "--quiet", "--sync", "--stats"}},
+                              "--items", "--colors", "--quiet", "--sync", "--stats",
+                              "default: the number of cores", "created when missing"}},
                     HelpCase{"colors",
                              {"--lists", "--items", "--colors", "--csv", "--json", "--mask"}},
                     HelpCase{"check", {"--lists", "--items", "--colors", "--json"}},
-                    HelpCase{"decode", {"--output"}}, HelpCase{"info", {"PICTURE", "--json"}}),
+                    HelpCase{"decode", {"--output", "pixels of a BMP or PNG picture"}},
+                    HelpCase{"info", {"PICTURE", "--json"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.command; });
 
 // Arguments the parser refuses, and the start of its message; "$/" stands for a folder that exists.
@@ -94,7 +104,6 @@ TEST_P(WrongUsageTest, ExitsWithTwoAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongUsageTest,
     testing::Values(
-        UsageCase{"NoCommand", {}, "A subcommand is required"},
         UsageCase{"UnknownCommand",
                   {"paint", "p.bmp"},
                   "'paint' is not a command; the commands are convert, colors, check, decode, "

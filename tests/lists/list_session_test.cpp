@@ -2,9 +2,12 @@
 
 #include "lists/list_store.h"
 #include "tests/support/temp_dir.h"
+#include "util/file_lock.h"
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -309,6 +312,29 @@ TEST(ListSession, TheFirstAnswerNoHoldsForEveryLaterSave) {
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(ReadAll(dir.file(Items)), "1\r\n");
     EXPECT_EQ(ReadAll(dir.file(Colors)), "255\r\n");
+}
+
+TEST(ListSession, ASaveWaitsWhileAnotherWriterHoldsTheListLock) {
+    TempDir dir;
+    WriteAll(dir.file(Items), "1\r\n");
+    WriteAll(dir.file(Colors), "255\r\n");
+    lists::ListSession session;
+    session.load(
+        {dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
+    std::optional<util::FileLock> converter(std::in_place, lists::ListLockPath(dir.file(Items)));
+    ASSERT_TRUE(converter->held());
+
+    std::future<void> saved = std::async(std::launch::async, [&] {
+        session.save(lists::LineList(lists::Lines{"2"}), lists::LineList(lists::Lines{"65280"}),
+                     [](const lists::ListSession::Question&) { return true; });
+    });
+
+    EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(ReadAll(dir.file(Items)), "1\r\n");
+    converter.reset();
+    saved.get();
+    EXPECT_EQ(ReadAll(dir.file(Items)), "2\r\n");
+    EXPECT_EQ(ReadAll(dir.file(Colors)), "65280\r\n");
 }
 
 } // namespace

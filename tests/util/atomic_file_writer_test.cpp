@@ -307,6 +307,78 @@ TEST(FileRights, OthersWritableFileInStickyFolderIsWrittenInPlace) {
     EXPECT_EQ(info.st_uid, 0u) << "the file still belongs to its owner";
 }
 
+// A writable file in a folder that takes no new files, written as an ordinary user whose
+// temporary folder is `m_elsewhere`: the new content is made there first.
+class LockedFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteAll(m_path, "the good old document");
+        ::chmod(m_path.c_str(), 0640);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(m_path.c_str(), Nobody, Nobody), 0);
+            ASSERT_EQ(::chown(m_dir.path().c_str(), Nobody, Nobody), 0);
+            ASSERT_EQ(::chown(m_elsewhere.path().c_str(), Nobody, Nobody), 0);
+        }
+        ::chmod(m_dir.path().c_str(), 0500);
+    }
+    void TearDown() override { ::chmod(m_dir.path().c_str(), 0700); }
+
+    // What `action` threw, run as an ordinary user with TMPDIR set to `tmpdir`.
+    std::string asUser(const std::string& tmpdir, const std::function<void()>& action) const {
+        return AsOrdinaryUser([&] {
+            ::setenv("TMPDIR", tmpdir.c_str(), 1);
+            action();
+        });
+    }
+
+    TempDir m_dir;
+    TempDir m_elsewhere;
+    std::string m_path = m_dir.file("map.xml");
+};
+
+TEST_F(LockedFolder, IsReplacedWithTheCompleteNewContentAndKeepsItsRights) {
+    const std::string big(3 * 1024 * 1024 + 5, 'x'); // longer than one piece of the copy
+    EXPECT_EQ(asUser(m_elsewhere.dir(), [&] { util::ReplaceFile(m_path, big); }), "");
+    EXPECT_EQ(ReadAll(m_path), big);
+    EXPECT_EQ(asUser(m_elsewhere.dir(), [&] { util::ReplaceFile(m_path, "short"); }), "");
+    EXPECT_EQ(ReadAll(m_path), "short");
+    struct stat info {};
+    ::stat(m_path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntriesIn(m_dir), 1u);
+    EXPECT_EQ(EntriesIn(m_elsewhere), 0u);
+}
+
+TEST_F(LockedFolder, AWriteThatFailsPartWayKeepsTheOldContent) {
+    const std::string message = asUser(m_elsewhere.dir(), [&] {
+        testsupport::FileSizeLimit limit(1000);
+        util::ReplaceFile(m_path, std::string(5000, 'x'));
+    });
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(ReadAll(m_path), "the good old document");
+    EXPECT_EQ(EntriesIn(m_elsewhere), 0u) << "no temporary file is left behind";
+}
+
+TEST_F(LockedFolder, AnUncommittedWriterKeepsTheOldContent) {
+    EXPECT_EQ(asUser(m_elsewhere.dir(),
+                     [&] {
+                         util::AtomicFileWriter writer(m_path);
+                         writer.write("half a docu");
+                     }),
+              "");
+    EXPECT_EQ(ReadAll(m_path), "the good old document");
+    EXPECT_EQ(EntriesIn(m_elsewhere), 0u);
+}
+
+TEST_F(LockedFolder, IsRefusedWhenNoFolderTakesTheNewContent) {
+    ::chmod(m_elsewhere.path().c_str(), 0500);
+    const std::string message =
+        asUser(m_elsewhere.dir(), [&] { util::ReplaceFile(m_path, "new"); });
+    ::chmod(m_elsewhere.path().c_str(), 0700);
+    EXPECT_EQ(message, "Cannot create file \"" + m_path + "\". Permission denied");
+    EXPECT_EQ(ReadAll(m_path), "the good old document");
+}
+
 class Fifo : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0); }

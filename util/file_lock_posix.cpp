@@ -1,0 +1,33 @@
+#include "util/file_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace util {
+
+FileLock::FileLock(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return;
+        }
+    }
+    m_handle = fd;
+}
+
+FileLock::~FileLock() {
+    if (held()) {
+        ::close(static_cast<int>(m_handle)); // closing the last descriptor lets the lock go
+    }
+}
+
+} // namespace util
