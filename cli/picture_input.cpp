@@ -1,29 +1,35 @@
 #include "cli/picture_input.h"
 
 #include "image/bmp_decoder.h"
+#include "image/bmp_error.h"
 #include "image/bmp_file.h"
+#include "image/bmp_stream.h"
+#include "image/file_byte_stream.h"
 #include "image/png_file.h"
 #include "util/file_io.h"
 
-#include <array>
+#include <new>
 #include <stdexcept>
 
 namespace cli {
 
 namespace {
 
-// The whole file when it is a PNG or cannot be read twice (a pipe); nothing for a regular file
-// that is no PNG, which the BMP loader reads where it needs.
-std::optional<util::FileBytes> BytesUnlessBmpFile(const std::string& file) {
+constexpr std::size_t SignatureBytes = 8;
+
+// Opens the picture once and looks at its first bytes: a PNG is read as a stream, a BMP in a
+// regular file where its decoder asks, a BMP on a pipe as far as its headers say it needs.
+template <typename Png, typename BmpFile, typename BmpBytes>
+auto WithPicture(const std::string& file, Png png, BmpFile bmpFile, BmpBytes bmpBytes) {
     const util::FileDescriptor fd = util::OpenForReading(file);
-    if (util::RegularFileSize(fd)) {
-        std::array<std::uint8_t, 8> start{};
-        const std::size_t got = util::ReadAt(fd.get(), start.data(), start.size(), 0, file);
-        if (!image::IsPng(std::span(start.data(), got))) {
-            return std::nullopt;
-        }
+    image::FileByteStream stream(fd, file);
+    if (image::IsPng(stream.peek(SignatureBytes))) {
+        return png(stream);
     }
-    return util::ReadLargeFile(fd, file);
+    if (util::RegularFileSize(fd)) {
+        return bmpFile(file);
+    }
+    return bmpBytes(stream);
 }
 
 } // namespace
@@ -33,40 +39,46 @@ std::string PictureFile(const std::string& picture, const Environment& environme
 }
 
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
-    const std::string file = PictureFile(picture, environment);
-    const std::optional<util::FileBytes> bytes = BytesUnlessBmpFile(file);
-    if (!bytes) {
-        return image::LoadBmpFile(file);
-    }
-    if (image::IsPng(*bytes)) {
-        return image::DecodePng(*bytes);
-    }
-    return image::DecodeBmp(*bytes);
+    return WithPicture(
+        PictureFile(picture, environment),
+        [](image::ByteStream& stream) { return image::DecodePng(stream); },
+        [](const std::string& file) { return image::LoadBmpFile(file); },
+        [](image::ByteStream& stream) {
+            try {
+                return image::DecodeBmp(image::ReadBmpBytes(stream, true));
+            } catch (const std::bad_alloc&) {
+                throw image::BmpError(image::BmpError::Kind::OutOfMemory);
+            }
+        });
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
     image::Bitmap bitmap = LoadPicture(picture, environment);
     if (bitmap.isEmpty()) {
-        throw std::runtime_error("The picture \"" +
-                                 util::FullPath(PictureFile(picture, environment)) +
-                                 "\" has no pixels to convert");
+        throw std::runtime_error(
+            picture == StandardInputPicture
+                ? std::string("The picture on standard input has no pixels to convert")
+                : "The picture \"" + util::FullPath(picture) + "\" has no pixels to convert");
     }
     return bitmap;
 }
 
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {
-    const std::string file = PictureFile(picture, environment);
-    const std::optional<util::FileBytes> bytes = BytesUnlessBmpFile(file);
-    if (!bytes) {
-        return {image::ReadBmpFileInfo(file), std::nullopt};
-    }
-    if (image::IsPng(*bytes)) {
-        return {std::nullopt, image::ReadPngInfo(*bytes)};
-    }
-    if (bytes->empty()) {
-        return {};
-    }
-    return {image::ReadBmpInfo(*bytes), std::nullopt};
+    return WithPicture(
+        PictureFile(picture, environment),
+        [](image::ByteStream& stream) {
+            return PictureHeader{std::nullopt, image::ReadPngInfo(stream)};
+        },
+        [](const std::string& file) {
+            return PictureHeader{image::ReadBmpFileInfo(file), std::nullopt};
+        },
+        [](image::ByteStream& stream) {
+            const util::FileBytes bytes = image::ReadBmpBytes(stream, false);
+            if (bytes.empty()) {
+                return PictureHeader{};
+            }
+            return PictureHeader{image::ReadBmpInfo(bytes), std::nullopt};
+        });
 }
 
 } // namespace cli
