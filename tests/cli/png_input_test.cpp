@@ -150,7 +150,7 @@ TEST_F(PngFileTest, ADamagedPngSaysSo) {
     const RunResult result = run({"convert", png});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("tilvrane-cli: PNG image is not valid: "));
+    EXPECT_EQ(result.err, "tilvrane-cli: PNG image is not valid: invalid bit depth.\n");
     EXPECT_EQ(run({"convert", cut}).err, "tilvrane-cli: Stream read error.\n");
 }
 
