@@ -149,8 +149,12 @@ public:
                 words[i] |= Bitmap::OpaqueBits;
             }
         }
-        // The chunks after the pixels up to IEND, and their CRCs.
+        // The chunks after the pixels up to IEND, and their CRCs. The library takes a file that
+        // ends inside IEND's CRC for a whole one.
         check(spng_decode_chunks(m_context.get()));
+        if (!m_check.endRead()) {
+            throw PngError(PngError::Kind::Truncated);
+        }
         if (!m_check.dataComplete()) {
             throw PngError(PngError::Kind::Bad, m_check.dataDamaged()
                                                     ? "the compressed pixel data is damaged"

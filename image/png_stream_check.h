@@ -27,6 +27,9 @@ public:
     // The type of the chunk whose bytes were read last, such as "IHDR"; empty before the first.
     const std::string& chunkType() const { return m_type; }
 
+    // True when the bytes read end with a whole IEND chunk, its CRC included.
+    bool endRead() const { return m_type == "IEND" && m_part == Part::Header && m_left == 8; }
+
     // True once the compressed pixel data has ended with a matching Adler-32.
     bool dataComplete() const { return m_state == DataState::Complete; }
     // True when the compressed pixel data is damaged (its Adler-32 too).

@@ -168,6 +168,7 @@ std::vector<DamagedCase> DamagedCases() {
          crcOf + "tEXt chunk does not match its bytes", true},
         {"IendCrc", FlippedFromEnd(good, 1), crcOf + "IEND chunk does not match its bytes"},
         {"NoIend", good.substr(0, good.size() - iend), "Stream read error"},
+        {"IendWithoutAllOfItsCrc", good.substr(0, good.size() - 2), "Stream read error"},
         {"PixelDataCutShort",
          PngSignature() + IhdrChunk(4, 4, 8, 0) + PngChunk("IDAT", data.substr(0, 14)) +
              PngChunk("IEND", ""),
