@@ -143,8 +143,10 @@ TEST_F(PngFileTest, InfoSaysThatAlphaIsIgnored) {
 }
 
 TEST_F(PngFileTest, ADamagedPngSaysSo) {
-    const std::string png =
-        writeFile("bad.png", testsupport::PngSignature() + testsupport::PngChunk("IHDR", "short"));
+    const std::string png = writeFile(
+        "bad.png", testsupport::PngSignature() + testsupport::IhdrChunk(1, 1, 3, 0) +
+                       testsupport::PngChunk("IDAT", testsupport::Zlib(std::string(2, '\0'))) +
+                       testsupport::PngChunk("IEND", ""));
     const std::string cut = writeFile("cut.png", std::string("\x89PNG\r\n\x1a\n and more", 17));
 
     const RunResult result = run({"convert", png});
