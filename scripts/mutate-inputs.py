@@ -41,6 +41,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import re
 import resource
 import signal
 import struct
@@ -517,9 +518,12 @@ def png_reference(data):
 
 
 def ppm_pixels(output):
-    """(width, height, RGB bytes) of a binary PPM."""
-    fields = output.split(maxsplit=4)
-    return int(fields[1]), int(fields[2]), fields[4] if len(fields) > 4 else b''
+    """(width, height, RGB bytes) of a binary PPM: its header, then one blank, then the samples
+    (which may start with a byte that reads as a blank)."""
+    header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', output)
+    if header is None:
+        return None
+    return int(header[1]), int(header[2]), output[header.end():]
 
 
 def declared_png_picture_bytes(data):
