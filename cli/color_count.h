@@ -18,7 +18,9 @@ struct ColorCount {
     friend bool operator==(const ColorCount&, const ColorCount&) = default;
 };
 
-// Every distinct colour of `picture`, the most frequent first, equal counts by colour value.
+// Every distinct colour of `picture`, the most frequent first, equal counts by colour value. Its
+// memory grows with the colours, which suits the page edition, where memory taken is never given
+// back; `colors` counts with a ColorTally.
 std::vector<ColorCount> CountColors(const image::Bitmap& picture);
 
 } // namespace cli

@@ -3,13 +3,15 @@
 #include "cli/command.h"
 #include "cli/list_options.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace cli {
 
-// colors PICTURE [list options] [--csv | --json] [--mask OUT.png]: every distinct colour of the
-// picture with its pixel count, first position and item, or the nearest table colour when it has
-// none.
+// colors PICTURE [list options] [--csv | --json] [--limit N] [--mask OUT.png]: every distinct
+// colour of the picture (or the N with the most pixels) with its pixel count, first position and
+// item, or the nearest table colour when it has none.
 class ColorsCommand : public Command {
 public:
     explicit ColorsCommand(CLI::App& parent);
@@ -21,6 +23,7 @@ private:
     ListOptions m_lists;
     bool m_csv = false;
     bool m_json = false;
+    std::optional<std::size_t> m_limit;
     std::string m_mask;
 };
 

@@ -8,8 +8,8 @@
 namespace cli {
 
 void PrintError(std::ostream& err, std::string_view message) {
-    err << ProgramName << ": " << EscapeControlBytes(util::ErrorReportText(std::string(message)))
-        << '\n'
+    err << ProgramName << ": "
+        << EscapeControlBytes(util::ErrorReportText(std::string(message)), LineFeeds::Kept) << '\n'
         << std::flush;
 }
 

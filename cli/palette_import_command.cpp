@@ -4,7 +4,6 @@
 #include "cli/gimp_palette.h"
 #include "cli/list_pair_writer.h"
 #include "cli/palette_lists.h"
-#include "util/file_io.h"
 
 namespace cli {
 
@@ -16,17 +15,28 @@ PaletteImportCommand::PaletteImportCommand(CLI::App& palette)
         .add_option("palette", m_palette, "The GIMP palette (.gpl)")
         ->required()
         ->type_name("PALETTE");
+    app()
+        .add_option("--first-item", m_firstItem,
+                    "Number the entries whose name does not start with an item number in order, "
+                    "from N")
+        ->type_name("N");
     m_lists.addTo(app());
 }
 
 int PaletteImportCommand::execute(const Context& context) {
-    const lists::ListPair lists =
-        ListsFromPalette(ParseGimpPalette(util::ReadFileBytes(m_palette), m_palette), m_palette);
+    const PaletteLists made =
+        ListsFromPalette(ReadGimpPaletteFile(m_palette), m_palette, m_firstItem);
+    const lists::ListPair& lists = made.lists;
     const ListPaths paths =
         m_lists.savePaths(context.environment.appDir, context.environment.listSaveDir);
     WriteListsTogether(paths, lists, context.out);
     context.out << "Wrote " << lists.items.size() << (lists.items.size() == 1 ? " pair" : " pairs")
                 << " to " << paths.items << " and " << paths.colors << '\n';
+    if (made.numbered > 0) {
+        context.out << made.numbered << " of the " << lists.items.size()
+                    << " entries had no item number and were numbered in order from "
+                    << *m_firstItem << '\n';
+    }
     return ExitSuccess;
 }
 

@@ -4,6 +4,7 @@
 #include "image/rgb_text.h"
 #include "util/integer_text.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -12,26 +13,23 @@ namespace cli {
 
 namespace {
 
-// The first word of `name` that is a decimal integer, such as 4608 in "4608 (pair 1)".
+// The first word of `name` when it is a decimal integer, such as 4608 in "4608 (pair 1)".
 std::optional<std::int32_t> ItemNumber(std::string_view name) {
-    while (!name.empty()) {
-        const std::size_t start = name.find_first_not_of(" \t");
-        if (start == std::string_view::npos) {
-            break;
-        }
-        name.remove_prefix(start);
-        const std::string_view word = name.substr(0, name.find_first_of(" \t"));
-        name.remove_prefix(word.size());
-        const std::string_view digits = word.starts_with('-') ? word.substr(1) : word;
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos) {
-            try {
-                return util::StrToInt(word);
-            } catch (const std::runtime_error&) {
-                return std::nullopt; // beyond the 32-bit range
-            }
-        }
+    const std::size_t start = name.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    name.remove_prefix(start);
+    const std::string_view word = name.substr(0, name.find_first_of(" \t"));
+    const std::string_view digits = word.starts_with('-') ? word.substr(1) : word;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    try {
+        return util::StrToInt(word);
+    } catch (const std::runtime_error&) {
+        return std::nullopt; // beyond the 32-bit range
+    }
 }
 
 std::string Where(const std::string& file, const PaletteEntry& entry) {
@@ -40,32 +38,53 @@ std::string Where(const std::string& file, const PaletteEntry& entry) {
 
 } // namespace
 
-lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries,
-                                 const std::string& file) {
+PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file,
+                              std::optional<std::int32_t> firstItem) {
+    if (entries.empty()) {
+        throw std::runtime_error(file + ": the palette holds no colours");
+    }
     if (entries.size() > static_cast<std::size_t>(mapgen::ColorItemTable::Capacity)) {
         throw std::runtime_error(file + ": " + std::to_string(entries.size()) +
                                  " colours, but the table holds at most " +
                                  std::to_string(mapgen::ColorItemTable::Capacity) + " pairs");
     }
-    lists::ListPair lists;
-    std::map<image::ColorValue, std::pair<std::int32_t, int>> itemOf; // colour: item, line
+    std::vector<std::optional<std::int32_t>> numbers;
+    std::size_t unnumbered = 0;
     for (const PaletteEntry& entry : entries) {
-        const std::optional<std::int32_t> item = ItemNumber(entry.name);
-        if (!item) {
-            throw std::runtime_error(Where(file, entry) + "the colour name '" + entry.name +
-                                     "' holds no item number");
+        numbers.push_back(ItemNumber(entry.name));
+        unnumbered += numbers.back() ? 0 : 1;
+    }
+    PaletteLists made;
+    std::map<image::ColorValue, std::pair<std::int32_t, std::int64_t>> itemOf; // item, line
+    std::int64_t next = firstItem.value_or(0);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const PaletteEntry& entry = entries[k];
+        if (!numbers[k] && !firstItem) {
+            throw std::runtime_error(
+                Where(file, entry) + "the colour name '" + entry.name +
+                "' does not start with an item number (" + std::to_string(unnumbered) + " of " +
+                std::to_string(entries.size()) +
+                " entries have none); --first-item N numbers them in order from N");
         }
-        const auto [at, added] = itemOf.emplace(entry.color, std::pair(*item, entry.line));
-        if (!added && at->second.first != *item) {
+        if (!numbers[k] && next > INT32_MAX) {
+            throw std::runtime_error(Where(file, entry) +
+                                     "numbered in order, this entry would be "
+                                     "item " +
+                                     std::to_string(next) + ", past 2147483647");
+        }
+        const std::int32_t item = numbers[k] ? *numbers[k] : static_cast<std::int32_t>(next++);
+        const auto [at, added] = itemOf.emplace(entry.color, std::pair(item, entry.line));
+        if (!added && at->second.first != item) {
             throw std::runtime_error(Where(file, entry) + "colour " + image::RgbText(entry.color) +
-                                     " stands for item " + std::to_string(*item) +
+                                     " stands for item " + std::to_string(item) +
                                      " here and for item " + std::to_string(at->second.first) +
                                      " on line " + std::to_string(at->second.second));
         }
-        lists.items.push_back(std::to_string(*item));
-        lists.colors.push_back(std::to_string(entry.color));
+        made.lists.items.push_back(std::to_string(item));
+        made.lists.colors.push_back(std::to_string(entry.color));
     }
-    return lists;
+    made.numbered = unnumbered;
+    return made;
 }
 
 std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,

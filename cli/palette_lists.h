@@ -4,17 +4,28 @@
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli {
 
-// The lists a palette stands for: one pair an entry, in order, the item taken from the first
-// word of the entry's name that is a decimal integer. Throws std::runtime_error naming `file`
-// (and the line) for more entries than the table holds, an entry whose name holds no item number
-// and a colour that stands for two items.
-lists::ListPair ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file);
+// The lists a palette stands for, and how many of its entries were numbered in order.
+struct PaletteLists {
+    lists::ListPair lists;
+    std::size_t numbered = 0;
+};
+
+// The lists a palette stands for: one pair an entry, in order, the item taken from the first word
+// of the entry's name when that is a decimal integer. Entries whose name does not start with one
+// are numbered in order from `firstItem` when it is given. Throws std::runtime_error naming
+// `file` (and the line) for no entries, more entries than the table holds, an entry without an
+// item number when no `firstItem` is given (saying how many have none) and a colour that stands
+// for two items.
+PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file,
+                              std::optional<std::int32_t> firstItem = std::nullopt);
 
 // The palette entries of a table built from the lists: one a pair in use, named
 // "<item> (pair <k>)". Throws std::runtime_error naming `colorFile` and the line for a colour no

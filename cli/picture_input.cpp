@@ -1,9 +1,6 @@
 #include "cli/picture_input.h"
 
-#include "image/bmp_decoder.h"
-#include "image/bmp_file.h"
 #include "image/picture_file.h"
-#include "image/png_file.h"
 #include "util/file_io.h"
 
 #include <stdexcept>
@@ -21,26 +18,16 @@ image::Bitmap LoadPicture(const std::string& picture, const Environment& environ
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
     image::Bitmap bitmap = LoadPicture(picture, environment);
     if (bitmap.isEmpty()) {
-        throw std::runtime_error("The picture \"" +
-                                 util::FullPath(PictureFile(picture, environment)) +
-                                 "\" has no pixels to convert");
+        throw std::runtime_error(
+            picture == StandardInputPicture
+                ? std::string("The picture on standard input has no pixels to convert")
+                : "The picture \"" + util::FullPath(picture) + "\" has no pixels to convert");
     }
     return bitmap;
 }
 
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {
-    const std::string file = PictureFile(picture, environment);
-    const std::optional<util::FileBytes> bytes = image::ReadUnlessBmpFile(file);
-    if (!bytes) {
-        return {image::ReadBmpFileInfo(file), std::nullopt};
-    }
-    if (image::IsPng(*bytes)) {
-        return {std::nullopt, image::ReadPngInfo(*bytes)};
-    }
-    if (bytes->empty()) {
-        return {};
-    }
-    return {image::ReadBmpInfo(*bytes), std::nullopt};
+    return image::ReadPictureFileHeader(PictureFile(picture, environment));
 }
 
 } // namespace cli

@@ -2,8 +2,7 @@
 
 #include "cli/environment.h"
 #include "image/bitmap.h"
-#include "image/bmp_info.h"
-#include "image/png_file.h"
+#include "image/picture_file.h"
 
 #include <optional>
 #include <string>
@@ -26,11 +25,7 @@ image::Bitmap LoadPicture(const std::string& picture, const Environment& environ
 // for an empty picture (a 0-byte file), which the window will not start on either.
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment);
 
-// The headers of a picture file: those of a BMP or of a PNG, neither for a 0-byte file.
-struct PictureHeader {
-    std::optional<image::BmpInfo> bmp;
-    std::optional<image::PngInfo> png;
-};
+using image::PictureHeader;
 
 // The headers of the picture that `picture` names; throws as LoadPicture.
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment);

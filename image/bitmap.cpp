@@ -1,6 +1,7 @@
 #include "image/bitmap.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace image {
 
@@ -14,6 +15,18 @@ Bitmap::Bitmap(int width, int height, ColorValue fill) {
         m_pixels = std::make_shared<Pixels>(
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
             (static_cast<std::uint32_t>(fill) & 0xFFFFFFu) | OpaqueBits);
+    }
+}
+
+Bitmap::Bitmap(int width, int height, Pixels pixels) {
+    if (width < 0 || height < 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw std::invalid_argument("Bitmap pixels must fill its size");
+    }
+    if (width > 0 && height > 0) {
+        m_width = width;
+        m_height = height;
+        m_pixels = std::make_shared<Pixels>(std::move(pixels));
     }
 }
 

@@ -26,10 +26,15 @@ public:
                MaxPixelBytes;
     }
 
+    // Pixel memory, as decoders fill it before a picture adopts it.
+    using Pixels = std::vector<std::uint32_t, util::HugePageAllocator<std::uint32_t>>;
+
     Bitmap() = default;
     // A width x height picture of colour `fill`, black by default. Throws std::bad_alloc when
     // memory runs out.
     Bitmap(int width, int height, ColorValue fill = 0);
+    // A width x height picture that takes `pixels`: width * height words, each with OpaqueBits.
+    Bitmap(int width, int height, Pixels pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -58,8 +63,6 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
-    using Pixels = std::vector<std::uint32_t, util::HugePageAllocator<std::uint32_t>>;
-
     void detach();
 
     int m_width = 0;

@@ -1,5 +1,7 @@
 #include "image/bmp_error.h"
 
+#include "image/out_of_memory_text.h"
+
 #include <string>
 
 namespace image {
@@ -15,8 +17,7 @@ std::string MessageFor(BmpError::Kind kind) {
     case BmpError::Kind::Unsupported:
         return "Bitmap image is not valid";
     case BmpError::Kind::OutOfMemory:
-        // The same words on every system, whatever its C library calls the error.
-        return "System Error.  Code: 12.\nCannot allocate memory";
+        return OutOfMemoryText;
     }
     return "Bitmap image is not valid";
 }

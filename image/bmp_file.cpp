@@ -3,7 +3,9 @@
 #include "image/bmp_decoder.h"
 #include "image/bmp_error.h"
 #include "image/bmp_head.h"
+#include "image/bmp_stream.h"
 #include "image/file_bmp_source.h"
+#include "image/file_byte_stream.h"
 #include "image/memory_bmp_source.h"
 #include "util/file_io.h"
 
@@ -14,14 +16,16 @@ namespace image {
 namespace {
 
 // Opens the file once and hands `use` a source for it: a regular file is read where the decoder
-// asks, a device or a pipe, which tells no size, is read to its end first.
-template <typename Use> auto WithBmpFile(const std::string& path, Use use) {
+// asks; a device or a pipe, which tells no size, is read first as far as its headers say the
+// picture needs (only its headers when `withPixels` is false).
+template <typename Use> auto WithBmpFile(const std::string& path, bool withPixels, Use use) {
     const util::FileDescriptor file = util::OpenForReading(path);
     if (const std::optional<std::uint64_t> size = util::RegularFileSize(file)) {
         FileBmpSource source(path, file.get(), *size);
         return use(source);
     }
-    const util::FileBytes bytes = util::ReadLargeFile(file, path);
+    FileByteStream stream(file, path);
+    const util::FileBytes bytes = ReadBmpBytes(stream, withPixels);
     MemoryBmpSource source(bytes);
     return use(source);
 }
@@ -30,14 +34,14 @@ template <typename Use> auto WithBmpFile(const std::string& path, Use use) {
 
 Bitmap LoadBmpFile(const std::string& path) {
     try {
-        return WithBmpFile(path, [](BmpSource& source) { return DecodeBmp(source); });
+        return WithBmpFile(path, true, [](BmpSource& source) { return DecodeBmp(source); });
     } catch (const std::bad_alloc&) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
 }
 
 std::optional<BmpInfo> ReadBmpFileInfo(const std::string& path) {
-    return WithBmpFile(path, [](BmpSource& source) -> std::optional<BmpInfo> {
+    return WithBmpFile(path, false, [](BmpSource& source) -> std::optional<BmpInfo> {
         if (source.size() == 0) {
             return std::nullopt;
         }

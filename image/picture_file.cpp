@@ -1,47 +1,72 @@
 #include "image/picture_file.h"
 
 #include "image/bmp_decoder.h"
+#include "image/bmp_error.h"
 #include "image/bmp_file.h"
-#include "image/bmp_info.h"
-#include "image/png_file.h"
+#include "image/bmp_stream.h"
+#include "image/file_byte_stream.h"
+#include "util/file_io.h"
 
-#include <array>
+#include <new>
 
 namespace image {
 
-std::optional<util::FileBytes> ReadUnlessBmpFile(const std::string& path) {
-    const util::FileDescriptor fd = util::OpenForReading(path);
-    if (util::RegularFileSize(fd)) {
-        std::array<std::uint8_t, 8> start{};
-        const std::size_t got = util::ReadAt(fd.get(), start.data(), start.size(), 0, path);
-        if (!IsPng(std::span(start.data(), got))) {
-            return std::nullopt;
-        }
+namespace {
+
+constexpr std::size_t SignatureBytes = 8;
+
+// Opens the picture once and looks at its first bytes: a PNG is read as a stream, a BMP in a
+// regular file where its decoder asks, a BMP on a pipe as far as its headers say it needs.
+template <typename Png, typename BmpFile, typename BmpBytes>
+auto WithPicture(const std::string& file, Png png, BmpFile bmpFile, BmpBytes bmpBytes) {
+    const util::FileDescriptor fd = util::OpenForReading(file);
+    FileByteStream stream(fd, file);
+    if (IsPng(stream.peek(SignatureBytes))) {
+        return png(stream);
     }
-    return util::ReadLargeFile(fd, path);
+    if (util::RegularFileSize(fd)) {
+        return bmpFile(file);
+    }
+    return bmpBytes(stream);
 }
 
+} // namespace
+
 Bitmap LoadPictureFile(const std::string& path) {
-    const std::optional<util::FileBytes> bytes = ReadUnlessBmpFile(path);
-    if (!bytes) {
-        return LoadBmpFile(path);
-    }
-    return IsPng(*bytes) ? DecodePng(*bytes) : DecodeBmp(*bytes);
+    return WithPicture(
+        path, [](ByteStream& stream) { return DecodePng(stream); },
+        [](const std::string& file) { return LoadBmpFile(file); },
+        [](ByteStream& stream) {
+            try {
+                return DecodeBmp(ReadBmpBytes(stream, true));
+            } catch (const std::bad_alloc&) {
+                throw BmpError(BmpError::Kind::OutOfMemory);
+            }
+        });
+}
+
+PictureHeader ReadPictureFileHeader(const std::string& path) {
+    return WithPicture(
+        path, [](ByteStream& stream) { return PictureHeader{std::nullopt, ReadPngInfo(stream)}; },
+        [](const std::string& file) { return PictureHeader{ReadBmpFileInfo(file), std::nullopt}; },
+        [](ByteStream& stream) {
+            const util::FileBytes bytes = ReadBmpBytes(stream, false);
+            if (bytes.empty()) {
+                return PictureHeader{};
+            }
+            return PictureHeader{ReadBmpInfo(bytes), std::nullopt};
+        });
 }
 
 std::optional<PictureSize> ReadPictureFileSize(const std::string& path) {
-    const std::optional<util::FileBytes> bytes = ReadUnlessBmpFile(path);
-    if (bytes && IsPng(*bytes)) {
-        const PngInfo info = ReadPngInfo(*bytes);
-        return PictureSize{info.width, info.height};
+    const PictureHeader header = ReadPictureFileHeader(path);
+    if (header.png) {
+        return PictureSize{header.png->width, header.png->height};
     }
-    const std::optional<BmpInfo> info =
-        bytes ? (bytes->empty() ? std::nullopt : std::optional(ReadBmpInfo(*bytes)))
-              : ReadBmpFileInfo(path);
-    if (!info) {
-        return std::nullopt;
+    if (header.bmp) {
+        return PictureSize{header.bmp->width, header.bmp->height};
     }
-    return PictureSize{info->width, info->height};
+    return std::nullopt;
 }
 
 } // namespace image

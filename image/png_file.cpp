@@ -1,11 +1,15 @@
 #include "image/png_file.h"
 
+#include "image/growing_pixels.h"
+#include "image/png_error.h"
+#include "image/png_stream_check.h"
+
 #include <spng.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -22,22 +26,18 @@ struct ContextFree {
 };
 using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-void Check(int result) {
-    if (result != 0) {
-        throw std::runtime_error(std::string("PNG image is not valid: ") + spng_strerror(result));
-    }
-}
+// Where each of the seven passes of an interlaced picture starts and steps.
+struct Pass {
+    int x;
+    int y;
+    int dx;
+    int dy;
+};
+constexpr Pass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
-Context Open(std::span<const std::uint8_t> bytes) {
-    Context context(spng_ctx_new(0));
-    if (!context) {
-        throw std::bad_alloc();
-    }
-    // Ancillary chunks only carry what decoding ignores; a bad checksum there need not stop it.
-    Check(spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD));
-    Check(spng_set_chunk_limits(context.get(), 1u << 24, 1u << 26));
-    Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
-    return context;
+int PassSpan(int size, int start, int step) {
+    return size > start ? (size - start + step - 1) / step : 0;
 }
 
 std::string_view ColorTypeName(std::uint8_t type) {
@@ -55,21 +55,183 @@ std::string_view ColorTypeName(std::uint8_t type) {
     }
 }
 
-PngInfo InfoOf(spng_ctx* context) {
-    spng_ihdr header{};
-    Check(spng_get_ihdr(context, &header));
-    spng_trns transparency{};
-    const bool hasTransparency = spng_get_trns(context, &transparency) == 0;
-    if (header.width > INT_MAX || header.height > INT_MAX) {
-        throw std::runtime_error("PNG image is not valid: the picture is too large");
+// The failure the library reports, in the decoder's words; `chunk` is the chunk read last.
+PngError ErrorFor(int result, const std::string& chunk) {
+    switch (result) {
+    case SPNG_IO_EOF:
+    case SPNG_EIDAT_TOO_SHORT:
+        return PngError(PngError::Kind::Truncated);
+    case SPNG_EMEM:
+        return PngError(PngError::Kind::OutOfMemory);
+    case SPNG_ECHUNK_CRC:
+        return PngError(PngError::Kind::Bad,
+                        "the CRC of the " + chunk + " chunk does not match its bytes");
+    case SPNG_EIDAT_STREAM:
+    case SPNG_EZLIB:
+        return PngError(PngError::Kind::Bad, "the compressed pixel data is damaged");
+    case SPNG_ESIGNATURE:
+        return PngError(PngError::Kind::Bad, "the file does not start with the PNG signature");
+    default:
+        return PngError(PngError::Kind::Bad, spng_strerror(result));
     }
-    return {static_cast<int>(header.width),
-            static_cast<int>(header.height),
-            header.bit_depth,
-            ColorTypeName(header.color_type),
-            hasTransparency || header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
-                header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
-            header.interlace_method != 0};
+}
+
+// One PNG read from a stream through the library, which is told every failure of the stream and
+// never sees an exception.
+class PngReader {
+public:
+    // The library's own Adler-32 is left out: the stream check computes it to the end of the
+    // data, where the library stops early.
+    explicit PngReader(ByteStream& stream)
+        : m_stream(stream), m_context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32)) {
+        if (!m_context) {
+            throw std::bad_alloc();
+        }
+        check(spng_set_crc_action(m_context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR));
+        check(spng_set_chunk_limits(m_context.get(), 1u << 24, 1u << 24));
+        check(spng_set_png_stream(m_context.get(), &PngReader::Read, this));
+    }
+
+    PngInfo info() {
+        spng_ihdr header{};
+        check(spng_get_ihdr(m_context.get(), &header));
+        // Reading the transparency reads every chunk before the pixel data, and their CRCs.
+        spng_trns transparency{};
+        const int found = spng_get_trns(m_context.get(), &transparency);
+        if (found != SPNG_ECHUNKAVAIL) {
+            check(found);
+        }
+        if (header.width > INT_MAX || header.height > INT_MAX) {
+            throw PngError(PngError::Kind::Bad, "the picture is too large");
+        }
+        return {static_cast<int>(header.width),
+                static_cast<int>(header.height),
+                header.bit_depth,
+                ColorTypeName(header.color_type),
+                found == 0 || header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                    header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                header.interlace_method != 0};
+    }
+
+    Bitmap decode() {
+        const PngInfo header = info();
+        if (header.bitDepth == 16) {
+            throw PngError(PngError::Kind::Unsupported,
+                           "16-bit PNG pictures are not supported; save it with 8 bits a channel "
+                           "so that no colour is rounded");
+        }
+        if (Bitmap::ExceedsPixelLimit(header.width, header.height)) {
+            throw PngError(PngError::Kind::OutOfMemory);
+        }
+        if (header.width > MaxPngWidth) {
+            throw PngError(PngError::Kind::Unsupported, "PNG pictures wider than " +
+                                                            std::to_string(MaxPngWidth) +
+                                                            " pixels are not supported");
+        }
+        // No gamma flag: samples stay exact. RGBA8 words are Bitmap words once made opaque.
+        check(spng_decode_image(m_context.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                                SPNG_DECODE_PROGRESSIVE));
+        const std::size_t width = static_cast<std::size_t>(header.width);
+        GrowingPixels made(width * static_cast<std::size_t>(header.height), width);
+        for (int result = 0; result != SPNG_EOI;) {
+            spng_row_info row{};
+            check(spng_get_row_info(m_context.get(), &row));
+            const std::size_t count =
+                header.interlaced ? static_cast<std::size_t>(PassSpan(
+                                        header.width, Adam7[row.pass].x, Adam7[row.pass].dx))
+                                  : width;
+            std::uint32_t* words = made.append(count);
+            result = spng_decode_scanline(m_context.get(), words, count * 4);
+            if (result != SPNG_EOI) {
+                check(result);
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                words[i] |= Bitmap::OpaqueBits;
+            }
+        }
+        // The chunks after the pixels up to IEND, and their CRCs. The library takes a file that
+        // ends inside IEND's CRC for a whole one.
+        check(spng_decode_chunks(m_context.get()));
+        if (!m_check.endRead()) {
+            throw PngError(PngError::Kind::Truncated);
+        }
+        if (!m_check.dataComplete()) {
+            throw PngError(PngError::Kind::Bad, m_check.dataDamaged()
+                                                    ? "the compressed pixel data is damaged"
+                                                    : "the compressed pixel data has no end");
+        }
+        if (header.interlaced) {
+            return Bitmap(header.width, header.height, Deinterlace(made, header));
+        }
+        return Bitmap(header.width, header.height, made.take());
+    }
+
+private:
+    static int Read(spng_ctx*, void* user, void* into, std::size_t count) noexcept {
+        PngReader& reader = *static_cast<PngReader*>(user);
+        try {
+            auto* bytes = static_cast<std::uint8_t*>(into);
+            const std::size_t got = reader.m_stream.read(bytes, count);
+            reader.m_check.follow(bytes, got);
+            if (reader.m_check.dataDamaged()) {
+                return SPNG_IO_ERROR;
+            }
+            return got < count ? SPNG_IO_EOF : 0;
+        } catch (...) {
+            reader.m_readFailure = std::current_exception();
+            return SPNG_IO_ERROR;
+        }
+    }
+
+    void check(int result) {
+        if (result == 0) {
+            return;
+        }
+        if (m_readFailure) {
+            std::rethrow_exception(m_readFailure);
+        }
+        if (m_check.dataDamaged()) {
+            throw PngError(PngError::Kind::Bad, "the compressed pixel data is damaged");
+        }
+        throw ErrorFor(result, m_check.chunkType());
+    }
+
+    // The passes, one after another, placed where they lie in the picture.
+    static Bitmap::Pixels Deinterlace(const GrowingPixels& passes, const PngInfo& header) {
+        const std::size_t width = static_cast<std::size_t>(header.width);
+        Bitmap::Pixels pixels(width * static_cast<std::size_t>(header.height));
+        const std::uint32_t* from = passes.data();
+        for (const Pass& pass : Adam7) {
+            const int count = PassSpan(header.width, pass.x, pass.dx);
+            for (int y = pass.y; count > 0 && y < header.height; y += pass.dy) {
+                std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+                for (int k = 0; k < count; ++k) {
+                    row[pass.x + k * pass.dx] = *from++;
+                }
+            }
+        }
+        return pixels;
+    }
+
+    ByteStream& m_stream;
+    PngStreamCheck m_check;
+    std::exception_ptr m_readFailure;
+    Context m_context;
+};
+
+template <typename Use> auto WithReader(ByteStream& stream, Use use) {
+    try {
+        PngReader reader(stream);
+        return use(reader);
+    } catch (const std::bad_alloc&) {
+        throw PngError(PngError::Kind::OutOfMemory);
+    }
+}
+
+void CheckEncoding(int result) {
+    if (result != 0) {
+        throw std::runtime_error(std::string("PNG image is not valid: ") + spng_strerror(result));
+    }
 }
 
 } // namespace
@@ -79,35 +241,22 @@ bool IsPng(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data(), Signature, sizeof Signature) == 0;
 }
 
-PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
-    const Context context = Open(bytes);
-    return InfoOf(context.get());
+Bitmap DecodePng(ByteStream& stream) {
+    return WithReader(stream, [](PngReader& reader) { return reader.decode(); });
 }
 
 Bitmap DecodePng(std::span<const std::uint8_t> bytes) {
-    const Context context = Open(bytes);
-    const PngInfo info = InfoOf(context.get());
-    if (info.bitDepth == 16) {
-        throw std::runtime_error("16-bit PNG pictures are not supported; save it with 8 bits a "
-                                 "channel so that no colour is rounded");
-    }
-    if (Bitmap::ExceedsPixelLimit(info.width, info.height)) {
-        throw std::bad_alloc();
-    }
-    Bitmap picture(info.width, info.height);
-    if (picture.isEmpty()) {
-        return picture;
-    }
-    // Rows of a Bitmap lie one after another as R, G, B, X bytes: RGBA8 decodes into them as they
-    // are, and the alpha bytes are set opaque afterwards. No gamma flag: samples stay exact.
-    std::uint32_t* pixels = picture.mutableRow(0);
-    const std::size_t size = static_cast<std::size_t>(info.width) * info.height * 4;
-    Check(spng_decode_image(context.get(), pixels, size, SPNG_FMT_RGBA8, 0));
-    const std::size_t count = size / 4;
-    for (std::size_t i = 0; i < count; ++i) {
-        pixels[i] |= Bitmap::OpaqueBits;
-    }
-    return picture;
+    MemoryByteStream stream(bytes);
+    return DecodePng(stream);
+}
+
+PngInfo ReadPngInfo(ByteStream& stream) {
+    return WithReader(stream, [](PngReader& reader) { return reader.info(); });
+}
+
+PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
+    MemoryByteStream stream(bytes);
+    return ReadPngInfo(stream);
 }
 
 std::string EncodePng(const Bitmap& picture) {
@@ -120,8 +269,8 @@ std::string EncodePng(const Bitmap& picture) {
     header.height = static_cast<std::uint32_t>(picture.height());
     header.bit_depth = 8;
     header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-    Check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1));
-    Check(spng_set_ihdr(context.get(), &header));
+    CheckEncoding(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    CheckEncoding(spng_set_ihdr(context.get(), &header));
     std::vector<std::uint8_t> samples;
     samples.reserve(static_cast<std::size_t>(picture.width()) * picture.height() * 3);
     for (int y = 0; y < picture.height(); ++y) {
@@ -132,13 +281,13 @@ std::string EncodePng(const Bitmap& picture) {
             samples.push_back(static_cast<std::uint8_t>((row[x] >> 16) & 0xFF));
         }
     }
-    Check(spng_encode_image(context.get(), samples.data(), samples.size(), SPNG_FMT_PNG,
-                            SPNG_ENCODE_FINALIZE));
+    CheckEncoding(spng_encode_image(context.get(), samples.data(), samples.size(), SPNG_FMT_PNG,
+                                    SPNG_ENCODE_FINALIZE));
     std::size_t size = 0;
     int error = 0;
     const std::unique_ptr<void, decltype(&std::free)> buffer(
         spng_get_png_buffer(context.get(), &size, &error), &std::free);
-    Check(error);
+    CheckEncoding(error);
     return std::string(static_cast<const char*>(buffer.get()), size);
 }
 

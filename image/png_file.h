@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "image/byte_stream.h"
 
 #include <cstdint>
 #include <span>
@@ -19,17 +20,24 @@ struct PngInfo {
     bool interlaced = false;
 };
 
+// The widest PNG decoded: its rows are decoded whole, so their memory is taken before the file
+// shows that it holds them.
+inline constexpr int MaxPngWidth = 1 << 20;
+
 // True when `bytes` start with the PNG signature.
 bool IsPng(std::span<const std::uint8_t> bytes);
 
-// Decodes a PNG held in memory into a picture, the samples taken exactly as stored: no gamma or
-// colour-profile conversion, alpha and transparency ignored, palette entries and 1-, 2- and 4-bit
-// greys widened as the format says. Throws std::runtime_error for a PNG that is damaged
-// ("PNG image is not valid: <reason>") or that holds 16 bits a sample, which is refused so that no
-// colour is rounded.
+// Decodes a PNG read from `stream` into a picture, the samples taken exactly as stored: no gamma
+// or colour-profile conversion, alpha and transparency ignored, palette entries and 1-, 2- and
+// 4-bit greys widened as the format says. Every chunk's CRC and the Adler-32 of the pixel data
+// are checked, up to the closing IEND chunk. Pixel memory grows with the rows the file gives.
+// Throws PngError for a PNG that is damaged, cut short, too large, 16 bits a sample (refused so
+// that no colour is rounded) or wider than MaxPngWidth; the stream's own failures pass through.
+Bitmap DecodePng(ByteStream& stream);
 Bitmap DecodePng(std::span<const std::uint8_t> bytes);
 
-// The header of a PNG held in memory; throws as DecodePng for a damaged one.
+// The header of a PNG, after checking the chunks before its pixel data; throws as DecodePng.
+PngInfo ReadPngInfo(ByteStream& stream);
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes);
 
 // A picture that is not empty as an 8-bit RGB PNG. Throws std::runtime_error when encoding fails.

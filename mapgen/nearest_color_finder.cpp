@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace mapgen {
 
@@ -16,6 +18,14 @@ std::int64_t SquaredDistance(image::ColorValue a, image::ColorValue b) {
     return sum;
 }
 
+// The least and the most a channel value `value` lies from the values [low, low + side).
+std::pair<std::int64_t, std::int64_t> ChannelSpan(std::int64_t value, std::int64_t low,
+                                                  std::int64_t side) {
+    const std::int64_t high = low + side - 1;
+    const std::int64_t least = value < low ? low - value : value > high ? value - high : 0;
+    return {least, std::max(value - low, high - value)};
+}
+
 } // namespace
 
 NearestColorFinder::NearestColorFinder(const ColorItemTable& table) {
@@ -26,12 +36,49 @@ NearestColorFinder::NearestColorFinder(const ColorItemTable& table) {
             m_colors.push_back(color);
         }
     }
+    if (m_colors.empty()) {
+        return;
+    }
+    m_cells.resize(CellsPerSide * CellsPerSide * CellsPerSide);
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans(m_colors.size());
+    for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
+        std::int64_t bound = INT64_MAX;
+        for (std::size_t c = 0; c < m_colors.size(); ++c) {
+            std::int64_t least = 0;
+            std::int64_t most = 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::int64_t low =
+                    static_cast<std::int64_t>(cell >> (3 * channel) & (CellsPerSide - 1)) *
+                    CellSide;
+                const auto [near, far] =
+                    ChannelSpan((m_colors[c] >> (8 * channel)) & 0xFF, low, CellSide);
+                least += near * near;
+                most += far * far;
+            }
+            spans[c] = {least, most};
+            bound = std::min(bound, most);
+        }
+        for (std::size_t c = 0; c < m_colors.size(); ++c) {
+            if (spans[c].first <= bound) {
+                m_cells[cell].push_back(m_colors[c]);
+            }
+        }
+    }
 }
 
 std::optional<NearestColor> NearestColorFinder::nearest(image::ColorValue color) const {
+    if (m_cells.empty()) {
+        return std::nullopt;
+    }
+    std::size_t cell = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        cell |= static_cast<std::size_t>(((color >> (8 * channel)) & 0xFF) / CellSide)
+                << (3 * channel);
+    }
     std::optional<image::ColorValue> best;
     std::int64_t bestDistance = 0;
-    for (const image::ColorValue candidate : m_colors) {
+    for (const image::ColorValue candidate :
+         image::IsPixelColor(color) ? m_cells[cell] : m_colors) {
         const std::int64_t distance = SquaredDistance(color, candidate);
         if (!best || distance < bestDistance) {
             best = candidate;

@@ -25,7 +25,14 @@ public:
     std::optional<NearestColor> nearest(image::ColorValue color) const;
 
 private:
+    // The grid's cells are cubes of CellSide values a channel.
+    static constexpr int CellSide = 32;
+    static constexpr int CellsPerSide = 256 / CellSide;
+
     std::vector<image::ColorValue> m_colors; // distinct, in the order of their first pair
+    // For each cell, the colours that can be nearest to one inside it, in the order above: all
+    // that could be closer than the farthest point of the cell is from some colour.
+    std::vector<std::vector<image::ColorValue>> m_cells;
 };
 
 } // namespace mapgen

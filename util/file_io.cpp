@@ -52,8 +52,4 @@ std::string ReadRegularFileBytes(const std::string& path) {
     return ReadToEnd<std::string>(OpenRegularFile(path), path);
 }
 
-FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path) {
-    return ReadToEnd<FileBytes>(file, path);
-}
-
 } // namespace util

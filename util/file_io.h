@@ -67,8 +67,4 @@ std::size_t ReadNext(const FileDescriptor& file, void* into, std::size_t count,
 std::size_t ReadAt(int fd, void* into, std::size_t count, std::uint64_t offset,
                    const std::string& path);
 
-// The rest of an open file, read to its end: as ReadFileBytes, for files of megabytes. `path`
-// names the file in messages.
-FileBytes ReadLargeFile(const FileDescriptor& file, const std::string& path);
-
 } // namespace util

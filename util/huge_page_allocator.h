@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace util {
 
@@ -33,6 +34,15 @@ public:
         void* block = ::operator new (bytes, std::align_val_t{HugePageBytes});
         OfferHugePages(block, bytes);
         return static_cast<T*>(block);
+    }
+
+    // An element made without a value is left unset, as a decoder writes every one before it is
+    // read: growing a picture's array then costs no pass of zeros over it.
+    template <typename U> void construct(U* at) noexcept(noexcept(U())) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
 
     void deallocate(T* block, std::size_t count) noexcept {

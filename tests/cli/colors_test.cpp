@@ -52,6 +52,48 @@ TEST(NearestColorFinderTest, OnlyPairsInUseWithColorsAPixelCanHaveCount) {
     EXPECT_FALSE(mapgen::NearestColorFinder(TableOf({}, {})).nearest(0));
 }
 
+// The grid the finder looks in must give what a walk over every table colour gives, ties and
+// colours far from any table colour included.
+TEST(NearestColorFinderTest, GivesWhatAWalkOverEveryColourGives) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const int pairs : {1, 2, 7, 64, 1000}) {
+        lists::Lines items;
+        lists::Lines colors;
+        for (int k = 0; k < pairs; ++k) {
+            items.push_back(std::to_string(k));
+            // Few values a channel make ties and repeated colours common.
+            colors.push_back(
+                std::to_string(pairs < 64 ? next() & 0xFFFFFF : (next() & 0xE0E0E0) | 0x101010));
+        }
+        const mapgen::ColorItemTable table = TableOf(items, colors);
+        const mapgen::NearestColorFinder finder(table);
+        for (int i = 0; i < 20000; ++i) {
+            const image::ColorValue color =
+                i < 8 ? image::MakeColorValue(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0)
+                      : static_cast<image::ColorValue>(next() & 0xFFFFFF);
+            std::int64_t best = INT64_MAX;
+            image::ColorValue walked = 0;
+            for (int k = 0; k < table.pairCount(); ++k) {
+                std::int64_t distance = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const std::int64_t d =
+                        ((color >> shift) & 0xFF) - ((table.color(k) >> shift) & 0xFF);
+                    distance += d * d;
+                }
+                if (distance < best) {
+                    best = distance;
+                    walked = table.color(k);
+                }
+            }
+            ASSERT_EQ(finder.nearest(color)->color, walked) << pairs << " pairs, colour " << color;
+        }
+    }
+}
+
 class ColorsCommandTest : public testing::Test, public CliRunner {
 protected:
     std::string picture() const {
@@ -100,6 +142,21 @@ TEST_F(ColorsCommandTest, ItemsFollowTheRunsTableAndNoTableColourIsSaidSo) {
               "   Color  RGB      Pixels  First x, y  Item\n"
               "     255  #FF0000       1  1, 1        unmatched, no table colour to compare\n"
               "16711680  #0000FF       1  2, 1        unmatched, no table colour to compare\n");
+}
+
+TEST_F(ColorsCommandTest, ALimitListsTheLargestColoursAndTheTableCountsTheRest) {
+    const std::string file = picture();
+
+    EXPECT_EQ(run({"colors", file, "--limit", "1"}).out,
+              "   Color  RGB      Pixels  First x, y  Item\n"
+              "13369395  #3300CC       3  1, 1        4608\n"
+              "and 2 more colours in 3 pixels\n");
+    EXPECT_EQ(run({"colors", file, "--limit", "2", "--csv"}).out,
+              "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n"
+              "13369395,#3300CC,3,1,1,4608,,,,\n"
+              "255,#FF0000,2,2,1,unmatched,26367,#FF6600,598,102.00\n");
+    EXPECT_EQ(run({"colors", file, "--limit", "0", "--json"}).out, "[]\n");
+    EXPECT_EQ(run({"colors", file, "--limit", "3"}).out, run({"colors", file}).out);
 }
 
 TEST_F(ColorsCommandTest, AnEmptyPictureHasNoColours) {

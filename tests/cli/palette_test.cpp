@@ -140,7 +140,7 @@ TEST_F(PaletteTest, APaletteWrittenByAPaintProgramImports) {
                              "Name: Map colours\r\n"
                              "Columns: 4\r\n"
                              "# exported by hand\r\n"
-                             " 51   0 204\tgrass 4608\r\n"
+                             " 51   0 204\t4608 grass\r\n"
                              "255 102   0\t598\r\n"
                              "\r\n"
                              "  0   0   0 101 (cave)\r\n");
@@ -192,20 +192,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedPaletteTest,
     testing::Values(
         RefusedPalette{"NameWithoutANumber", "GIMP Palette\n1 2 3\t7\n0 0 0\tUntitled\n",
-                       "$/p.gpl:3: the colour name 'Untitled' holds no item number."},
+                       "$/p.gpl:3: the colour name 'Untitled' does not start with an item number "
+                       "(1 of 2 entries have none); --first-item N numbers them in order from N."},
         RefusedPalette{"NoName", "GIMP Palette\n1 2 3\n",
-                       "$/p.gpl:2: the colour name '' holds no item number."},
+                       "$/p.gpl:2: the colour name '' does not start with an item number (1 of 1 "
+                       "entries have none); --first-item N numbers them in order from N."},
+        RefusedPalette{"NumbersAfterTheFirstWord",
+                       "GIMP Palette\n252 233 79\tButter 1\n196 160 0\tButter 3\n",
+                       "$/p.gpl:2: the colour name 'Butter 1' does not start with an item number "
+                       "(2 of 2 entries have none); --first-item N numbers them in order from N."},
+        RefusedPalette{"RgbTextInTheName", "GIMP Palette\n255 255 255\t#FFFFFF 255 255 255\n",
+                       "$/p.gpl:2: the colour name '#FFFFFF 255 255 255' does not start with an "
+                       "item number (1 of 1 entries have none); --first-item N numbers them in "
+                       "order from N."},
+        RefusedPalette{"NoColours", "GIMP Palette\nName: empty\n#\n",
+                       "$/p.gpl: the palette holds no colours."},
+        RefusedPalette{"AByte0", std::string("GIMP Palette\n1 2 3\t7\n0 0 0\t8\0\n4 5 6\t9\n", 36),
+                       "$/p.gpl:3: a byte 0, which no palette holds."},
+        RefusedPalette{
+            "NotUtf8InAQuotedLine", "GIMP Palette\n1 2 \xff\tcaf\xe9\n",
+            "$/p.gpl:2: '1 2 \\xff\\x09caf\\xe9' is no colour: three numbers of 0 to 255 "
+            "and a name."},
         RefusedPalette{"OneColourTwoItems", "GIMP Palette\n255 0 0\t7\n0 0 0\t8\n255 0 0\t9\n",
                        "$/p.gpl:4: colour #FF0000 stands for item 9 here and for item 7 on line "
                        "2."},
         RefusedPalette{"MoreThanATable", ManyEntries(1001),
-                       "$/p.gpl: 1001 colours, but the table holds at most 1000 pairs."},
+                       "$/p.gpl:1002: more than 1000 colours, but the table holds at most 1000 "
+                       "pairs."},
         RefusedPalette{"NotAGimpPalette", "JASC-PAL\n0100\n",
                        "$/p.gpl:1: a GIMP palette starts with \"GIMP Palette\""},
         RefusedPalette{"ChannelBeyond255", "GIMP Palette\n256 0 0\t1\n",
                        "$/p.gpl:2: '256 0 0\\x091' is no colour: three numbers of 0 to 255 and a "
                        "name."}),
     [](const testing::TestParamInfo<RefusedPalette>& info) { return info.param.name; });
+
+TEST_F(PaletteTest, FirstItemNumbersTheEntriesWithoutANumberInOrder) {
+    writeFile("tango.gpl", "GIMP Palette\nName: Tango\n"
+                           "252 233  79\tButter 1\n"
+                           "237 212   0\t7 Butter 2\n"
+                           "196 160   0\tButter 3\n");
+    std::filesystem::create_directory(path("lists"));
+
+    const RunResult result = run(
+        {"palette", "import", path("tango.gpl"), "--lists", path("lists"), "--first-item", "40"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("\n2 of the 3 entries had no item number and were numbered "
+                                      "in order from 40\n"));
+    EXPECT_EQ(testsupport::ReadAll(path("lists/listId.txt")), "40\r\n7\r\n41\r\n");
+}
 
 TEST_F(PaletteTest, SameColourForTheSameItemTwiceIsKept) {
     writeFile("p.gpl", "GIMP Palette\n255 0 0\t7\n255 0 0\t7 again\n");

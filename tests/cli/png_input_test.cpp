@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
+#include "tests/support/png_chunks.h"
 #include "tests/support/png_writer.h"
 
 #include <gmock/gmock.h>
@@ -142,13 +143,77 @@ TEST_F(PngFileTest, InfoSaysThatAlphaIsIgnored) {
 }
 
 TEST_F(PngFileTest, ADamagedPngSaysSo) {
-    const std::string png = writeFile("bad.png", std::string("\x89PNG\r\n\x1a\n and more", 17));
+    const std::string png = writeFile(
+        "bad.png", testsupport::PngSignature() + testsupport::IhdrChunk(1, 1, 3, 0) +
+                       testsupport::PngChunk("IDAT", testsupport::Zlib(std::string(2, '\0'))) +
+                       testsupport::PngChunk("IEND", ""));
+    const std::string cut = writeFile("cut.png", std::string("\x89PNG\r\n\x1a\n and more", 17));
 
     const RunResult result = run({"convert", png});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.err, HasSubstr("tilvrane-cli: PNG image is not valid: "));
+    EXPECT_EQ(result.err, "tilvrane-cli: PNG image is not valid: invalid bit depth.\n");
+    EXPECT_EQ(run({"convert", cut}).err, "tilvrane-cli: Stream read error.\n");
 }
+
+// What is wrong with a PNG is said in the words the BMP messages use, and `info` checks what it
+// shows; "$" stands for the file's full path.
+struct PngFaultCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string bytes;
+    std::string err;
+};
+
+void PrintTo(const PngFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngFaultTest : public testing::TestWithParam<PngFaultCase>, public CliRunner {};
+
+TEST_P(PngFaultTest, IsNamed) {
+    const std::string png = writeFile("p.png", GetParam().bytes);
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.begin() + 1, png);
+
+    const RunResult result = run(args);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tilvrane-cli: " + GetParam().err + "\n");
+    EXPECT_EQ(result.out, "");
+}
+
+std::string WithByteChanged(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    return bytes;
+}
+
+const std::string Grey3x1 =
+    PngImage{.width = 3, .colorType = SPNG_COLOR_TYPE_GRAYSCALE, .samples = Bytes({1, 2, 3})}
+        .bytes();
+// Byte 32 is the last of the IHDR chunk's CRC.
+constexpr std::size_t IhdrCrc = 32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PngFaultTest,
+    testing::Values(
+        PngFaultCase{"OverThePixelLimit",
+                     {"convert"},
+                     testsupport::PngSignature() + testsupport::IhdrChunk(16384, 16385, 8, 0) +
+                         testsupport::PngChunk("IDAT", testsupport::Zlib(std::string(1, '\0'))) +
+                         testsupport::PngChunk("IEND", ""),
+                     "System Error.  Code: 12.\nCannot allocate memory."},
+        PngFaultCase{"HeaderChecksumInInfo",
+                     {"info"},
+                     WithByteChanged(Grey3x1, IhdrCrc),
+                     "PNG image is not valid: the CRC of the IHDR chunk does not match its bytes."},
+        PngFaultCase{"HeaderChecksumInConvert",
+                     {"convert"},
+                     WithByteChanged(Grey3x1, IhdrCrc),
+                     "PNG image is not valid: the CRC of the IHDR chunk does not match its bytes."},
+        PngFaultCase{
+            "CutShort", {"convert"}, Grey3x1.substr(0, Grey3x1.size() - 20), "Stream read error."}),
+    [](const testing::TestParamInfo<PngFaultCase>& info) { return info.param.name; });
 
 TEST_F(PngFileTest, StandardInputMayHoldAPng) {
     const PngImage png{.width = 2, .samples = Bytes({51, 0, 204, 255, 0, 0})};

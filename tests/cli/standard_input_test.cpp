@@ -42,7 +42,7 @@ TEST_F(StandardInputTest, NothingOnStandardInputIsAnEmptyPicture) {
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "tilvrane-cli: The picture \"" + path("none") + "\" has no pixels to convert.\n");
+              "tilvrane-cli: The picture on standard input has no pixels to convert.\n");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
+#include "cli/error_output.h"
 #include "cli/terminal_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace clitest {
 namespace {
@@ -39,8 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "2J",
                                "\\xc2\\x9b2J"},
                     EscapeCase{"Utf8LettersStay", "caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},
-                    EscapeCase{"Latin1LettersStay", "caf\xe9", "caf\xe9"}),
+                    EscapeCase{"BytesThatAreNotUtf8", "caf\xe9 \xff\xc3", "caf\\xe9 \\xff\\xc3"},
+                    EscapeCase{"OverlongAndSurrogateForms", "\xc0\xaf\xed\xa0\x80",
+                               "\\xc0\\xaf\\xed\\xa0\\x80"},
+                    EscapeCase{"FourByteCharactersStay", "\xf0\x9f\x97\xba", "\xf0\x9f\x97\xba"},
+                    EscapeCase{"LineFeed", "a\nb", "a\\x0ab"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+TEST(PrintError, KeepsTheLineBreakOfTheProgramsOwnMessage) {
+    std::ostringstream err;
+    cli::PrintError(err, "System Error.  Code: 12.\nCannot allocate memory");
+    EXPECT_EQ(err.str(), "tilvrane-cli: System Error.  Code: 12.\nCannot allocate memory.\n");
+}
 
 class ControlBytesInListsTest : public testing::Test, public CliRunner {};
 

@@ -60,17 +60,29 @@ TEST_F(PicturesFromAnywhereTest, LoadImageTakesAPngThroughTheConvertersDecoder) 
               "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG pictures (*.png)");
 }
 
-TEST_F(PicturesFromAnywhereTest, ABrokenPngIsReportedAsAPngAndChangesNothing) {
+TEST_F(PicturesFromAnywhereTest, ABrokenPngIsReportedInTheDecodersWordsAndChangesNothing) {
     load(writePng("painted.png"));
     const std::string png = testsupport::ReadAll(m_dir.file("painted.png"));
-    testsupport::WriteAll(m_dir.file("cut.png"), png.substr(0, png.size() - 20));
-    m_dialogs.clear();
-    load(m_dir.file("cut.png"));
-    ASSERT_EQ(m_dialogs.messages().size(), 1u);
-    EXPECT_EQ(m_dialogs.messages().front().caption, "Tilvrane");
-    EXPECT_TRUE(m_dialogs.messages().front().text.startsWith("PNG image is not valid: "))
-        << m_dialogs.messages().front().text.toStdString();
-    EXPECT_EQ(preview()->picture().pixel(0, 0), 255);
+    std::string damaged = png;
+    damaged[20] = static_cast<char>(damaged[20] ^ 1); // a byte of the header, under its CRC
+    const struct {
+        std::string file;
+        std::string bytes;
+        QString message;
+    } cases[] = {
+        {"cut.png", png.substr(0, png.size() - 20), "Stream read error."},
+        {"damaged.png", damaged,
+         "PNG image is not valid: the CRC of the IHDR chunk does not match its bytes."},
+    };
+    for (const auto& broken : cases) {
+        testsupport::WriteAll(m_dir.file(broken.file), broken.bytes);
+        m_dialogs.clear();
+        load(m_dir.file(broken.file));
+        ASSERT_EQ(m_dialogs.messages().size(), 1u) << broken.file;
+        EXPECT_EQ(m_dialogs.messages().front().caption, "Tilvrane");
+        EXPECT_EQ(m_dialogs.messages().front().text, broken.message) << broken.file;
+        EXPECT_EQ(preview()->picture().pixel(0, 0), 255) << broken.file;
+    }
 }
 
 TEST_F(PicturesFromAnywhereTest, APictureDroppedOnTheWindowLoadsAsLoadImageWould) {

@@ -4,6 +4,8 @@
 #include "image/bmp_error.h"
 #include "image/bmp_head.h"
 #include "image/bmp_source.h"
+#include "image/bmp_stream.h"
+#include "image/byte_stream.h"
 
 #include "tests/image/address_space_limit.h"
 #include "tests/support/bmp_writer.h"
@@ -199,5 +201,68 @@ TEST_P(RefusedFiles, FailBeforeTakingPixelMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles, ::testing::ValuesIn(RefusedCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A pipe that gives `start` and then zeros without end, counting what is read from it.
+class EndlessStream : public image::ByteStream {
+public:
+    explicit EndlessStream(std::vector<std::uint8_t> start) : m_start(std::move(start)) {}
+
+    std::uint64_t bytesRead() const { return m_bytesRead; }
+
+protected:
+    std::size_t readSome(std::uint8_t* into, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i, ++m_bytesRead) {
+            into[i] = m_bytesRead < m_start.size() ? m_start[m_bytesRead] : 0;
+        }
+        return count;
+    }
+
+private:
+    std::vector<std::uint8_t> m_start;
+    std::uint64_t m_bytesRead = 0;
+};
+
+TEST(BmpStream, IsReadAsFarAsThePictureNeeds) {
+    BmpFields fields;
+    fields.width = 5;
+    fields.height = 4;
+    fields.pixels.assign(4 * 16, 0x80);
+    const std::vector<std::uint8_t> file = fields.bytes();
+    EndlessStream stream(file);
+
+    const util::FileBytes bytes = image::ReadBmpBytes(stream, true);
+
+    EXPECT_LE(stream.bytesRead(), file.size());
+    EXPECT_EQ(Outcome([&] {
+                  const image::Bitmap picture = image::DecodeBmp(bytes);
+                  return SizeText(picture.width(), picture.height());
+              }),
+              "5 x 4");
+}
+
+TEST(BmpStream, OfZerosIsRefusedAfterItsFirstBytes) {
+    EndlessStream stream({});
+
+    EXPECT_EQ(Outcome([&] {
+                  image::ReadBmpBytes(stream, true);
+                  return std::string("read");
+              }),
+              "Bitmap image is not valid");
+    EXPECT_LE(stream.bytesRead(), image::BmpHeadBytes);
+}
+
+TEST(BmpStream, OfAPictureOverThePixelLimitIsRefusedAfterItsHeaders) {
+    BmpFields fields;
+    fields.width = 20000;
+    fields.height = 20000;
+    EndlessStream stream(fields.bytes());
+
+    EXPECT_EQ(Outcome([&] {
+                  image::ReadBmpBytes(stream, true);
+                  return std::string("read");
+              }),
+              "System Error.  Code: 12.\nCannot allocate memory");
+    EXPECT_LE(stream.bytesRead(), image::BmpHeadBytes);
+}
 
 } // namespace

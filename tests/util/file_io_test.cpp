@@ -23,9 +23,6 @@ TEST(ReadFileBytes, ReadsEveryByte) {
          {std::string("a\0b\r\n\xFF", 6), std::string(), Sample(5 << 20)}) {
         testsupport::WriteAll(dir.file("f"), bytes);
         EXPECT_EQ(util::ReadFileBytes(dir.file("f")), bytes) << bytes.size() << " bytes";
-        const util::FileBytes large =
-            util::ReadLargeFile(util::OpenForReading(dir.file("f")), dir.file("f"));
-        EXPECT_EQ(std::string(large.begin(), large.end()), bytes) << bytes.size() << " bytes";
     }
 }
 

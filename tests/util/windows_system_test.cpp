@@ -172,7 +172,8 @@ TEST(WindowsFiles, AReadAtAnOffsetLeavesTheNextReadWhereItWas) {
     ASSERT_EQ(util::ReadAt(fd.get(), piece, 4, 6, file), 4u);
     EXPECT_EQ(std::string(piece, 4), "6789");
     EXPECT_EQ(util::ReadAt(fd.get(), piece, 4, 10, file), 0u);
-    EXPECT_EQ(util::ReadLargeFile(fd, file).size(), 10u);
+    char rest[16] = {};
+    EXPECT_EQ(util::ReadNext(fd, rest, sizeof rest, file), 10u);
     EXPECT_EQ(util::RegularFileSize(fd), 10u);
 }
 

@@ -45,10 +45,13 @@ val DefaultLists() {
 val ListsFromPaletteFile(val bytes, const std::string& name) {
     try {
         const std::vector<std::uint8_t> data = BytesOf(bytes);
-        const lists::ListPair lists = cli::ListsFromPalette(
-            cli::ParseGimpPalette(
-                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), name),
-            name);
+        const lists::ListPair lists =
+            cli::ListsFromPalette(
+                cli::ParseGimpPalette(
+                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                    name),
+                name)
+                .lists;
         val result = val::object();
         result.set("error", std::string());
         result.set("items", JsArrayOf(lists.items));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "image/byte_stream.h"
+#include "util/file_io.h"
+
+namespace image {
+
+// The bytes of a BMP read from a stream that tells no size (a pipe): its headers first, then no
+// more than they say the picture needs, so that an endless or huge stream costs what the
+// picture needs and a stream that is no BMP costs its first bytes. `withPixels` false stops
+// after the colour table. Throws BmpError as ReadBmpInfo for headers no picture can be made of,
+// OutOfMemory for a picture over the pixel limit, and the stream's failures.
+util::FileBytes ReadBmpBytes(ByteStream& stream, bool withPixels);
+
+} // namespace image

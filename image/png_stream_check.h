@@ -1,0 +1,54 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace image {
+
+// Follows the chunks of a PNG as the decoder reads them and inflates the pixel data (the IDAT
+// chunks) a second time, only to check it: the decoder stops reading once the last row is made,
+// before the end of the compressed data and its Adler-32.
+class PngStreamCheck {
+public:
+    PngStreamCheck();
+    ~PngStreamCheck();
+    PngStreamCheck(const PngStreamCheck&) = delete;
+    PngStreamCheck& operator=(const PngStreamCheck&) = delete;
+
+    // The next `count` bytes of the file, from its signature on.
+    void follow(const std::uint8_t* bytes, std::size_t count);
+
+    // The type of the chunk whose bytes were read last, such as "IHDR"; empty before the first.
+    const std::string& chunkType() const { return m_type; }
+
+    // True when the bytes read end with a whole IEND chunk, its CRC included.
+    bool endRead() const { return m_type == "IEND" && m_part == Part::Header && m_left == 8; }
+
+    // True once the compressed pixel data has ended with a matching Adler-32.
+    bool dataComplete() const { return m_state == DataState::Complete; }
+    // True when the compressed pixel data is damaged (its Adler-32 too).
+    bool dataDamaged() const { return m_state == DataState::Damaged; }
+
+private:
+    enum class Part { Signature, Header, Data, Crc };
+    enum class DataState { Open, Complete, Damaged };
+
+    void inflateData(const std::uint8_t* bytes, std::size_t count);
+
+    Part m_part = Part::Signature;
+    std::uint32_t m_left = 8; // bytes of the current part still to come
+    std::array<std::uint8_t, 8> m_header{};
+    std::string m_type;
+    bool m_inData = false; // the current chunk is an IDAT
+    z_stream m_zlib{};
+    DataState m_state = DataState::Open;
+    std::vector<std::uint8_t> m_scratch; // inflated bytes, only counted
+};
+
+} // namespace image
