@@ -1,8 +1,8 @@
 #include "cli/color_listing.h"
 
-#include "mapgen/nearest_color_finder.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/nearest_color_finder.h"
 
 #include <algorithm>
 #include <array>
@@ -235,7 +235,8 @@ void WriteJson(Output& out, const std::vector<ColorTally::Entry>& entries, const
             out << "null";
         }
         out << ",\n    \"pixels\": ";
-        out.number(row.pixels) << ",\n    \"rgb\": \"" << image::RgbText(row.color) << "\",\n    \"x\": ";
+        out.number(row.pixels) << ",\n    \"rgb\": \"" << image::RgbText(row.color)
+                               << "\",\n    \"x\": ";
         out.number(row.x) << ",\n    \"y\": ";
         out.number(row.y) << (i + 1 == entries.size() ? "\n  }\n" : "\n  },\n");
         out.flush(false);

@@ -47,8 +47,13 @@ Bitmap LoadPictureFile(const std::string& path) {
 
 PictureHeader ReadPictureFileHeader(const std::string& path) {
     return WithPicture(
-        path, [](ByteStream& stream) { return PictureHeader{std::nullopt, ReadPngInfo(stream)}; },
-        [](const std::string& file) { return PictureHeader{ReadBmpFileInfo(file), std::nullopt}; },
+        path,
+        [](ByteStream& stream) {
+            return PictureHeader{std::nullopt, ReadPngInfo(stream)};
+        },
+        [](const std::string& file) {
+            return PictureHeader{ReadBmpFileInfo(file), std::nullopt};
+        },
         [](ByteStream& stream) {
             const util::FileBytes bytes = ReadBmpBytes(stream, false);
             if (bytes.empty()) {
