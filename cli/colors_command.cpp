@@ -37,9 +37,12 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const mapgen::ColorItemTable table = LoadListTable(m_lists, context.environment).table;
+    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const mapgen::ColorItemTable& table = loaded.table;
     if (!m_mask.empty()) {
-        RefuseOutputOverInput(m_picture, m_mask);
+        RefuseOutputOverInputs(m_mask, {{m_picture, "the picture"},
+                                        {loaded.paths.items, "the item list"},
+                                        {loaded.paths.colors, "the colour list"}});
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {

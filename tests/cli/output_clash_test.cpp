@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"convert", "$/p.bmp", "-o", "$/map.xml", "--unmatched", "$/p.bmp"},
                   "The output \"$/p.bmp\" is the picture \"$/p.bmp\" itself; write to another "
                   "file"},
+        ClashCase{"ColorsMaskOverTheItemList",
+                  {"colors", "$/p.bmp", "--mask", "$/lists/listId.txt", "--lists", "$/lists"},
+                  "The output \"$/lists/listId.txt\" is the item list \"$/lists/listId.txt\" "
+                  "itself; write to another file"},
         ClashCase{"MaskThatCannotBeWrittenKeepsTheOldDocument",
                   {"convert", "$/p.bmp", "-o", "$/map.xml", "--unmatched", "$/no/such/m.png"},
                   "Cannot create file \"$/no/such/m.png\". No such file or directory"}),
