@@ -1,5 +1,7 @@
 #include "cli/palette_import_command.h"
 
+#include <stdexcept>
+
 #include "cli/exit_status.h"
 #include "cli/gimp_palette.h"
 #include "cli/list_pair_writer.h"
@@ -24,8 +26,14 @@ PaletteImportCommand::PaletteImportCommand(CLI::App& palette)
 }
 
 int PaletteImportCommand::execute(const Context& context) {
-    const PaletteLists made =
-        ListsFromPalette(ReadGimpPaletteFile(m_palette), m_palette, m_firstItem);
+    const PaletteLists made = [this] {
+        try {
+            return ListsFromPalette(ReadGimpPaletteFile(m_palette), m_palette, m_firstItem);
+        } catch (const UnnumberedPaletteEntry& e) {
+            throw std::runtime_error(std::string(e.what()) +
+                                     "; --first-item N numbers them in order from N");
+        }
+    }();
     const lists::ListPair& lists = made.lists;
     const ListPaths paths =
         m_lists.savePaths(context.environment.appDir, context.environment.listSaveDir);

@@ -60,11 +60,10 @@ PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const st
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const PaletteEntry& entry = entries[k];
         if (!numbers[k] && !firstItem) {
-            throw std::runtime_error(
-                Where(file, entry) + "the colour name '" + entry.name +
-                "' does not start with an item number (" + std::to_string(unnumbered) + " of " +
-                std::to_string(entries.size()) +
-                " entries have none); --first-item N numbers them in order from N");
+            throw UnnumberedPaletteEntry(Where(file, entry) + "the colour name '" + entry.name +
+                                         "' does not start with an item number (" +
+                                         std::to_string(unnumbered) + " of " +
+                                         std::to_string(entries.size()) + " entries have none)");
         }
         if (!numbers[k] && next > INT32_MAX) {
             throw std::runtime_error(Where(file, entry) +

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,19 @@ struct PaletteLists {
     std::size_t numbered = 0;
 };
 
+// A palette entry whose name does not start with an item number, when no first item was given to
+// number such entries in order.
+class UnnumberedPaletteEntry : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The lists a palette stands for: one pair an entry, in order, the item taken from the first word
 // of the entry's name when that is a decimal integer. Entries whose name does not start with one
 // are numbered in order from `firstItem` when it is given. Throws std::runtime_error naming
-// `file` (and the line) for no entries, more entries than the table holds, an entry without an
-// item number when no `firstItem` is given (saying how many have none) and a colour that stands
-// for two items.
+// `file` (and the line) for no entries, more entries than the table holds and a colour that
+// stands for two items, and UnnumberedPaletteEntry (saying how many have none) for an entry
+// without an item number when no `firstItem` is given.
 PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const std::string& file,
                               std::optional<std::int32_t> firstItem = std::nullopt);
 

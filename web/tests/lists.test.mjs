@@ -59,11 +59,11 @@ test('palettes come out as tilvrane-cli palette export writes them', async () =>
   const lists = writeLists(dir, ['4608', '101', '-2'], ['13369395', '0', '$FF']);
   await importLists(page, lists);
   for (const kind of ['gpl', 'act']) {
-    const expected = join(dir, `expected.${kind}`);
-    const run = cli('palette', 'export', '--items', lists[0], '--colors', lists[1], '-o', expected);
+    // The page's palette is named as the converter names one written to standard output.
+    const run = cli('palette', 'export', '--items', lists[0], '--colors', lists[1], '--format', kind, '-o', '-');
     assert.equal(run.status, 0, run.err);
     const saved = await downloadOf(page, `Export palette (.${kind})`);
-    assert.ok(saved.bytes.equals(readFileSync(expected)), kind);
+    assert.ok(saved.bytes.equals(run.out), kind);
   }
 });
 
@@ -71,7 +71,7 @@ test('a palette goes in as tilvrane-cli palette import takes it, and a bad one i
   const { page } = browser;
   const dir = tempDir();
   const palette = join(dir, 'map.gpl');
-  writeFileSync(palette, 'GIMP Palette\nName: map\n#\n 51   0 204\t4608 deep water\n  0 102   0\t2767\n255 255 255\tsnow 351\n');
+  writeFileSync(palette, 'GIMP Palette\nName: map\n#\n 51   0 204\t4608 deep water\n  0 102   0\t2767\n255 255 255\t351 snow\n');
   const items = join(dir, 'items.txt');
   const colors = join(dir, 'colors.txt');
   const run = cli('palette', 'import', palette, '--items', items, '--colors', colors);
@@ -85,6 +85,6 @@ test('a palette goes in as tilvrane-cli palette import takes it, and a bad one i
   writeFileSync(bad, 'GIMP Palette\n 10 20 30\tno number here\n');
   await page.setInputFiles('#import-palette', bad);
   await page.waitForFunction(() => document.getElementById('message-box').open);
-  assert.equal(await messageShown(page), "bad.gpl:2: the colour name 'no number here' holds no item number.");
+  assert.equal(await messageShown(page), "bad.gpl:2: the colour name 'no number here' does not start with an item number (1 of 1 entries have none)");
   assert.equal(await page.locator('#pairs tbody tr').count(), 3);
 });
