@@ -184,20 +184,11 @@ test('a run can be cancelled and leaves no document to save', async () => {
   const picture = join(dir, 'large.bmp');
   writeFileSync(picture, bmp24(2048, 2048, (x, y) => [x & 255, y & 255, 51]));
   await loadPicture(page, picture);
-  // Cancel as soon as the run reports its first rows.
-  await page.evaluate(() => new Promise((resolve) => {
-    const progress = document.getElementById('progress');
+  // Cancel at once: the worker takes it between the run's first two pieces.
+  await page.evaluate(() => {
     document.getElementById('start').click();
-    const check = () => {
-      if (progress.value > 0) {
-        document.getElementById('cancel').click();
-        resolve();
-      } else {
-        requestAnimationFrame(check);
-      }
-    };
-    check();
-  }));
+    document.getElementById('cancel').click();
+  });
   await page.waitForFunction(() => !document.body.classList.contains('busy'));
   assert.equal(await page.textContent('#status'), 'Conversion cancelled.');
   assert.equal(await page.isDisabled('#save'), true);

@@ -35,8 +35,10 @@ export class CoreClient {
     });
   }
 
-  // Asks a running Start to stop at its next piece.
-  cancel() {
+  // Asks a running Start to stop at its next piece. It waits as a request does, so that it
+  // reaches the worker after a Start asked for just before.
+  async cancel() {
+    await this.ready;
     this.worker.postMessage({ cancel: true });
   }
 }
