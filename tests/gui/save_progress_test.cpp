@@ -23,13 +23,7 @@ protected:
     // A started run whose document has its header, tiles in several portions and its footer:
     // rows of 70000 matched pixels each make a portion of their own.
     void startWideRun() {
-        image::Bitmap picture(70000, 3);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                picture.setPixel(x, y, 13369395);
-            }
-        }
-        load(picture);
+        load(image::Bitmap(70000, 3, 13369395));
         click("btnMount");
         m_dialogs.clear();
     }
