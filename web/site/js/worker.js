@@ -102,6 +102,19 @@ async function writePrivateFile(progress) {
   }
 }
 
+// Writes into the file chosen in the picker through `write(writable)`; a failure leaves the file
+// as it was.
+async function intoChosenFile(handle, write) {
+  const writable = await handle.createWritable();
+  try {
+    await write(writable);
+    await writable.close();
+  } catch (failure) {
+    await writable.abort().catch(() => {});
+    throw failure;
+  }
+}
+
 // Writes the document to `destination` a piece at a time, each piece made when the destination
 // can take it: a file chosen in the browser's picker (its handle), the service worker's download
 // stream (a port on which it asks for more), or else Blob parts handed back whole. A `download`
@@ -116,14 +129,7 @@ async function save(id, kind, destination, usePrivateStorage) {
     if (saved && kind === 'download') return { blob: saved.file };
     if (saved) {
       try {
-        const writable = await destination.createWritable();
-        try {
-          await writable.write(saved.file);
-          await writable.close();
-        } catch (failure) {
-          await writable.abort().catch(() => {});
-          throw failure;
-        }
+        await intoChosenFile(destination, (writable) => writable.write(saved.file));
       } finally {
         await saved.folder.removeEntry(saved.name).catch(() => {});
       }
@@ -137,17 +143,12 @@ async function save(id, kind, destination, usePrivateStorage) {
     return view ? view.slice() : null;
   };
   if (kind === 'file') {
-    const writable = await destination.createWritable();
-    try {
+    await intoChosenFile(destination, async (writable) => {
       for (let piece = next(); piece; piece = next()) {
         await writable.write(piece);
         progress();
       }
-      await writable.close();
-    } catch (failure) {
-      await writable.abort().catch(() => {});
-      throw failure;
-    }
+    });
     return {};
   }
   if (kind === 'stream') {
