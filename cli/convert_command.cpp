@@ -5,6 +5,7 @@
 #include "cli/interrupt_cleanup.h"
 #include "cli/load_list_table.h"
 #include "cli/output_target.h"
+#include "cli/picture_failure.h"
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
 #include "cli/same_file.h"
@@ -143,15 +144,17 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
                 convertOne(context, table, picture, BatchOutput(m_outputDir, picture), false,
                            stats);
             } catch (const std::bad_alloc&) {
-                failure = "Out of memory";
+                failure = picture + ": Out of memory";
+            } catch (const PictureFailure& e) {
+                failure = e.what(); // names the picture already
             } catch (const std::exception& e) {
-                failure = e.what();
+                failure = picture + ": " + e.what();
             }
             const std::lock_guard lock(errLock);
             if (failure.empty()) {
                 context.err << (m_stats ? picture + ":\n" + stats.str() : std::string());
             } else {
-                PrintError(context.err, picture + ": " + failure);
+                PrintError(context.err, failure);
                 failed = true;
             }
         }

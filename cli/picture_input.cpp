@@ -1,18 +1,42 @@
 #include "cli/picture_input.h"
 
+#include "cli/picture_failure.h"
+#include "image/bmp_error.h"
 #include "image/picture_file.h"
+#include "image/png_error.h"
 #include "util/file_io.h"
 
 #include <stdexcept>
 
 namespace cli {
 
+namespace {
+
+// What `read` gives, its decoder's failures as PictureFailure. Failures to open or read the file
+// pass as they are: they name the file themselves.
+template <typename Read> auto NamingFailures(const std::string& picture, Read read) {
+    try {
+        return read();
+    } catch (const image::BmpError& e) {
+        throw PictureFailure(PictureName(picture), e.what());
+    } catch (const image::PngError& e) {
+        throw PictureFailure(PictureName(picture), e.what());
+    }
+}
+
+} // namespace
+
+std::string PictureName(const std::string& picture) {
+    return picture == StandardInputPicture ? std::string("standard input") : picture;
+}
+
 std::string PictureFile(const std::string& picture, const Environment& environment) {
     return picture == StandardInputPicture ? environment.standardInput : picture;
 }
 
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
-    return image::LoadPictureFile(PictureFile(picture, environment));
+    return NamingFailures(
+        picture, [&] { return image::LoadPictureFile(PictureFile(picture, environment)); });
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
@@ -27,7 +51,8 @@ image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environmen
 }
 
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {
-    return image::ReadPictureFileHeader(PictureFile(picture, environment));
+    return NamingFailures(
+        picture, [&] { return image::ReadPictureFileHeader(PictureFile(picture, environment)); });
 }
 
 } // namespace cli

@@ -17,8 +17,11 @@ inline constexpr std::string_view StandardInputPicture = "-";
 // input.
 std::string PictureFile(const std::string& picture, const Environment& environment);
 
+// How messages name the picture argument `picture`: as given, or "standard input" for "-".
+std::string PictureName(const std::string& picture);
+
 // The picture in the BMP or PNG file that `picture` names, told apart by the PNG signature, as
-// the window loads a BMP. Throws the loaders' failures.
+// the window loads a BMP. Throws the loaders' failures, a bad picture as PictureFailure.
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment);
 
 // As LoadPicture, and std::runtime_error "The picture "<full path>" has no pixels to convert"

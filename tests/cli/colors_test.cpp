@@ -174,9 +174,10 @@ TEST_F(ColorsCommandTest, ListAndPictureFailuresAreReported) {
     EXPECT_EQ(badLists.err, "tilvrane-cli: List index out of bounds (1)\n");
     EXPECT_EQ(badLists.out, "");
 
-    const RunResult badPicture = run({"colors", writeFile("bad.bmp", "not a bitmap at all")});
+    const std::string bad = writeFile("bad.bmp", "not a bitmap at all");
+    const RunResult badPicture = run({"colors", bad});
     EXPECT_EQ(badPicture.status, 1);
-    EXPECT_EQ(badPicture.err, "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(badPicture.err, "tilvrane-cli: " + bad + ": Bitmap image is not valid.\n");
     EXPECT_EQ(badPicture.out, "");
 }
 

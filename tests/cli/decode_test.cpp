@@ -101,7 +101,7 @@ TEST_F(DecodeTest, FailuresLeaveTheOldFileWhole) {
     EXPECT_EQ(noPixels.err,
               "tilvrane-cli: The picture \"" + empty + "\" has no pixels to convert.\n");
     EXPECT_EQ(invalid.status, 1);
-    EXPECT_EQ(invalid.err, "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(invalid.err, "tilvrane-cli: " + bad + ": Bitmap image is not valid.\n");
     EXPECT_EQ(halfWritten.status, 1);
     EXPECT_EQ(halfWritten.err, "tilvrane-cli: Stream write error.\n");
     EXPECT_EQ(testsupport::ReadAll(path("p.ppm")), "an older picture");

@@ -85,14 +85,19 @@ TEST_F(InfoFileTest, FailuresUseTheLoadersMessages) {
     const RunResult missing = run({"info", path("none.bmp")});
     const RunResult shortFile = run({"info", writeFile("short.bmp", "BM")});
     const RunResult notBmp = run({"info", writeFile("text.bmp", "hello, this is no picture")});
+    const RunResult notBmpOnInput = [&] {
+        m_environment.standardInput = path("text.bmp");
+        return run({"info", "-"});
+    }();
 
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "tilvrane-cli: Cannot open file \"" + path("none.bmp") +
                                "\". No such file or directory.\n");
     EXPECT_EQ(shortFile.status, 1);
-    EXPECT_EQ(shortFile.err, "tilvrane-cli: Stream read error.\n");
+    EXPECT_EQ(shortFile.err, "tilvrane-cli: " + path("short.bmp") + ": Stream read error.\n");
     EXPECT_EQ(notBmp.status, 1);
-    EXPECT_EQ(notBmp.err, "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(notBmp.err, "tilvrane-cli: " + path("text.bmp") + ": Bitmap image is not valid.\n");
+    EXPECT_EQ(notBmpOnInput.err, "tilvrane-cli: standard input: Bitmap image is not valid.\n");
     EXPECT_EQ(missing.out + shortFile.out + notBmp.out, "");
 }
 

@@ -72,7 +72,8 @@ TEST_F(PictureBoundedTest, EndlessZerosAreNoPicture) {
         const RunResult result = runLimited({command, "-"});
 
         EXPECT_EQ(result.status, 1) << command;
-        EXPECT_EQ(result.err, "tilvrane-cli: Bitmap image is not valid.\n") << command;
+        EXPECT_EQ(result.err, "tilvrane-cli: standard input: Bitmap image is not valid.\n")
+            << command;
     }
 }
 

@@ -119,8 +119,9 @@ TEST_F(PngFileTest, SixteenBitPicturesAreRefused) {
     const RunResult result = run({"convert", png});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tilvrane-cli: 16-bit PNG pictures are not supported; save it with 8 "
-                          "bits a channel so that no colour is rounded.\n");
+    EXPECT_EQ(result.err, "tilvrane-cli: " + png +
+                              ": 16-bit PNG pictures are not supported; save it with 8 bits a "
+                              "channel so that no colour is rounded.\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -152,12 +153,13 @@ TEST_F(PngFileTest, ADamagedPngSaysSo) {
     const RunResult result = run({"convert", png});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tilvrane-cli: PNG image is not valid: invalid bit depth.\n");
-    EXPECT_EQ(run({"convert", cut}).err, "tilvrane-cli: Stream read error.\n");
+    EXPECT_EQ(result.err,
+              "tilvrane-cli: " + png + ": PNG image is not valid: invalid bit depth.\n");
+    EXPECT_EQ(run({"convert", cut}).err, "tilvrane-cli: " + cut + ": Stream read error.\n");
 }
 
-// What is wrong with a PNG is said in the words the BMP messages use, and `info` checks what it
-// shows; "$" stands for the file's full path.
+// What is wrong with a PNG is said in the words the BMP messages use, after the picture's name,
+// and `info` checks what it shows.
 struct PngFaultCase {
     std::string name;
     std::vector<std::string> args;
@@ -179,7 +181,7 @@ TEST_P(PngFaultTest, IsNamed) {
     const RunResult result = run(args);
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tilvrane-cli: " + GetParam().err + "\n");
+    EXPECT_EQ(result.err, "tilvrane-cli: " + png + ": " + GetParam().err + "\n");
     EXPECT_EQ(result.out, "");
 }
 

@@ -123,7 +123,7 @@ TEST_F(WindowsCliTest, ABadPictureFailsWithTheWindowsMessageAndTheOldDocumentSta
     const DWORD status = runProgram({"convert", picture, "-o", path("map.xml")});
 
     EXPECT_EQ(status, 1u);
-    EXPECT_EQ(err(), "tilvrane-cli: Bitmap image is not valid.\n");
+    EXPECT_EQ(err(), "tilvrane-cli: " + picture + ": Bitmap image is not valid.\n");
     EXPECT_EQ(testsupport::ReadAll(path("map.xml")), "an older document");
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"app", "bad.bmp", "err.txt", "map.xml", "out.txt"}));
