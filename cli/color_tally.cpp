@@ -1,10 +1,8 @@
 #include "cli/color_tally.h"
 
-#include "util/huge_pages.h"
-
 #include <algorithm>
-#include <cstdlib>
-#include <new>
+#include <array>
+#include <bit>
 
 namespace cli {
 
@@ -15,79 +13,102 @@ bool Before(const ColorTally::Entry& a, const ColorTally::Entry& b) {
     return a.pixels != b.pixels ? a.pixels > b.pixels : a.color < b.color;
 }
 
-constexpr std::size_t Colors = std::size_t{1} << 24;
-constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+constexpr std::uint32_t ColorMask = 0xFFFFFFu;
+constexpr std::size_t Blues = 256;
+constexpr std::size_t ColorsOfABlue = 65536;
+
+// Calls `visit(start, color)` for each run of one colour of `pixels`, in scan order.
+template <typename Visit>
+void ForEachRun(const std::uint32_t* pixels, std::uint32_t count, Visit visit) {
+    std::uint32_t last = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t color = pixels[i] & ColorMask;
+        if (i == 0 || color != last) {
+            visit(i, color);
+            last = color;
+        }
+    }
+}
 
 } // namespace
-
-void ColorTally::Free::operator()(Slot* slots) const noexcept {
-    std::free(slots);
-}
 
 ColorTally::ColorTally(const image::Bitmap& picture) : m_width(picture.width()) {
     if (picture.isEmpty()) {
         return;
     }
-    // calloc takes a block this large from the system as pages of zeros that are only made when
-    // a pixel touches them.
-    m_slots.reset(static_cast<Slot*>(std::calloc(Colors, sizeof(Slot))));
-    if (!m_slots) {
-        throw std::bad_alloc();
+    const std::uint32_t* pixels = picture.constBits();
+    // The bitmap's own limit keeps the count of pixels within 32 bits.
+    const auto count = static_cast<std::uint32_t>(static_cast<std::uint64_t>(picture.width()) *
+                                                  static_cast<std::uint64_t>(picture.height()));
+    m_pixels = count;
+
+    std::array<std::uint32_t, Blues + 1> starts{};
+    ForEachRun(pixels, count,
+               [&](std::uint32_t, std::uint32_t color) { ++starts[(color >> 16) + 1]; });
+    for (std::size_t blue = 0; blue < Blues; ++blue) {
+        starts[blue + 1] += starts[blue];
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(m_slots.get());
-    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
-    const std::uintptr_t end = (start + Colors * sizeof(Slot)) / HugePage * HugePage;
-    util::OfferHugePages(reinterpret_cast<void*>(aligned), end - aligned);
-    std::uint32_t index = 0;
-    std::uint32_t last = 0xFFFFFFFFu;
-    Slot* lastSlot = nullptr; // runs of one colour are common
-    for (int y = 0; y < picture.height(); ++y) {
-        const std::uint32_t* row = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x, ++index) {
-            const std::uint32_t color = row[x] & 0xFFFFFFu;
-            if (color != last) {
-                m_touched[color >> 16] = true;
-                lastSlot = &m_slots[color];
-                last = color;
-                if (lastSlot->pixels == 0) {
-                    lastSlot->first = index;
-                    ++m_distinct;
-                }
+    // Where each run starts, by blue value.
+    std::vector<std::uint32_t, util::HugePageAllocator<std::uint32_t>> runs(starts[Blues]);
+    std::array<std::uint32_t, Blues> next{};
+    std::copy_n(starts.begin(), Blues, next.begin());
+    ForEachRun(pixels, count, [&](std::uint32_t start, std::uint32_t color) {
+        runs[next[color >> 16]++] = start;
+    });
+
+    // No more colours than runs; the system gives the pages of a large block only as they are
+    // written.
+    m_entries.reserve(std::min<std::size_t>(runs.size(), Blues * ColorsOfABlue));
+    struct Slot {
+        std::uint32_t pixels = 0;
+        std::uint32_t first = 0;
+    };
+    std::vector<Slot> slots(ColorsOfABlue);
+    // Which of the 65536 colours of a blue value are found, a bit each: read in order, they give
+    // the colours in order without reading the table.
+    std::array<std::uint64_t, ColorsOfABlue / 64> found{};
+    for (std::size_t blue = 0; blue < Blues; ++blue) {
+        for (std::uint32_t k = starts[blue]; k < starts[blue + 1]; ++k) {
+            const std::uint32_t start = runs[k];
+            const std::uint32_t color = pixels[start] & ColorMask;
+            std::uint32_t end = start + 1;
+            while (end < count && (pixels[end] & ColorMask) == color) {
+                ++end;
             }
-            ++lastSlot->pixels;
+            Slot& slot = slots[color & 0xFFFFu];
+            if (slot.pixels == 0) {
+                slot.first = start; // runs of a colour are listed in scan order
+                found[(color & 0xFFFFu) / 64] |= std::uint64_t{1} << (color % 64);
+            }
+            slot.pixels += end - start;
+        }
+        if (starts[blue] == starts[blue + 1]) {
+            continue;
+        }
+        for (std::size_t word = 0; word < found.size(); ++word) {
+            for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t low =
+                    word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                Slot& slot = slots[low];
+                m_entries.push_back(
+                    {static_cast<image::ColorValue>(blue << 16 | low), slot.pixels, slot.first});
+                slot = Slot{};
+            }
+            found[word] = 0;
         }
     }
-    m_pixels = index;
 }
 
-std::vector<ColorTally::Entry> ColorTally::largest(std::size_t limit) const {
-    // A heap of the best `limit` so far, its worst on top, so that a short list of a picture of
-    // millions of colours holds no more than itself.
-    std::vector<Entry> best;
-    best.reserve(std::min(limit, m_distinct));
-    for (std::size_t color = 0; m_slots && color < Colors && limit > 0; ++color) {
-        if (!m_touched[color >> 16]) {
-            color |= 0xFFFF; // no pixel has a colour of this blue value
-            continue;
-        }
-        const Slot& slot = m_slots[color];
-        if (slot.pixels == 0) {
-            continue;
-        }
-        const Entry entry{static_cast<image::ColorValue>(color), slot.pixels, slot.first};
-        if (best.size() < limit) {
-            best.push_back(entry);
-            if (best.size() == limit && limit < m_distinct) {
-                std::make_heap(best.begin(), best.end(), Before);
-            }
-        } else if (Before(entry, best.front())) {
-            std::pop_heap(best.begin(), best.end(), Before);
-            best.back() = entry;
-            std::push_heap(best.begin(), best.end(), Before);
-        }
+std::span<const ColorTally::Entry> ColorTally::largest(std::size_t limit) {
+    limit = std::min(limit, m_entries.size());
+    const auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(limit);
+    if (limit < m_entries.size()) {
+        std::partial_sort(m_entries.begin(), end, m_entries.end(), Before);
+    } else if (!std::is_sorted(m_entries.begin(), m_entries.end(), Before)) {
+        // In colour order, a list of colours of equal counts is in order already.
+        std::sort(m_entries.begin(), m_entries.end(), Before);
     }
-    std::sort(best.begin(), best.end(), Before);
-    return best;
+    return {m_entries.data(), limit};
 }
 
 } // namespace cli
