@@ -88,25 +88,46 @@ void NearestColorFinder::divide(int red, int green, int blue, int halvings,
         return;
     }
     const int half = 128 >> halvings;
+    const std::array<int, 3> lows{red, green, blue};
     std::vector<Candidate>& part = scratch.candidates[static_cast<std::size_t>(halvings)];
-    std::vector<std::int64_t>& least = scratch.least[static_cast<std::size_t>(halvings)];
+    std::vector<Octants>& least = scratch.least[static_cast<std::size_t>(halvings)];
     least.resize(inside.size());
-    for (int octant = 0; octant < 8; ++octant) {
-        const int r = red + (octant & 1 ? half : 0);
-        const int g = green + (octant & 2 ? half : 0);
-        const int b = blue + (octant & 4 ? half : 0);
-        std::int64_t bound = INT64_MAX;
-        for (std::size_t k = 0; k < inside.size(); ++k) {
-            const Span span = CubeSpan(inside[k].color, r, g, b, half);
-            least[k] = span.least;
-            bound = std::min(bound, span.most);
+    Octants bound;
+    bound.fill(INT32_MAX);
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+        // Each channel's least and most distance to the lower and the upper half, summed for
+        // each of the eight halves of the cube.
+        std::array<std::array<std::int32_t, 2>, 3> near{};
+        std::array<std::array<std::int32_t, 2>, 3> far{};
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            const std::int32_t value = (inside[k].color >> (8 * channel)) & 0xFF;
+            for (std::size_t upper = 0; upper < 2; ++upper) {
+                const std::int32_t low = lows[channel] + (upper ? half : 0);
+                const std::int32_t high = low + half - 1;
+                const std::int32_t n = value < low ? low - value : value > high ? value - high : 0;
+                const std::int32_t f = std::max(value - low, high - value);
+                near[channel][upper] = n * n;
+                far[channel][upper] = f * f;
+            }
         }
+        for (std::size_t octant = 0; octant < 8; ++octant) {
+            const std::size_t r = octant & 1;
+            const std::size_t g = octant >> 1 & 1;
+            const std::size_t b = octant >> 2;
+            least[k][octant] = near[0][r] + near[1][g] + near[2][b];
+            bound[octant] = std::min(bound[octant], far[0][r] + far[1][g] + far[2][b]);
+        }
+    }
+    for (std::size_t octant = 0; octant < 8; ++octant) {
         part.clear();
         for (std::size_t k = 0; k < inside.size(); ++k) {
-            if (least[k] <= bound) {
+            if (least[k][octant] <= bound[octant]) {
                 part.push_back(inside[k]);
             }
         }
+        const int r = red + (octant & 1 ? half : 0);
+        const int g = green + (octant & 2 ? half : 0);
+        const int b = blue + (octant & 4 ? half : 0);
         divide(r, g, b, halvings + 1, part, scratch);
     }
 }

@@ -53,9 +53,10 @@ private:
     static constexpr int CellSide = 256 >> CellBits;
 
     // Scratch lists, one for each halving.
+    using Octants = std::array<std::int32_t, 8>; // by half of a cube: bit 0 red, 1 green, 2 blue
     struct Halves {
         std::array<std::vector<Candidate>, CellBits> candidates;
-        std::array<std::vector<std::int64_t>, CellBits> least;
+        std::array<std::vector<Octants>, CellBits> least;
     };
 
     static std::size_t cellOf(image::ColorValue color);
