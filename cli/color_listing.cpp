@@ -52,6 +52,10 @@ std::size_t SignedDigits(std::int32_t value) {
 
 // What one thread keeps while it makes rows.
 struct Worker {
+    explicit Worker(ColorListForm form)
+        : distances(form == ColorListForm::Json ? DistanceTexts::Style::Json
+                                                : DistanceTexts::Style::TwoDecimals) {}
+
     DistanceTexts distances;
     std::vector<ColorFinding> findings; // of the block being made
     Widths widths{};
@@ -170,12 +174,7 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
                                std::min(BlockRows, entries.size() - number * BlockRows));
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
-    std::vector<Worker> workers(
-        threads,
-        Worker{DistanceTexts(form == ColorListForm::Json ? DistanceTexts::Style::Json
-                                                         : DistanceTexts::Style::TwoDecimals),
-               {},
-               {}});
+    std::vector<Worker> workers(threads, Worker(form));
     auto write = [&out](std::string_view text) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     };

@@ -33,13 +33,15 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
 }
 
 ColorFinding ListedColorMaker::find(image::ColorValue color) const {
-    if (const std::optional<std::int32_t> item = m_lookup.item(color)) {
-        return {static_cast<std::uint32_t>(*item), ColorFinding::Matched};
-    }
+    // A colour is in the table exactly when the nearest table colour is itself; the finder holds
+    // every table colour a pixel can have.
     if (m_finder.colors().empty()) {
         return {0, ColorFinding::NoTableColor};
     }
     const mapgen::NearestColorFinder::Found found = m_finder.find(color);
+    if (found.squaredDistance == 0) {
+        return {static_cast<std::uint32_t>(*m_lookup.item(color)), ColorFinding::Matched};
+    }
     return {found.index, found.squaredDistance};
 }
 
