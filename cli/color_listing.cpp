@@ -176,7 +176,9 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
     std::vector<Worker> workers(threads, Worker(form));
     auto write = [&out](std::string_view text) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!text.empty()) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
     };
 
     // The table's widths need every row before the first is written, so its findings are kept.

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace cli {
 
@@ -24,7 +24,7 @@ public:
     template <typename Number> TextBuffer& number(Number value) {
         char* at = room(MaxDigits);
         m_used =
-            static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - m_text.data());
+            static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - m_text.get());
         return *this;
     }
     // `value` aligned right in `width` characters.
@@ -44,23 +44,25 @@ public:
         return *this;
     }
 
-    std::string_view view() const { return {m_text.data(), m_used}; }
+    std::string_view view() const { return {m_text.get(), m_used}; }
     std::size_t size() const { return m_used; }
     void clear() { m_used = 0; }
 
 private:
     static constexpr std::size_t MaxDigits = 24;
+    static constexpr std::size_t MinCapacity = 256;
 
     // Where `bytes` more can be written.
     char* room(std::size_t bytes) {
-        if (m_text.size() - m_used < bytes) {
+        if (m_capacity - m_used < bytes || !m_text) {
             grow(bytes);
         }
-        return m_text.data() + m_used;
+        return m_text.get() + m_used;
     }
     void grow(std::size_t bytes);
 
-    std::vector<char> m_text;
+    std::unique_ptr<char[]> m_text; // left unset past m_used, so growing costs no pass of zeros
+    std::size_t m_capacity = 0;
     std::size_t m_used = 0;
 };
 
