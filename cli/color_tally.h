@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace cli {
@@ -16,13 +17,16 @@ namespace cli {
 class ColorTally {
 public:
     // One colour: its pixels and the index (y * width + x) of its first pixel in scan order.
+    // Without default values, so that room for entries is not filled before they are counted.
     struct Entry {
-        image::ColorValue color = 0;
-        std::uint32_t pixels = 0;
-        std::uint32_t first = 0;
+        image::ColorValue color;
+        std::uint32_t pixels;
+        std::uint32_t first;
     };
 
-    explicit ColorTally(const image::Bitmap& picture);
+    // Counts on up to `threads` threads, each taking a part of the picture.
+    explicit ColorTally(const image::Bitmap& picture,
+                        unsigned threads = std::thread::hardware_concurrency());
 
     // The `limit` colours with the most pixels, the most first, equal counts by colour value.
     // Orders the tally's own entries; valid until the next call.

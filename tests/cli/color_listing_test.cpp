@@ -1,6 +1,8 @@
 #include "cli_runner.h"
 
+#include "cli/color_count.h"
 #include "cli/color_report.h"
+#include "cli/color_tally.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
 
@@ -134,6 +136,42 @@ TEST_F(ColorListingTest, ALimitBeyondOneBlockGivesTheFirstRowsOfTheWholeList) {
         end = whole.find('\n', end) + 1;
     }
     EXPECT_EQ(part, whole.substr(0, end));
+}
+
+// A picture of over a million pixels is counted in parts, one a thread; runs of one colour cross
+// the parts' ends and the rows'. Every count must be what a count in one piece gives.
+TEST(ColorTallyTest, EveryNumberOfThreadsCountsWhatOneCountGives) {
+    constexpr int Width = 1024;
+    constexpr int Height = 1100;
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<image::ColorValue> pixels;
+    while (pixels.size() < std::size_t{Width} * Height) {
+        const auto color = static_cast<image::ColorValue>((next() % 5000) * 0x9E3779B1u & 0xFFFFFF);
+        const std::uint32_t run = next() % 4 == 0 ? next() % 3000 : 1;
+        pixels.insert(pixels.end(), run, color);
+    }
+    pixels.resize(std::size_t{Width} * Height);
+    const image::Bitmap picture = Picture(Width, Height, pixels);
+    const std::vector<cli::ColorCount> counted = cli::CountColors(picture);
+
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+        cli::ColorTally tally(picture, threads);
+        EXPECT_EQ(tally.pixels(), std::uint64_t{Width} * Height);
+        ASSERT_EQ(tally.distinct(), counted.size()) << threads << " threads";
+        const std::span<const cli::ColorTally::Entry> entries = tally.largest(counted.size());
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            const cli::ColorTally::Entry& entry = entries[i];
+            ASSERT_EQ(
+                (cli::ColorCount{entry.color, entry.pixels, static_cast<int>(entry.first % Width),
+                                 static_cast<int>(entry.first / Width)}),
+                counted[i])
+                << threads << " threads, colour " << i;
+        }
+    }
 }
 
 } // namespace
