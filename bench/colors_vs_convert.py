@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Measures `tilvrane-cli colors` (the table, CSV, JSON and --limit 20) against `convert` of the
 same picture in one run: the best wall time of five runs each (the time of /usr/bin/time's start
-included), its ratio to convert's, peak memory and output size, as a Markdown table. `cat` of
-the JSON list shows what writing its bytes alone costs.
+included), its ratio to convert's, peak memory and output size, as a Markdown table. `dd` of
+the JSON list, a megabyte a write, shows what writing its bytes alone costs.
 
 The picture is 1024 x 1024, 24 bits, every pixel a colour of its own spread over the whole RGB
 cube, as soft brushes or JPEG noise give; the table holds 1000 pairs of other colours, so every
@@ -83,8 +83,8 @@ def main():
                 # What writing the same bytes costs without making them.
                 copy = os.path.join(work, 'json')
                 os.replace(out, copy)
-                seconds, peak = measure(['cat', copy], out, work)
-                rows.append(('`cat` of the JSON', seconds, peak, os.path.getsize(out)))
+                seconds, peak = measure(['dd', f'if={copy}', 'bs=1M', 'status=none'], out, work)
+                rows.append(('`dd bs=1M` of the JSON', seconds, peak, os.path.getsize(out)))
     print('| Command | Seconds | Against convert | Peak memory (MB) | Output (MB) |')
     print('|---|---|---|---|---|')
     for name, seconds, peak, size in rows:
