@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Measures `tilvrane-cli colors` (the table, CSV, JSON and --limit 20) against `convert` of the
-same picture in one run: the best wall time of five runs each (the time of /usr/bin/time's start
-included), its ratio to convert's, peak memory and output size, as a Markdown table.
+same picture in one run: the best wall time of five runs each, taken round by round so that all
+meet the same load (the time of /usr/bin/time's start included), its ratio to convert's, peak
+memory and output size, as a Markdown table. `dd` of the JSON list, a megabyte a write, shows
+what writing its bytes alone costs.
 
 The picture is 1024 x 1024, 24 bits, every pixel a colour of its own spread over the whole RGB
 cube, as soft brushes or JPEG noise give; the table holds 1000 pairs of other colours, so every
@@ -42,25 +44,20 @@ def write_inputs(work):
     return lists
 
 
-def measure(args, output, work):
-    """(best seconds, least peak MB) of RUNS runs, standard output to the file `output`. The peak
-    comes from /usr/bin/time, which a small process starts, so that this script's own memory
-    does not count."""
-    best, peak = None, None
+def run_once(args, output, work):
+    """(seconds, peak MB) of one run, standard output to the file `output`. The peak comes from
+    /usr/bin/time, which a small process starts, so that this script's own memory does not
+    count."""
     report = os.path.join(work, 'time')
-    for _ in range(RUNS):
-        with open(output, 'wb') as out:
-            start = time.perf_counter()
-            status = subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report] + args,
-                                    stdout=out, check=False).returncode
-            seconds = time.perf_counter() - start
-        if status != 0:
-            sys.exit(f'{" ".join(args)} failed')
-        best = seconds if best is None else min(best, seconds)
-        with open(report) as f:
-            megabytes = int(f.read().split()[-1]) / 1024
-        peak = megabytes if peak is None else min(peak, megabytes)
-    return best, peak
+    with open(output, 'wb') as out:
+        start = time.perf_counter()
+        status = subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report] + args, stdout=out,
+                                check=False).returncode
+        seconds = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f'{" ".join(args)} failed')
+    with open(report) as f:
+        return seconds, int(f.read().split()[-1]) / 1024
 
 
 def main():
@@ -68,21 +65,36 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         lists = write_inputs(work)
         picture = os.path.join(work, 'picture.bmp')
-        out = os.path.join(work, 'out')
+        colors = [cli, 'colors', picture, '--lists', lists]
+        # What writing the JSON list's bytes costs without making them.
+        json_list = os.path.join(work, 'json')
+        run_once(colors + ['--json'], json_list, work)
         document = os.path.join(work, 'map.xml')
-        rows = []
-        base, peak = measure([cli, 'convert', picture, '--lists', lists, '-o', document], out,
-                             work)
-        rows.append(('`convert -o FILE`', base, peak, os.path.getsize(document)))
+        commands = [('`convert -o FILE`', [cli, 'convert', picture, '--lists', lists, '-o',
+                                           document], document)]
         for form in ([], ['--csv'], ['--json'], ['--limit', '20']):
-            seconds, peak = measure([cli, 'colors', picture, '--lists', lists] + form, out, work)
-            rows.append((f'`colors{" " if form else ""}{" ".join(form)}`', seconds, peak,
-                         os.path.getsize(out)))
+            commands.append((f'`colors{" " if form else ""}{" ".join(form)}`', colors + form,
+                             None))
+            if form == ['--json']:
+                commands.append(('`dd bs=1M` of the JSON',
+                                 ['dd', f'if={json_list}', 'bs=1M', 'status=none'], None))
+        # Round by round, so that every command meets the same changes of load.
+        best = {}
+        sizes = {}
+        for _ in range(RUNS):
+            for n, (name, args, written) in enumerate(commands):
+                out = os.path.join(work, f'out{n}')
+                seconds, peak = run_once(args, out, work)
+                old = best.get(name, (seconds, peak))
+                best[name] = (min(old[0], seconds), min(old[1], peak))
+                sizes[name] = os.path.getsize(written or out)
+    base = best[commands[0][0]][0]
     print('| Command | Seconds | Against convert | Peak memory (MB) | Output (MB) |')
     print('|---|---|---|---|---|')
-    for name, seconds, peak, size in rows:
+    for name, _, _ in commands:
+        seconds, peak = best[name]
         print(f'| {name} | {seconds:.3f} | {seconds / base:.2f} | {peak:.0f} | '
-              f'{size / (1 << 20):.1f} |')
+              f'{sizes[name] / (1 << 20):.1f} |')
 
 
 if __name__ == '__main__':

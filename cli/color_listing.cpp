@@ -1,124 +1,40 @@
 #include "cli/color_listing.h"
 
-#include "image/rgb_text.h"
-#include "mapgen/color_lookup.h"
-#include "mapgen/nearest_color_finder.h"
+#include "cli/distance_texts.h"
+#include "cli/listed_color_maker.h"
+#include "cli/parallel_work.h"
+#include "cli/text_buffer.h"
+#include "util/huge_page_allocator.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <optional>
-#include <string>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
-// Output made in one buffer and handed to the stream in large pieces.
-class Output {
-public:
-    explicit Output(std::ostream& out) : m_out(out) { m_text.reserve(PieceBytes + 4096); }
-    ~Output() { flush(); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+using Entries = std::span<const ColorTally::Entry>;
+using Findings = std::span<const ColorFinding>;
 
-    Output& operator<<(std::string_view text) {
-        m_text += text;
-        return *this;
-    }
-    Output& operator<<(char c) {
-        m_text += c;
-        return *this;
-    }
-    template <typename Number> Output& number(Number value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_text.append(digits, end);
-        return *this;
-    }
-    // A distance as JSON writes a double: the shortest text that reads back, with ".0" when
-    // that is a whole number.
-    Output& jsonNumber(double value) {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_text.append(digits, end);
-        if (std::find_if(digits, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
-            m_text += ".0";
-        }
-        return *this;
-    }
-    // Hands the text over once a piece is full; `force` always.
-    void flush(bool force = true) {
-        if (force || m_text.size() >= PieceBytes) {
-            m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-            m_text.clear();
-        }
-    }
+// Rows are made in blocks of this many, on as many threads as the processor runs, and written in
+// order: a block of JSON is about a megabyte.
+constexpr std::size_t BlockRows = 4096;
+constexpr unsigned MaxThreads = 8;
 
-private:
-    static constexpr std::size_t PieceBytes = 1 << 16;
-    std::ostream& m_out;
-    std::string m_text;
-};
+constexpr std::size_t Columns = 5;
+using Widths = std::array<std::size_t, Columns>;
+constexpr std::array<std::string_view, Columns> Titles{"Color", "RGB", "Pixels", "First x, y",
+                                                       "Item"};
 
-std::string DistanceText(double distance) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, distance, std::chars_format::fixed, 2);
-    return std::string(text, end.ptr);
-}
+constexpr std::string_view NoTableColorText = "unmatched, no table colour to compare";
 
-// What a row says of one colour.
-struct Row {
-    image::ColorValue color = 0;
-    std::uint32_t pixels = 0;
-    std::uint32_t x = 0; // from 1
-    std::uint32_t y = 0;
-    std::optional<std::int32_t> item;
-    std::optional<mapgen::NearestColor> nearest;
-    std::int32_t nearestItem = 0;
-};
-
-class RowMaker {
-public:
-    RowMaker(const ColorTally& tally, const mapgen::ColorItemTable& table)
-        : m_lookup(table), m_finder(table),
-          m_width(static_cast<std::uint32_t>(std::max(tally.width(), 1))) {}
-
-    Row operator()(const ColorTally::Entry& entry) const {
-        Row row{entry.color,
-                entry.pixels,
-                entry.first % m_width + 1,
-                entry.first / m_width + 1,
-                m_lookup.item(entry.color),
-                std::nullopt,
-                0};
-        if (!row.item) {
-            row.nearest = m_finder.nearest(entry.color);
-            if (row.nearest) {
-                row.nearestItem = *m_lookup.item(row.nearest->color);
-            }
-        }
-        return row;
-    }
-
-private:
-    mapgen::ColorLookup m_lookup;
-    mapgen::NearestColorFinder m_finder;
-    std::uint32_t m_width;
-};
-
-void ItemCell(const Row& row, std::string& cell) {
-    cell.clear();
-    if (row.item) {
-        cell += std::to_string(*row.item);
-    } else if (!row.nearest) {
-        cell += "unmatched, no table colour to compare";
-    } else {
-        cell += "unmatched, nearest " + std::to_string(row.nearest->color) + " " +
-                image::RgbText(row.nearest->color) + " (item " + std::to_string(row.nearestItem) +
-                ") at " + DistanceText(row.nearest->distance);
-    }
+std::string_view View(const std::array<char, 7>& text) {
+    return {text.data(), text.size()};
 }
 
 std::size_t Digits(std::uint64_t value) {
@@ -130,149 +46,220 @@ std::size_t Digits(std::uint64_t value) {
     return count;
 }
 
-std::string PositionText(const Row& row) {
-    return std::to_string(row.x) + ", " + std::to_string(row.y);
+std::size_t SignedDigits(std::int32_t value) {
+    return Digits(static_cast<std::uint64_t>(std::abs(std::int64_t{value}))) + (value < 0 ? 1 : 0);
 }
 
-void WriteTable(Output& out, const std::vector<ColorTally::Entry>& entries, const RowMaker& make) {
-    constexpr std::size_t Columns = 5;
-    const std::array<std::string_view, Columns> titles{"Color", "RGB", "Pixels", "First x, y",
-                                                       "Item"};
-    const std::array<bool, Columns> alignRight{true, false, true, false, false};
-    std::array<std::size_t, Columns> widths{};
-    for (std::size_t c = 0; c < Columns; ++c) {
-        widths[c] = titles[c].size();
+// What one thread keeps while it makes rows.
+struct Worker {
+    explicit Worker(ColorListForm form)
+        : distances(form == ColorListForm::Json ? DistanceTexts::Style::Json
+                                                : DistanceTexts::Style::TwoDecimals) {}
+
+    DistanceTexts distances;
+    std::vector<ColorFinding> findings; // of the block being made
+    Widths widths{};
+};
+
+std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
+                         DistanceTexts& distances) {
+    if (row.matched()) {
+        return SignedDigits(row.item());
     }
-    // The widths first, from the same cells that are then written.
-    std::string item;
-    for (const ColorTally::Entry& entry : entries) {
-        const Row row = make(entry);
-        ItemCell(row, item);
-        widths[0] = std::max(widths[0], Digits(static_cast<std::uint64_t>(row.color)));
-        widths[1] = std::max<std::size_t>(widths[1], 7);
-        widths[2] = std::max(widths[2], Digits(row.pixels));
-        widths[3] = std::max(widths[3], Digits(row.x) + 2 + Digits(row.y));
-        widths[4] = std::max(widths[4], item.size());
+    if (!row.hasNearest()) {
+        return NoTableColorText.size();
     }
-    auto writeLine = [&](const std::array<std::string_view, Columns>& cells) {
-        for (std::size_t c = 0; c < Columns; ++c) {
-            const std::size_t padding = widths[c] - cells[c].size();
-            const bool last = c + 1 == Columns;
-            if (alignRight[c]) {
-                out << std::string(padding, ' ') << cells[c];
-            } else {
-                out << cells[c];
-                if (!last) {
-                    out << std::string(padding, ' ');
-                }
-            }
-            out << (last ? "\n" : "  ");
+    return make.nearestBefore(row).size() + distances.text(row.finding.squaredDistance).size();
+}
+
+void WidenTo(Widths& widths, const ListedColor& row, const ListedColorMaker& make,
+             DistanceTexts& distances) {
+    widths[0] = std::max(widths[0], Digits(static_cast<std::uint64_t>(row.color)));
+    widths[1] = std::max<std::size_t>(widths[1], 7);
+    widths[2] = std::max(widths[2], Digits(row.pixels));
+    widths[3] = std::max(widths[3], Digits(row.x) + 2 + Digits(row.y));
+    widths[4] = std::max(widths[4], ItemCellSize(row, make, distances));
+}
+
+// The titles; Color and Pixels are aligned right, and the last column has no padding.
+void TableTitles(TextBuffer& out, const Widths& widths) {
+    out.spaces(widths[0] - Titles[0].size()) << Titles[0] << "  " << Titles[1];
+    out.spaces(widths[1] - Titles[1].size()) << "  ";
+    out.spaces(widths[2] - Titles[2].size()) << Titles[2] << "  " << Titles[3];
+    out.spaces(widths[3] - Titles[3].size()) << "  " << Titles[4] << '\n';
+}
+
+void TableRows(TextBuffer& out, Entries entries, Findings findings, const ListedColorMaker& make,
+               DistanceTexts& distances, const Widths& widths) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ListedColor row = make(entries[i], findings[i]);
+        out.number(row.color, widths[0]) << "  " << View(RgbDigits(row.color));
+        out.spaces(widths[1] - 7) << "  ";
+        out.number(row.pixels, widths[2]) << "  ";
+        const std::size_t position = out.size();
+        out.number(row.x) << ", ";
+        out.number(row.y);
+        out.spaces(widths[3] - (out.size() - position)) << "  ";
+        if (row.matched()) {
+            out.number(row.item());
+        } else if (!row.hasNearest()) {
+            out << NoTableColorText;
+        } else {
+            out << make.nearestBefore(row) << distances.text(row.finding.squaredDistance);
         }
-        out.flush(false);
-    };
-    writeLine(titles);
-    for (const ColorTally::Entry& entry : entries) {
-        const Row row = make(entry);
-        ItemCell(row, item);
-        const std::string color = std::to_string(row.color);
-        const std::string pixels = std::to_string(row.pixels);
-        const std::string position = PositionText(row);
-        const std::string rgb = image::RgbText(row.color);
-        writeLine({color, rgb, pixels, position, item});
+        out << '\n';
     }
 }
 
-void WriteCsv(Output& out, const std::vector<ColorTally::Entry>& entries, const RowMaker& make) {
-    out << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n";
-    for (const ColorTally::Entry& entry : entries) {
-        const Row row = make(entry);
-        out.number(row.color) << ',' << image::RgbText(row.color) << ',';
+void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedColorMaker& make,
+             DistanceTexts& distances) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ListedColor row = make(entries[i], findings[i]);
+        out.number(row.color) << ',' << View(RgbDigits(row.color)) << ',';
         out.number(row.pixels) << ',';
         out.number(row.x) << ',';
         out.number(row.y) << ',';
-        if (row.item) {
-            out.number(*row.item);
+        if (row.matched()) {
+            out.number(row.item());
         } else {
             out << "unmatched";
         }
         out << ',';
-        if (row.nearest) {
-            out.number(row.nearest->color) << ',' << image::RgbText(row.nearest->color) << ',';
-            out.number(row.nearestItem) << ',' << DistanceText(row.nearest->distance);
+        if (row.hasNearest()) {
+            out << make.nearestBefore(row) << distances.text(row.finding.squaredDistance);
         } else {
             out << ",,,";
         }
         out << '\n';
-        out.flush(false);
     }
 }
 
 // The shape is documented with the command's --json option; keys in the order a JSON library
-// that sorts them writes, two spaces an indent.
-void WriteJson(Output& out, const std::vector<ColorTally::Entry>& entries, const RowMaker& make) {
-    if (entries.empty()) {
-        out << "[]\n";
-        return;
-    }
-    out << "[\n";
+// that sorts them writes, two spaces an indent. `endsList` when the last row ends the array.
+void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedColorMaker& make,
+              DistanceTexts& distances, bool endsList) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Row row = make(entries[i]);
+        const ListedColor row = make(entries[i], findings[i]);
         out << "  {\n    \"color\": ";
         out.number(row.color) << ",\n    \"item\": ";
-        if (row.item) {
-            out.number(*row.item);
+        if (row.matched()) {
+            out.number(row.item());
         } else {
             out << "null";
         }
         out << ",\n    \"nearest\": ";
-        if (row.nearest) {
-            out << "{\n      \"color\": ";
-            out.number(row.nearest->color) << ",\n      \"distance\": ";
-            out.jsonNumber(row.nearest->distance) << ",\n      \"item\": ";
-            out.number(row.nearestItem)
-                << ",\n      \"rgb\": \"" << image::RgbText(row.nearest->color) << "\"\n    }";
+        if (row.hasNearest()) {
+            out << make.nearestBefore(row) << distances.text(row.finding.squaredDistance)
+                << make.nearestAfter(row);
         } else {
             out << "null";
         }
         out << ",\n    \"pixels\": ";
-        out.number(row.pixels) << ",\n    \"rgb\": \"" << image::RgbText(row.color)
+        out.number(row.pixels) << ",\n    \"rgb\": \"" << View(RgbDigits(row.color))
                                << "\",\n    \"x\": ";
         out.number(row.x) << ",\n    \"y\": ";
-        out.number(row.y) << (i + 1 == entries.size() ? "\n  }\n" : "\n  },\n");
-        out.flush(false);
+        out.number(row.y) << (endsList && i + 1 == entries.size() ? "\n  }\n" : "\n  },\n");
     }
-    out << "]\n";
 }
 
 } // namespace
 
-void WriteColorList(std::ostream& out, const ColorTally& tally, const mapgen::ColorItemTable& table,
+void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorItemTable& table,
                     ColorListForm form, std::size_t limit) {
-    const std::vector<ColorTally::Entry> entries = tally.largest(limit);
-    const RowMaker make(tally, table);
-    Output output(out);
-    switch (form) {
-    case ColorListForm::Table:
-        WriteTable(output, entries, make);
-        if (entries.size() < tally.distinct()) {
-            std::uint64_t listed = 0;
-            for (const ColorTally::Entry& entry : entries) {
-                listed += entry.pixels;
-            }
-            const std::size_t more = tally.distinct() - entries.size();
-            output << "and ";
-            output.number(more) << (more == 1 ? " more colour in " : " more colours in ");
-            output.number(tally.pixels() - listed)
-                << (tally.pixels() - listed == 1 ? " pixel\n" : " pixels\n");
+    const Entries entries = tally.largest(limit);
+    const ListedColorMaker make(tally.width(), table, form);
+    const std::size_t blocks = (entries.size() + BlockRows - 1) / BlockRows;
+    auto block = [&](std::size_t number) {
+        return entries.subspan(number * BlockRows,
+                               std::min(BlockRows, entries.size() - number * BlockRows));
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
+    std::vector<Worker> workers(threads, Worker(form));
+    auto write = [&out](std::string_view text) {
+        if (!text.empty()) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
-        break;
-    case ColorListForm::Csv:
-        WriteCsv(output, entries, make);
-        break;
-    case ColorListForm::Json:
-        WriteJson(output, entries, make);
+    };
+
+    // The table's widths need every row before the first is written, so its findings are kept.
+    std::vector<ColorFinding, util::HugePageAllocator<ColorFinding>> kept;
+    TextBuffer head;
+    switch (form) {
+    case ColorListForm::Table: {
+        kept.resize(entries.size());
+        ForEachInParallel(blocks, threads, [&](unsigned w, std::size_t number) {
+            Worker& worker = workers[w];
+            const Entries rows = block(number);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ColorFinding& finding = kept[number * BlockRows + i];
+                finding = make.find(rows[i].color);
+                WidenTo(worker.widths, make(rows[i], finding), make, worker.distances);
+            }
+        });
+        Widths widths{};
+        for (std::size_t c = 0; c < Columns; ++c) {
+            widths[c] = Titles[c].size();
+            for (const Worker& worker : workers) {
+                widths[c] = std::max(widths[c], worker.widths[c]);
+            }
+        }
+        std::for_each(workers.begin(), workers.end(), [&](Worker& w) { w.widths = widths; });
+        TableTitles(head, widths);
         break;
     }
+    case ColorListForm::Csv:
+        head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n";
+        break;
+    case ColorListForm::Json:
+        head << (entries.empty() ? "[]\n" : "[\n");
+        break;
+    }
+    write(head.view());
+
+    WritePiecesInOrder(
+        blocks, threads,
+        [&](unsigned w, std::size_t number, TextBuffer& text) {
+            Worker& worker = workers[w];
+            const Entries rows = block(number);
+            Findings findings;
+            if (form == ColorListForm::Table) {
+                findings = Findings(kept).subspan(number * BlockRows, rows.size());
+            } else {
+                worker.findings.resize(rows.size());
+                std::transform(
+                    rows.begin(), rows.end(), worker.findings.begin(),
+                    [&make](const ColorTally::Entry& entry) { return make.find(entry.color); });
+                findings = worker.findings;
+            }
+            switch (form) {
+            case ColorListForm::Table:
+                TableRows(text, rows, findings, make, worker.distances, worker.widths);
+                break;
+            case ColorListForm::Csv:
+                CsvRows(text, rows, findings, make, worker.distances);
+                break;
+            case ColorListForm::Json:
+                JsonRows(text, rows, findings, make, worker.distances, number + 1 == blocks);
+                break;
+            }
+        },
+        write);
+
+    TextBuffer tail;
+    if (form == ColorListForm::Table && entries.size() < tally.distinct()) {
+        std::uint64_t listed = 0;
+        for (const ColorTally::Entry& entry : entries) {
+            listed += entry.pixels;
+        }
+        const std::size_t more = tally.distinct() - entries.size();
+        tail << "and ";
+        tail.number(more) << (more == 1 ? " more colour in " : " more colours in ");
+        tail.number(tally.pixels() - listed)
+            << (tally.pixels() - listed == 1 ? " pixel\n" : " pixels\n");
+    } else if (form == ColorListForm::Json && !entries.empty()) {
+        tail << "]\n";
+    }
+    write(tail.view());
 }
 
 } // namespace cli

@@ -14,8 +14,9 @@ enum class ColorListForm { Table, Csv, Json };
 // Writes the `limit` colours of `tally` with the most pixels, the most first, each with the item
 // the table gives it or, unmatched, the nearest table colour and its item. Rows are made as they
 // are written, a piece of output at a time, so that a list of millions of colours costs no more
-// than the tally and one entry a colour. A table that leaves colours out ends with their count.
-void WriteColorList(std::ostream& out, const ColorTally& tally, const mapgen::ColorItemTable& table,
+// than the tally and a small fixed record a colour. A table that leaves colours out ends with
+// their count. Orders the tally's entries.
+void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorItemTable& table,
                     ColorListForm form, std::size_t limit);
 
 } // namespace cli

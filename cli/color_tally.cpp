@@ -1,10 +1,10 @@
 #include "cli/color_tally.h"
 
-#include "util/huge_pages.h"
+#include "cli/parallel_work.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
+#include <array>
+#include <bit>
 
 namespace cli {
 
@@ -15,79 +15,168 @@ bool Before(const ColorTally::Entry& a, const ColorTally::Entry& b) {
     return a.pixels != b.pixels ? a.pixels > b.pixels : a.color < b.color;
 }
 
-constexpr std::size_t Colors = std::size_t{1} << 24;
-constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+constexpr std::uint32_t ColorMask = 0xFFFFFFu;
+constexpr std::size_t Blues = 256;
+constexpr std::size_t ColorsOfABlue = 65536;
+// A picture is counted in parts of at least this many pixels, one a thread.
+constexpr std::uint32_t PartPixels = 1 << 18;
+constexpr unsigned MaxParts = 8;
+
+using ByBlue = std::array<std::uint32_t, Blues>;
+using BlueStarts = std::array<std::uint32_t, Blues + 1>;
+
+// Calls `visit(start, color)` for each run of one colour of pixels [begin, end), in scan order.
+template <typename Visit>
+void ForEachRun(const std::uint32_t* pixels, std::uint32_t begin, std::uint32_t end, Visit visit) {
+    std::uint32_t last = 0;
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const std::uint32_t color = pixels[i] & ColorMask;
+        if (i == begin || color != last) {
+            visit(i, color);
+            last = color;
+        }
+    }
+}
+
+// Writes the colours of the blue values [first, last) from `out` on, in colour order, counted
+// from the runs of each blue value (`runs` from `starts[blue]`); returns how many. A run ends
+// where its part of the picture ends.
+std::size_t CountBlues(const std::uint32_t* pixels, std::uint32_t count, std::uint32_t partSize,
+                       const std::uint32_t* runs, const BlueStarts& starts, std::size_t first,
+                       std::size_t last, ColorTally::Entry* out) {
+    struct Slot {
+        std::uint32_t pixels = 0;
+        std::uint32_t first = 0;
+    };
+    std::vector<Slot> slots(ColorsOfABlue);
+    // Which of the 65536 colours of a blue value are found, a bit each: read in order, they give
+    // the colours in order without reading the table.
+    std::array<std::uint64_t, ColorsOfABlue / 64> found{};
+    std::size_t written = 0;
+    for (std::size_t blue = first; blue < last; ++blue) {
+        if (starts[blue] == starts[blue + 1]) {
+            continue;
+        }
+        for (std::uint32_t k = starts[blue]; k < starts[blue + 1]; ++k) {
+            const std::uint32_t start = runs[k];
+            const std::uint32_t color = pixels[start] & ColorMask;
+            const std::uint32_t partEnd = std::min(count, (start / partSize + 1) * partSize);
+            std::uint32_t end = start + 1;
+            while (end < partEnd && (pixels[end] & ColorMask) == color) {
+                ++end;
+            }
+            Slot& slot = slots[color & 0xFFFFu];
+            if (slot.pixels == 0) {
+                slot.first = start; // runs of a colour are listed in scan order
+                found[(color & 0xFFFFu) / 64] |= std::uint64_t{1} << (color % 64);
+            }
+            slot.pixels += end - start;
+        }
+        for (std::size_t word = 0; word < found.size(); ++word) {
+            for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t low =
+                    word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                Slot& slot = slots[low];
+                out[written++] = {static_cast<image::ColorValue>(blue << 16 | low), slot.pixels,
+                                  slot.first};
+                slot = Slot{};
+            }
+            found[word] = 0;
+        }
+    }
+    return written;
+}
 
 } // namespace
 
-void ColorTally::Free::operator()(Slot* slots) const noexcept {
-    std::free(slots);
-}
-
-ColorTally::ColorTally(const image::Bitmap& picture) : m_width(picture.width()) {
+ColorTally::ColorTally(const image::Bitmap& picture, unsigned threads) : m_width(picture.width()) {
     if (picture.isEmpty()) {
         return;
     }
-    // calloc takes a block this large from the system as pages of zeros that are only made when
-    // a pixel touches them.
-    m_slots.reset(static_cast<Slot*>(std::calloc(Colors, sizeof(Slot))));
-    if (!m_slots) {
-        throw std::bad_alloc();
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(m_slots.get());
-    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
-    const std::uintptr_t end = (start + Colors * sizeof(Slot)) / HugePage * HugePage;
-    util::OfferHugePages(reinterpret_cast<void*>(aligned), end - aligned);
-    std::uint32_t index = 0;
-    std::uint32_t last = 0xFFFFFFFFu;
-    Slot* lastSlot = nullptr; // runs of one colour are common
-    for (int y = 0; y < picture.height(); ++y) {
-        const std::uint32_t* row = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x, ++index) {
-            const std::uint32_t color = row[x] & 0xFFFFFFu;
-            if (color != last) {
-                m_touched[color >> 16] = true;
-                lastSlot = &m_slots[color];
-                last = color;
-                if (lastSlot->pixels == 0) {
-                    lastSlot->first = index;
-                    ++m_distinct;
-                }
-            }
-            ++lastSlot->pixels;
+    const std::uint32_t* pixels = picture.constBits();
+    // The bitmap's own limit keeps the count of pixels within 32 bits.
+    const auto count = static_cast<std::uint32_t>(static_cast<std::uint64_t>(picture.width()) *
+                                                  static_cast<std::uint64_t>(picture.height()));
+    m_pixels = count;
+    const unsigned parts = std::clamp<unsigned>(std::min(threads, count / PartPixels), 1, MaxParts);
+    const std::uint32_t partSize = (count + parts - 1) / parts;
+    auto partRange = [&](std::size_t part) {
+        const auto begin = static_cast<std::uint32_t>(part * partSize);
+        return std::pair{begin, std::min(count, begin + partSize)};
+    };
+
+    // The runs of each part by blue value, then where each part's runs of a blue value go.
+    std::vector<ByBlue> next(parts);
+    ForEachInParallel(parts, parts, [&](unsigned, std::size_t part) {
+        const auto [begin, end] = partRange(part);
+        ByBlue& runsOf = next[part];
+        runsOf.fill(0);
+        ForEachRun(pixels, begin, end,
+                   [&](std::uint32_t, std::uint32_t color) { ++runsOf[color >> 16]; });
+    });
+    BlueStarts starts{};
+    std::uint32_t total = 0;
+    for (std::size_t blue = 0; blue < Blues; ++blue) {
+        starts[blue] = total;
+        for (ByBlue& place : next) {
+            const std::uint32_t runs = place[blue];
+            place[blue] = total;
+            total += runs;
         }
     }
-    m_pixels = index;
+    starts[Blues] = total;
+    // Where each run starts, by blue value, in scan order.
+    std::vector<std::uint32_t, util::HugePageAllocator<std::uint32_t>> runs(total);
+    ForEachInParallel(parts, parts, [&](unsigned, std::size_t part) {
+        const auto [begin, end] = partRange(part);
+        ByBlue& place = next[part];
+        ForEachRun(pixels, begin, end, [&](std::uint32_t start, std::uint32_t color) {
+            runs[place[color >> 16]++] = start;
+        });
+    });
+
+    // Each thread counts a share of the blue values, of about as many runs, and writes its
+    // colours from a place no earlier than where the colours before it end (there are no more of
+    // them than runs, nor than 65536 a blue value); then they are moved together. Entries are
+    // left unset until written, and the system gives the pages of a large block only as they are
+    // written.
+    std::vector<std::size_t> firstBlue{0};
+    for (std::size_t blue = 0; blue < Blues && firstBlue.size() < parts; ++blue) {
+        if (starts[blue + 1] >= static_cast<std::uint64_t>(total) * firstBlue.size() / parts) {
+            firstBlue.push_back(blue + 1);
+        }
+    }
+    firstBlue.push_back(Blues);
+    const std::size_t shares = firstBlue.size() - 1;
+    auto from = [&](std::size_t share) {
+        return std::min<std::size_t>(starts[firstBlue[share]], firstBlue[share] * ColorsOfABlue);
+    };
+    m_entries.resize(from(shares));
+    std::vector<std::size_t> written(shares);
+    ForEachInParallel(shares, parts, [&](unsigned, std::size_t share) {
+        written[share] = CountBlues(pixels, count, partSize, runs.data(), starts, firstBlue[share],
+                                    firstBlue[share + 1], m_entries.data() + from(share));
+    });
+    std::size_t distinct = 0;
+    for (std::size_t share = 0; share < shares; ++share) {
+        const auto begin = m_entries.begin() + static_cast<std::ptrdiff_t>(from(share));
+        std::copy(begin, begin + static_cast<std::ptrdiff_t>(written[share]),
+                  m_entries.begin() + static_cast<std::ptrdiff_t>(distinct));
+        distinct += written[share];
+    }
+    m_entries.resize(distinct);
 }
 
-std::vector<ColorTally::Entry> ColorTally::largest(std::size_t limit) const {
-    // A heap of the best `limit` so far, its worst on top, so that a short list of a picture of
-    // millions of colours holds no more than itself.
-    std::vector<Entry> best;
-    best.reserve(std::min(limit, m_distinct));
-    for (std::size_t color = 0; m_slots && color < Colors && limit > 0; ++color) {
-        if (!m_touched[color >> 16]) {
-            color |= 0xFFFF; // no pixel has a colour of this blue value
-            continue;
-        }
-        const Slot& slot = m_slots[color];
-        if (slot.pixels == 0) {
-            continue;
-        }
-        const Entry entry{static_cast<image::ColorValue>(color), slot.pixels, slot.first};
-        if (best.size() < limit) {
-            best.push_back(entry);
-            if (best.size() == limit && limit < m_distinct) {
-                std::make_heap(best.begin(), best.end(), Before);
-            }
-        } else if (Before(entry, best.front())) {
-            std::pop_heap(best.begin(), best.end(), Before);
-            best.back() = entry;
-            std::push_heap(best.begin(), best.end(), Before);
-        }
+std::span<const ColorTally::Entry> ColorTally::largest(std::size_t limit) {
+    limit = std::min(limit, m_entries.size());
+    const auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(limit);
+    if (limit < m_entries.size()) {
+        std::partial_sort(m_entries.begin(), end, m_entries.end(), Before);
+    } else if (!std::is_sorted(m_entries.begin(), m_entries.end(), Before)) {
+        // In colour order, a list of colours of equal counts is in order already.
+        std::sort(m_entries.begin(), m_entries.end(), Before);
     }
-    std::sort(best.begin(), best.end(), Before);
-    return best;
+    return {m_entries.data(), limit};
 }
 
 } // namespace cli

@@ -1,47 +1,43 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "util/huge_page_allocator.h"
 
-#include <array>
 #include <cstdint>
-#include <memory>
+#include <span>
+#include <thread>
 #include <vector>
 
 namespace cli {
 
-// The pixel count and first position of every colour of a picture, in one table of every colour
-// a pixel can have (128 MiB of address space, taken in huge pages as pixels first touch them):
-// a picture of millions of colours is counted without a lookup structure that grows with them.
+// The pixel count and first position of every colour of a picture. Counting takes a list of the
+// places where runs of one colour start, grouped by blue value (at most four bytes a pixel, given
+// back once counted), and a table of the 65536 colours of one blue value, small enough to stay
+// in the processor's cache; what is kept is one entry a colour.
 class ColorTally {
 public:
     // One colour: its pixels and the index (y * width + x) of its first pixel in scan order.
+    // Without default values, so that room for entries is not filled before they are counted.
     struct Entry {
-        image::ColorValue color = 0;
-        std::uint32_t pixels = 0;
-        std::uint32_t first = 0;
+        image::ColorValue color;
+        std::uint32_t pixels;
+        std::uint32_t first;
     };
 
-    explicit ColorTally(const image::Bitmap& picture);
+    // Counts on up to `threads` threads, each taking a part of the picture.
+    explicit ColorTally(const image::Bitmap& picture,
+                        unsigned threads = std::thread::hardware_concurrency());
 
     // The `limit` colours with the most pixels, the most first, equal counts by colour value.
-    std::vector<Entry> largest(std::size_t limit) const;
+    // Orders the tally's own entries; valid until the next call.
+    std::span<const Entry> largest(std::size_t limit);
 
-    std::size_t distinct() const { return m_distinct; }
+    std::size_t distinct() const { return m_entries.size(); }
     std::uint64_t pixels() const { return m_pixels; }
     int width() const { return m_width; }
 
 private:
-    struct Slot {
-        std::uint32_t pixels = 0;
-        std::uint32_t first = 0;
-    };
-    struct Free {
-        void operator()(Slot* slots) const noexcept;
-    };
-
-    std::unique_ptr<Slot[], Free> m_slots; // by colour value; none for an empty picture
-    std::array<bool, 256> m_touched{};     // by blue value: whether a pixel has one
-    std::size_t m_distinct = 0;
+    std::vector<Entry, util::HugePageAllocator<Entry>> m_entries; // by colour value, then ordered
     std::uint64_t m_pixels = 0;
     int m_width = 0;
 };

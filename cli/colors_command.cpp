@@ -49,7 +49,7 @@ int ColorsCommand::execute(const Context& context) {
         WriteUnmatchedMask(m_mask, picture, table, context.out);
     }
 
-    const ColorTally tally(picture);
+    ColorTally tally(picture);
     WriteColorList(context.out, tally, table,
                    m_json ? ColorListForm::Json
                           : (m_csv ? ColorListForm::Csv : ColorListForm::Table),

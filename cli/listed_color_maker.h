@@ -1,0 +1,84 @@
+#pragma once
+
+#include "cli/color_listing.h"
+#include "cli/color_tally.h"
+#include "image/color_value.h"
+#include "mapgen/color_item_table.h"
+#include "mapgen/color_lookup.h"
+#include "mapgen/nearest_color_finder.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// What the table gives a colour: its item, or its nearest table colour; eight bytes, so that
+// it can be kept for every colour of a picture.
+struct ColorFinding {
+    static constexpr std::uint32_t Matched = UINT32_MAX;
+    static constexpr std::uint32_t NoTableColor = UINT32_MAX - 1;
+
+    std::uint32_t value = 0;                 // the item, or the nearest's place in the finder
+    std::uint32_t squaredDistance = Matched; // or NoTableColor
+};
+
+// What a row of the colour listing says of one colour.
+struct ListedColor {
+    image::ColorValue color = 0;
+    std::uint32_t pixels = 0;
+    std::uint32_t x = 0; // from 1
+    std::uint32_t y = 0;
+    ColorFinding finding;
+
+    bool matched() const { return finding.squaredDistance == ColorFinding::Matched; }
+    bool hasNearest() const {
+        return !matched() && finding.squaredDistance != ColorFinding::NoTableColor;
+    }
+    std::int32_t item() const { return static_cast<std::int32_t>(finding.value); }
+};
+
+// "#RRGGBB", red from the value's low byte.
+inline std::array<char, 7> RgbDigits(image::ColorValue color) {
+    constexpr std::string_view Hex = "0123456789ABCDEF";
+    std::array<char, 7> text{'#'};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const auto value = static_cast<unsigned>(color >> (8 * channel)) & 0xFFu;
+        text[1 + 2 * channel] = Hex[value >> 4];
+        text[2 + 2 * channel] = Hex[value & 0xFu];
+    }
+    return text;
+}
+
+// Makes the rows of one colour listing. What a row says of its nearest table colour is the same
+// for every colour near it, so it is made once for each table colour, in the listing's form: the
+// text before the distance and the text after it.
+class ListedColorMaker {
+public:
+    ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table, ColorListForm form);
+
+    ColorFinding find(image::ColorValue color) const;
+    ListedColor operator()(const ColorTally::Entry& entry, ColorFinding finding) const {
+        return {entry.color, entry.pixels, entry.first % m_width + 1, entry.first / m_width + 1,
+                finding};
+    }
+
+    // For a colour with a nearest table colour.
+    std::string_view nearestBefore(const ListedColor& row) const {
+        return m_before[row.finding.value];
+    }
+    std::string_view nearestAfter(const ListedColor& row) const {
+        return m_after[row.finding.value];
+    }
+
+private:
+    mapgen::ColorLookup m_lookup;
+    mapgen::NearestColorFinder m_finder;
+    std::uint32_t m_width;
+    std::vector<std::string> m_before; // by place in the finder
+    std::vector<std::string> m_after;
+};
+
+} // namespace cli
