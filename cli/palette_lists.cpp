@@ -2,8 +2,10 @@
 
 #include "cli/adobe_color_table.h"
 #include "image/rgb_text.h"
+#include "lists/name_list.h"
 #include "util/integer_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,6 +32,42 @@ std::optional<std::int32_t> ItemNumber(std::string_view name) {
     } catch (const std::runtime_error&) {
         return std::nullopt; // beyond the 32-bit range
     }
+}
+
+constexpr std::string_view Blanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(Blanks);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(Blanks) - start + 1);
+}
+
+// The pair's name in an entry's name: what follows the item number (all of it when `numbered` is
+// false), without the "(pair <k>)" an exported palette ends it with. A line break inside would
+// split the name list's line, so it reads as a blank.
+std::string PairNameOf(std::string_view entryName, bool numbered) {
+    std::string_view name = Trimmed(entryName);
+    if (numbered) {
+        const std::size_t end = name.find_first_of(Blanks);
+        name = Trimmed(end == std::string_view::npos ? std::string_view() : name.substr(end));
+    }
+    if (name.ends_with(')')) {
+        const std::size_t open = name.rfind("(pair ");
+        const std::string_view number = open == std::string_view::npos
+                                            ? std::string_view()
+                                            : name.substr(open + 6, name.size() - open - 7);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos &&
+            (open == 0 || Blanks.find(name[open - 1]) != std::string_view::npos)) {
+            name = Trimmed(name.substr(0, open));
+        }
+    }
+    std::string kept(name);
+    for (char& c : kept) {
+        c = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return kept;
 }
 
 std::string Where(const std::string& file, const PaletteEntry& entry) {
@@ -81,13 +119,17 @@ PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const st
         }
         made.lists.items.push_back(std::to_string(item));
         made.lists.colors.push_back(std::to_string(entry.color));
+        made.names.push_back(PairNameOf(entry.name, numbers[k].has_value()));
+    }
+    if (std::none_of(made.names.begin(), made.names.end(), lists::IsName)) {
+        made.names.clear();
     }
     made.numbered = unnumbered;
     return made;
 }
 
 std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
-                                         const std::string& colorFile) {
+                                         const std::string& colorFile, const lists::Lines& names) {
     std::vector<PaletteEntry> entries;
     for (int k = 0; k < table.pairCount(); ++k) {
         if (!image::IsPixelColor(table.color(k))) {
@@ -95,8 +137,14 @@ std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
                                      std::to_string(table.color(k)) +
                                      " lies outside 0 to 16777215; a palette cannot hold it");
         }
-        entries.push_back({table.color(k), std::to_string(table.item(k)) + " (pair " +
-                                               std::to_string(k + 1) + ")"});
+        std::string name = std::to_string(table.item(k));
+        if (const std::string_view pairName =
+                Trimmed(lists::PairName(names, static_cast<std::size_t>(k)));
+            !pairName.empty()) {
+            name += ' ';
+            name += pairName;
+        }
+        entries.push_back({table.color(k), name + " (pair " + std::to_string(k + 1) + ")"});
     }
     return entries;
 }
