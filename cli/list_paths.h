@@ -20,7 +20,8 @@ struct ListPaths {
 
     // The name list beside the item file (lists::NameListPath), which no option names.
     std::string names() const { return lists::NameListPath(items); }
-    // Its lines; none when it is missing, whether or not the files were named.
+    // Its lines, line k naming pair k (see lists::PairName); none when it is missing, whether or
+    // not the files were named. Read only by the commands that show names.
     lists::Lines loadNames() const { return lists::LoadNames(names()); }
 };
 

@@ -5,10 +5,9 @@
 namespace cli {
 
 ListTable LoadListTable(const ListOptions& options, const Environment& environment) {
-    ListTable loaded{options.paths(environment.appDir), {}, {}, {}};
+    ListTable loaded{options.paths(environment.appDir), {}, {}};
     loaded.lists = loaded.paths.load();
     BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
-    loaded.names = loaded.paths.loadNames();
     return loaded;
 }
 

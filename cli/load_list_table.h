@@ -9,14 +9,11 @@
 namespace cli {
 
 // The lists that `options` choose, read, and the table built from them: what a command that
-// works with the table does first. Throws the failures of ListPaths::load, BuildTableFromLists and
-// of reading the name list.
+// works with the table does first. Throws the failures of ListPaths::load and BuildTableFromLists.
 struct ListTable {
     ListPaths paths;
     lists::ListPair lists;
     mapgen::ColorItemTable table;
-    // Line k names pair k of the table (see lists::PairName); empty without a name list.
-    lists::Lines names;
 };
 ListTable LoadListTable(const ListOptions& options, const Environment& environment);
 

@@ -67,7 +67,7 @@ int PaletteExportCommand::execute(const Context& context) {
 
     const std::string bytes =
         PaletteFileBytes(extension == ".gpl" ? PaletteKind::Gimp : PaletteKind::AdobeColorTable,
-                         PaletteOfTable(table, paths.colors, loaded.names), name);
+                         PaletteOfTable(table, paths.colors, paths.loadNames()), name);
     OutputTarget output(m_output, context.out, util::Durability::Synced);
     output.write(bytes);
     output.commit();

@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryNameCase{"NotUtf8", "7 W\xE4ter", "W\xE4ter"}),
     [](const testing::TestParamInfo<EntryNameCase>& info) { return info.param.name; });
 
+TEST_F(PaletteNamesTest, CheckShowsTheNameListAndNamesThatNameNoPair) {
+    const std::string lists = writeNamedLists("lists", "Grass\r\n\r\n\r\nLava\r\n");
+
+    const RunResult result = run({"check", "--lists", lists});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr("Names:  " + lists + "/ListName.txt (4 lines)\n"));
+    EXPECT_THAT(result.out, HasSubstr(lists + "/ListName.txt: 4 lines for the 3 lines of " + lists +
+                                      "/listId.txt: the names after line 3 name no pair\n"));
+    testsupport::WriteAll(lists + "/ListName.txt", "Grass\r\n");
+    EXPECT_EQ(run({"check", "--lists", lists}).status, 0) << "fewer names than pairs are fine";
+}
+
 TEST(PaletteNames, NoNamedEntryMeansNoNameLines) {
     const cli::PaletteLists made =
         cli::ListsFromPalette({{0xFF, "1 (pair 1)", 2}, {0xFF00, "2", 3}}, "p.gpl");
