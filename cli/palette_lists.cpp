@@ -36,34 +36,32 @@ std::optional<std::int32_t> ItemNumber(std::string_view name) {
 
 constexpr std::string_view Blanks = " \t";
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(Blanks);
-    if (start == std::string_view::npos) {
-        return {};
+// `name` without the "(pair <k>)" that an exported palette ends an entry's name with.
+std::string_view WithoutPairNumber(std::string_view name) {
+    constexpr std::string_view Opening = "(pair ";
+    const std::size_t open = name.rfind(Opening);
+    if (open == std::string_view::npos || !name.ends_with(')') ||
+        (open > 0 && Blanks.find(name[open - 1]) == std::string_view::npos)) {
+        return name;
     }
-    return text.substr(start, text.find_last_not_of(Blanks) - start + 1);
+    const std::size_t first = open + Opening.size();
+    const std::string_view number = name.substr(first, name.size() - 1 - first);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return name;
+    }
+    return util::Trim(name.substr(0, open));
 }
 
 // The pair's name in an entry's name: what follows the item number (all of it when `numbered` is
-// false), without the "(pair <k>)" an exported palette ends it with. A line break inside would
+// false), without surrounding blanks and the pair number of an export. A line break inside would
 // split the name list's line, so it reads as a blank.
 std::string PairNameOf(std::string_view entryName, bool numbered) {
-    std::string_view name = Trimmed(entryName);
+    std::string_view name = util::Trim(entryName);
     if (numbered) {
         const std::size_t end = name.find_first_of(Blanks);
-        name = Trimmed(end == std::string_view::npos ? std::string_view() : name.substr(end));
+        name = util::Trim(end == std::string_view::npos ? std::string_view() : name.substr(end));
     }
-    if (name.ends_with(')')) {
-        const std::size_t open = name.rfind("(pair ");
-        const std::string_view number = open == std::string_view::npos
-                                            ? std::string_view()
-                                            : name.substr(open + 6, name.size() - open - 7);
-        if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos &&
-            (open == 0 || Blanks.find(name[open - 1]) != std::string_view::npos)) {
-            name = Trimmed(name.substr(0, open));
-        }
-    }
-    std::string kept(name);
+    std::string kept(WithoutPairNumber(name));
     for (char& c : kept) {
         c = c == '\r' || c == '\n' ? ' ' : c;
     }
@@ -139,7 +137,7 @@ std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
         }
         std::string name = std::to_string(table.item(k));
         if (const std::string_view pairName =
-                Trimmed(lists::PairName(names, static_cast<std::size_t>(k)));
+                util::Trim(lists::PairName(names, static_cast<std::size_t>(k)));
             !pairName.empty()) {
             name += ' ';
             name += pairName;
