@@ -2,6 +2,7 @@
 
 #include "cli/gimp_palette.h"
 #include "cli/palette_lists.h"
+#include "lists/list_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -122,9 +123,11 @@ TEST_F(PaletteNamesTest, CheckShowsTheNameListAndNamesThatNameNoPair) {
     const RunResult result = run({"check", "--lists", lists});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr("Names:  " + lists + "/ListName.txt (4 lines)\n"));
-    EXPECT_THAT(result.out, HasSubstr(lists + "/ListName.txt: 4 lines for the 3 lines of " + lists +
-                                      "/listId.txt: the names after line 3 name no pair\n"));
+    const std::string itemFile = lists + "/listId.txt";
+    const std::string nameFile = lists::NameListPath(itemFile);
+    EXPECT_THAT(result.out, HasSubstr("Names:  " + nameFile + " (4 lines)\n"));
+    EXPECT_THAT(result.out, HasSubstr(nameFile + ": 4 lines for the 3 lines of " + itemFile +
+                                      ": the names after line 3 name no pair\n"));
     testsupport::WriteAll(lists + "/ListName.txt", "Grass\r\n");
     EXPECT_EQ(run({"check", "--lists", lists}).status, 0) << "fewer names than pairs are fine";
 }
