@@ -7,14 +7,7 @@
 namespace app {
 
 HolesOverlay::HolesOverlay(const mapgen::ColorItemTable& table, const lists::NameList* names)
-    : m_lookup(table), m_nearest(table), m_names(names),
-      m_pairOfEntry(static_cast<std::size_t>(m_lookup.entryCount()), -1) {
-    for (int k = 0; k < table.pairCount(); ++k) {
-        if (const int entry = m_lookup.entryOf(table.color(k)); entry >= 0) {
-            m_pairOfEntry[static_cast<std::size_t>(entry)] = k;
-        }
-    }
-}
+    : m_lookup(table), m_nearest(table), m_names(names) {}
 
 void HolesOverlay::filter(std::span<std::uint32_t> pixels) const {
     mapgen::MaskRow(pixels, m_lookup);
@@ -31,9 +24,8 @@ std::uint64_t HolesOverlay::holes(const image::Bitmap& picture) const {
 QString HolesOverlay::itemText(image::ColorValue color) const {
     const int entry = m_lookup.entryOf(color);
     QString text = QStringLiteral("item %1").arg(m_lookup.entryItem(entry));
-    const int pair = m_pairOfEntry[static_cast<std::size_t>(entry)];
-    if (const std::string_view name =
-            m_names ? m_names->nameOf(static_cast<std::size_t>(pair)) : std::string_view();
+    const auto pair = static_cast<std::size_t>(m_lookup.entryPair(entry));
+    if (const std::string_view name = m_names ? m_names->nameOf(pair) : std::string_view();
         !name.empty()) {
         text += QStringLiteral(" \"%1\"").arg(lists::NameText(name));
     }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace app {
 
@@ -38,8 +37,6 @@ private:
     mapgen::ColorLookup m_lookup;
     mapgen::NearestColorFinder m_nearest;
     const lists::NameList* m_names;
-    // The pair whose item each lookup entry gives: the highest that holds the entry's colour.
-    std::vector<int> m_pairOfEntry;
     // The count, found once for the pixels it was asked about.
     mutable const std::uint32_t* m_countedPixels = nullptr;
     mutable std::optional<std::uint64_t> m_holes;
