@@ -1,12 +1,13 @@
 #include "app/holes_overlay.h"
 
 #include "image/rgb_text.h"
+#include "lists/ui/list_model.h"
 #include "mapgen/unmatched_mask.h"
 
 namespace app {
 
-HolesOverlay::HolesOverlay(const mapgen::ColorItemTable& table)
-    : m_lookup(table), m_nearest(table) {}
+HolesOverlay::HolesOverlay(const mapgen::ColorItemTable& table, const lists::NameList* names)
+    : m_lookup(table), m_nearest(table), m_names(names) {}
 
 void HolesOverlay::filter(std::span<std::uint32_t> pixels) const {
     mapgen::MaskRow(pixels, m_lookup);
@@ -20,17 +21,28 @@ std::uint64_t HolesOverlay::holes(const image::Bitmap& picture) const {
     return *m_holes;
 }
 
+QString HolesOverlay::itemText(image::ColorValue color) const {
+    const int entry = m_lookup.entryOf(color);
+    QString text = QStringLiteral("item %1").arg(m_lookup.entryItem(entry));
+    const auto pair = static_cast<std::size_t>(m_lookup.entryPair(entry));
+    if (const std::string_view name = m_names ? m_names->nameOf(pair) : std::string_view();
+        !name.empty()) {
+        text += QStringLiteral(" \"%1\"").arg(lists::NameText(name));
+    }
+    return text;
+}
+
 QString HolesOverlay::describe(const image::Bitmap& picture, image::ColorValue color) const {
     QString text = QStringLiteral("%1  ColorId: %2  ")
                        .arg(QString::fromStdString(image::RgbText(color)))
                        .arg(color);
-    if (const std::optional<std::int32_t> item = m_lookup.item(color)) {
-        text += QStringLiteral("item %1").arg(*item);
+    if (m_lookup.entryOf(color) >= 0) {
+        text += itemText(color);
     } else if (const std::optional<mapgen::NearestColor> nearest = m_nearest.nearest(color)) {
-        text += QStringLiteral("no tile; nearest table colour %1 (%2, item %3)")
+        text += QStringLiteral("no tile; nearest table colour %1 (%2, %3)")
                     .arg(QString::fromStdString(image::RgbText(nearest->color)))
                     .arg(nearest->color)
-                    .arg(*m_lookup.item(nearest->color));
+                    .arg(itemText(nearest->color));
     } else {
         text += QStringLiteral("no tile; the table has no colour");
     }

@@ -161,6 +161,9 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
 MainWindow::~MainWindow() {
     // The view goes before the document it shows, which is destroyed ahead of the child widgets.
     delete m_documentView;
+    // The lists' models outlive the names, as children of the window.
+    m_itemList->setNames(nullptr);
+    m_colorList->setNames(nullptr);
 }
 
 void MainWindow::createControls() {
@@ -262,6 +265,19 @@ void MainWindow::createOptionsPanel() {
     m_addItemButton->setGeometry(8, 243, 161, 23);
     m_itemList = new lists::ListModel(this);
     m_colorList = new lists::ListModel(this);
+    m_itemList->setNames(&m_names);
+    m_colorList->setNames(&m_names);
+    // Connected first, so that whatever follows an item line's change finds the names in step.
+    connect(m_itemList, &QAbstractItemModel::rowsRemoved, this, [this](auto, int first, int last) {
+        for (int row = last; row >= first; --row) {
+            m_names.itemRemoved(static_cast<std::size_t>(row));
+        }
+    });
+    connect(m_itemList, &QAbstractItemModel::rowsInserted, this, [this](auto, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            m_names.itemInserted(static_cast<std::size_t>(row));
+        }
+    });
     m_itemListView = MakeListView<lists::ItemRowDelegate>(m_itemPanel, "lstID", m_itemList,
                                                           "Item numbers", {8, 38, 161, 199});
     m_itemEdit = Named(new QLineEdit(m_itemPanel), "txtID");

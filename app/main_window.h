@@ -2,6 +2,7 @@
 
 #include "image/bitmap.h"
 #include "lists/list_session.h"
+#include "lists/name_list.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
 
@@ -131,6 +132,8 @@ private:
     // The item and colour lists shown by m_itemListView and m_colorListView.
     lists::ListModel* m_itemList = nullptr;
     lists::ListModel* m_colorList = nullptr;
+    // The pairs' names, which the lists' tooltips and the picture's show, in step with the items.
+    lists::NameList m_names;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.

@@ -138,11 +138,12 @@ void MainWindow::loadLists() {
     m_listSession.load(
         lists::ListFoldersOf(m_appDir),
         [this](lists::LineList lines) { m_itemList->setLines(std::move(lines)); },
-        [this](lists::LineList lines) { m_colorList->setLines(std::move(lines)); });
+        [this](lists::LineList lines) { m_colorList->setLines(std::move(lines)); },
+        [this](lists::LineList lines) { m_names.setLines(std::move(lines)); });
 }
 
 void MainWindow::saveLists() {
-    m_listSession.save(m_itemList->lines(), m_colorList->lines(),
+    m_listSession.save(m_itemList->lines(), m_colorList->lines(), m_names.lines(),
                        [this](const lists::ListSession::Question& question) {
                            // Enter keeps a file that Yes would empty.
                            const auto kind = question.lines == 0 ? widgets::BoxKind::YesNoDefaultNo

@@ -140,7 +140,7 @@ void MainWindow::updateHoles() {
         m_preview->setToolTip(m_holesProblem);
         return;
     }
-    m_holes = std::make_unique<HolesOverlay>(table);
+    m_holes = std::make_unique<HolesOverlay>(table, &m_names);
     m_preview->setRowFilter(m_holes.get());
     describePixel(m_inspected);
 }

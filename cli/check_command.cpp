@@ -94,13 +94,17 @@ CheckCommand::CheckCommand(CLI::App& parent)
 int CheckCommand::execute(const Context& context) {
     const ListPaths paths = m_lists.paths(context.environment.appDir);
     const lists::ListPair lists = paths.load();
-    const std::vector<ListProblem> problems = CheckLists(lists, paths);
+    const lists::Lines names = paths.loadNames();
+    const std::vector<ListProblem> problems = CheckLists(lists, paths, names);
     if (m_json) {
         PrintJson(context.out, paths, lists, problems);
         return problems.empty() ? ExitSuccess : ExitFailure;
     }
     PrintSource(context.out, "Items:  ", paths.items, lists.items);
     PrintSource(context.out, "Colors: ", paths.colors, lists.colors);
+    if (util::FileExists(paths.names())) {
+        PrintSource(context.out, "Names:  ", paths.names(), names);
+    }
     PrintColorLines(context.out, lists.colors);
     for (const ListProblem& problem : problems) {
         context.out << EscapeControlBytes(problem.describe()) << '\n';

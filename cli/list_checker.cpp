@@ -152,7 +152,8 @@ std::string LineCount(std::size_t count) {
 
 } // namespace
 
-std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths) {
+std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
+                                    const lists::Lines& names) {
     std::vector<ListProblem> problems;
     const std::size_t items = lists.items.size();
     const std::size_t colors = lists.colors.size();
@@ -178,6 +179,12 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
     CheckByteOrderMark(lists.colors, paths.colors, problems);
     CheckLines(lists.colors, paths.colors, true, problems);
     CheckDuplicates(lists, paths, problems);
+    if (names.size() > items) {
+        problems.push_back({paths.names(), 0,
+                            LineCount(names.size()) + " for the " + LineCount(items) + " of " +
+                                paths.items + ": the names after line " + std::to_string(items) +
+                                " name no pair"});
+    }
     return problems;
 }
 

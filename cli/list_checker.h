@@ -12,7 +12,9 @@ namespace cli {
 // the table holds, lists of different lengths, byte-order marks, empty lines, lines that are not
 // integers, colours no pixel can have, hexadecimal colours (red is the low byte, unlike in paint
 // programs), colours with blanks around them (the window's colour list cannot paint them), and
-// colours held by more than one pair in use. Files are named by `paths`.
-std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths);
+// colours held by more than one pair in use; and name lines past the item lines, which name no
+// pair. Files are named by `paths`.
+std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
+                                    const lists::Lines& names = {});
 
 } // namespace cli

@@ -5,32 +5,69 @@
 #include "util/file_io.h"
 #include "util/file_lock.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace cli {
 
-void WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
-                        std::ostream& standardOutput) {
-    // Another import or the window may be writing the pair meanwhile.
+namespace {
+
+// A list file whose new content is written and waits to be put in place, and its old content to
+// put back should a later file fail.
+struct Replacement {
+    std::string path;
+    std::unique_ptr<OutputTarget> target;
+    std::optional<std::string> old;
+};
+
+void PutBack(const Replacement& file) {
+    if (file.old) {
+        util::ReplaceFile(file.path, *file.old);
+    } else {
+        util::RemoveFile(file.path);
+    }
+}
+
+} // namespace
+
+NameListWrite WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
+                                 const lists::Lines& names, std::ostream& standardOutput) {
+    // Another import or the window may be writing the lists meanwhile.
     const util::FileLock lock(lists::ListLockPath(paths.items));
-    OutputTarget items(paths.items, standardOutput, util::Durability::Synced);
-    OutputTarget colors(paths.colors, standardOutput, util::Durability::Synced);
-    items.write(lists::JoinLines(lists.items));
-    colors.write(lists::JoinLines(lists.colors));
-    const std::optional<std::string> oldItems =
-        util::FileExists(paths.items) ? std::optional(util::ReadFileBytes(paths.items))
-                                      : std::nullopt;
-    items.commit();
+    std::vector<Replacement> files;
+    const auto add = [&](const std::string& path, const lists::Lines& lines,
+                         util::Durability durability) {
+        files.push_back(
+            {path, std::make_unique<OutputTarget>(path, standardOutput, durability), std::nullopt});
+        files.back().target->write(lists::JoinLines(lines));
+    };
+    const std::string namePath = paths.names();
+    NameListWrite nameWrite = NameListWrite::None;
+    if (!names.empty() || util::FileExists(namePath)) {
+        nameWrite = names.empty() ? NameListWrite::Emptied : NameListWrite::Written;
+        // Put in place first, beside the item file, whose folder sync then records both names.
+        add(namePath, names, util::Durability::SyncedContent);
+    }
+    add(paths.items, lists.items, util::Durability::Synced);
+    add(paths.colors, lists.colors, util::Durability::Synced);
+    std::size_t committed = 0;
     try {
-        colors.commit();
+        for (Replacement& file : files) {
+            // Nothing follows the last file that could fail and need it back.
+            if (&file != &files.back() && util::FileExists(file.path)) {
+                file.old = util::ReadFileBytes(file.path);
+            }
+            file.target->commit();
+            ++committed;
+        }
     } catch (...) {
-        if (oldItems) {
-            util::ReplaceFile(paths.items, *oldItems);
-        } else {
-            util::RemoveFile(paths.items);
+        while (committed > 0) {
+            PutBack(files[--committed]);
         }
         throw;
     }
+    return nameWrite;
 }
 
 } // namespace cli

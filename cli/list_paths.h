@@ -17,6 +17,12 @@ struct ListPaths {
     // named file that does not exist, naming a file of its folder whose name differs only in
     // letter case if there is one, and the list file's own failures.
     lists::ListPair load() const;
+
+    // The name list beside the item file (lists::NameListPath), which no option names.
+    std::string names() const { return lists::NameListPath(items); }
+    // Its lines, line k naming pair k (see lists::PairName); none when it is missing, whether or
+    // not the files were named. Read only by the commands that show names.
+    lists::Lines loadNames() const { return lists::LoadNames(names()); }
 };
 
 } // namespace cli

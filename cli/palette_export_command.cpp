@@ -61,12 +61,13 @@ int PaletteExportCommand::execute(const Context& context) {
     const ListTable loaded = LoadListTable(m_lists, context.environment);
     const mapgen::ColorItemTable& table = loaded.table;
     const ListPaths& paths = loaded.paths;
-    RefuseOutputOverInputs(m_output,
-                           {{paths.items, "the item list"}, {paths.colors, "the colour list"}});
+    RefuseOutputOverInputs(m_output, {{paths.items, "the item list"},
+                                      {paths.colors, "the colour list"},
+                                      {paths.names(), "the name list"}});
 
     const std::string bytes =
         PaletteFileBytes(extension == ".gpl" ? PaletteKind::Gimp : PaletteKind::AdobeColorTable,
-                         PaletteOfTable(table, paths.colors), name);
+                         PaletteOfTable(table, paths.colors, paths.loadNames()), name);
     OutputTarget output(m_output, context.out, util::Durability::Synced);
     output.write(bytes);
     output.commit();

@@ -12,7 +12,7 @@ namespace cli {
 PaletteImportCommand::PaletteImportCommand(CLI::App& palette)
     : Command(palette, "import",
               "Write the item and colour lists from a GIMP palette whose colour names start "
-              "with item numbers") {
+              "with item numbers, and the name list from the rest of the colour names") {
     app()
         .add_option("palette", m_palette, "The GIMP palette (.gpl)")
         ->required()
@@ -37,9 +37,14 @@ int PaletteImportCommand::execute(const Context& context) {
     const lists::ListPair& lists = made.lists;
     const ListPaths paths =
         m_lists.savePaths(context.environment.appDir, context.environment.listSaveDir);
-    WriteListsTogether(paths, lists, context.out);
+    const NameListWrite names = WriteListsTogether(paths, lists, made.names, context.out);
     context.out << "Wrote " << lists.items.size() << (lists.items.size() == 1 ? " pair" : " pairs")
                 << " to " << paths.items << " and " << paths.colors << '\n';
+    if (names == NameListWrite::Written) {
+        context.out << "Wrote their names to " << paths.names() << '\n';
+    } else if (names == NameListWrite::Emptied) {
+        context.out << "Emptied " << paths.names() << ": the palette names no pair\n";
+    }
     if (made.numbered > 0) {
         context.out << made.numbered << " of the " << lists.items.size()
                     << " entries had no item number and were numbered in order from "

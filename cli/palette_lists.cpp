@@ -2,8 +2,10 @@
 
 #include "cli/adobe_color_table.h"
 #include "image/rgb_text.h"
+#include "lists/name_list.h"
 #include "util/integer_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,6 +32,40 @@ std::optional<std::int32_t> ItemNumber(std::string_view name) {
     } catch (const std::runtime_error&) {
         return std::nullopt; // beyond the 32-bit range
     }
+}
+
+constexpr std::string_view Blanks = " \t";
+
+// `name` without the "(pair <k>)" that an exported palette ends an entry's name with.
+std::string_view WithoutPairNumber(std::string_view name) {
+    constexpr std::string_view Opening = "(pair ";
+    const std::size_t open = name.rfind(Opening);
+    if (open == std::string_view::npos || !name.ends_with(')') ||
+        (open > 0 && Blanks.find(name[open - 1]) == std::string_view::npos)) {
+        return name;
+    }
+    const std::size_t first = open + Opening.size();
+    const std::string_view number = name.substr(first, name.size() - 1 - first);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return name;
+    }
+    return util::Trim(name.substr(0, open));
+}
+
+// The pair's name in an entry's name: what follows the item number (all of it when `numbered` is
+// false), without surrounding blanks and the pair number of an export. A line break inside would
+// split the name list's line, so it reads as a blank.
+std::string PairNameOf(std::string_view entryName, bool numbered) {
+    std::string_view name = util::Trim(entryName);
+    if (numbered) {
+        const std::size_t end = name.find_first_of(Blanks);
+        name = util::Trim(end == std::string_view::npos ? std::string_view() : name.substr(end));
+    }
+    std::string kept(WithoutPairNumber(name));
+    for (char& c : kept) {
+        c = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return kept;
 }
 
 std::string Where(const std::string& file, const PaletteEntry& entry) {
@@ -81,13 +117,17 @@ PaletteLists ListsFromPalette(const std::vector<PaletteEntry>& entries, const st
         }
         made.lists.items.push_back(std::to_string(item));
         made.lists.colors.push_back(std::to_string(entry.color));
+        made.names.push_back(PairNameOf(entry.name, numbers[k].has_value()));
+    }
+    if (std::none_of(made.names.begin(), made.names.end(), lists::IsName)) {
+        made.names.clear();
     }
     made.numbered = unnumbered;
     return made;
 }
 
 std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
-                                         const std::string& colorFile) {
+                                         const std::string& colorFile, const lists::Lines& names) {
     std::vector<PaletteEntry> entries;
     for (int k = 0; k < table.pairCount(); ++k) {
         if (!image::IsPixelColor(table.color(k))) {
@@ -95,8 +135,14 @@ std::vector<PaletteEntry> PaletteOfTable(const mapgen::ColorItemTable& table,
                                      std::to_string(table.color(k)) +
                                      " lies outside 0 to 16777215; a palette cannot hold it");
         }
-        entries.push_back({table.color(k), std::to_string(table.item(k)) + " (pair " +
-                                               std::to_string(k + 1) + ")"});
+        std::string name = std::to_string(table.item(k));
+        if (const std::string_view pairName =
+                util::Trim(lists::PairName(names, static_cast<std::size_t>(k)));
+            !pairName.empty()) {
+            name += ' ';
+            name += pairName;
+        }
+        entries.push_back({table.color(k), name + " (pair " + std::to_string(k + 1) + ")"});
     }
     return entries;
 }

@@ -17,6 +17,10 @@ std::string ColorListPath(const std::string& dir) {
     return dir + ColorListFileName;
 }
 
+std::string NameListPath(const std::string& itemPath) {
+    return util::TextOf(util::PathOf(itemPath).parent_path() / NameListFileName);
+}
+
 std::string ListLockPath(const std::string& itemPath) {
     return util::TextOf(util::PathOf(itemPath).parent_path() / ListLockFileName);
 }
@@ -25,19 +29,35 @@ Lines LoadList(const std::string& path, Column defaults) {
     return util::FileExists(path) ? ReadListFile(path) : DefaultLines(defaults);
 }
 
+Lines LoadNames(const std::string& path) {
+    return util::FileExists(path) ? ReadListFile(path) : Lines{};
+}
+
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {
     Lines items = LoadList(itemPath, Column::Item);
     return {std::move(items), LoadList(colorPath, Column::Color)};
 }
 
-LoadedList LoadLineList(const std::string& path, Column defaults) {
-    if (!util::FileExists(path)) {
-        return {LineList(DefaultLines(defaults)), true};
-    }
+namespace {
+
+LoadedList ReadLineList(const std::string& path) {
     const util::FileDescriptor file = util::OpenRegularFile(path);
     LoadedList list;
     list.lines = LineList::FromFile(file.get(), path, LineList::FilePieceBytes, &list.whole);
     return list;
+}
+
+} // namespace
+
+LoadedList LoadLineList(const std::string& path, Column defaults) {
+    if (!util::FileExists(path)) {
+        return {LineList(DefaultLines(defaults)), true};
+    }
+    return ReadLineList(path);
+}
+
+LoadedList LoadNameLineList(const std::string& path) {
+    return util::FileExists(path) ? ReadLineList(path) : LoadedList{};
 }
 
 void WriteLineList(const std::string& path, const LineList& lines) {

@@ -11,6 +11,8 @@ namespace lists {
 inline constexpr const char* ItemListFileName = "listId.txt";
 inline constexpr const char* ColorListFileName = "ListColor.txt";
 inline constexpr const char* ListLockFileName = "lists.lock";
+// The optional third list: line i names pair i.
+inline constexpr const char* NameListFileName = "ListName.txt";
 
 // The two lists that pair up by position: item numbers and colour values.
 struct ListPair {
@@ -21,6 +23,9 @@ struct ListPair {
 // Paths of the two list files in `dir`, which ends in '/'.
 std::string ItemListPath(const std::string& dir);
 std::string ColorListPath(const std::string& dir);
+
+// The name list that goes with the item file `itemPath`: NameListFileName in its folder.
+std::string NameListPath(const std::string& itemPath);
 
 // The lock file that every writer of the two list files holds (see util::FileLock) while it
 // writes the pair, so that two writers never leave the items of one beside the colours of the
@@ -34,6 +39,9 @@ Lines LoadList(const std::string& path, Column defaults);
 // before the colour file is touched.
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 
+// The name lines from their file; none when the file is missing, as no names are built in.
+Lines LoadNames(const std::string& path);
+
 // A list as the window reads it. `whole` is false when a byte 0 in the file ended the reading, so
 // that writing the lines back would lose what followed it.
 struct LoadedList {
@@ -44,6 +52,8 @@ struct LoadedList {
 // The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces
 // the file atomically, the old file staying whole on a failure that names it.
 LoadedList LoadLineList(const std::string& path, Column defaults);
+// The name list as the window reads it: empty when the file is missing.
+LoadedList LoadNameLineList(const std::string& path);
 void WriteLineList(const std::string& path, const LineList& lines);
 
 } // namespace lists

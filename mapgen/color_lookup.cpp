@@ -20,8 +20,10 @@ ColorLookup::ColorLookup(const ColorItemTable& table) {
         if (m_slots[slot].entry < 0) {
             m_slots[slot] = Slot{key, entryCount()};
             m_items.push_back(table.item(k));
+            m_pairs.push_back(k);
         } else {
             m_items[static_cast<std::size_t>(m_slots[slot].entry)] = table.item(k);
+            m_pairs[static_cast<std::size_t>(m_slots[slot].entry)] = k;
         }
     }
 }

@@ -57,6 +57,8 @@ public:
 
     int entryCount() const { return static_cast<int>(m_items.size()); }
     std::int32_t entryItem(int entry) const { return m_items.at(static_cast<std::size_t>(entry)); }
+    // The pair whose item the entry gives, counted from 0: the highest pair holding its colour.
+    int entryPair(int entry) const { return m_pairs.at(static_cast<std::size_t>(entry)); }
 
 private:
     struct Slot {
@@ -73,6 +75,7 @@ private:
     std::vector<Slot> m_slots;
     std::uint32_t m_mask = 0;
     std::vector<std::int32_t> m_items;
+    std::vector<int> m_pairs;
 };
 
 } // namespace mapgen

@@ -8,7 +8,9 @@ namespace util {
 // Whether commit() makes sure the new content is on the disk before it replaces the target, so
 // that a crash moments later cannot leave an empty file behind. Worth its wait for what users
 // typed; output made again from its sources in a moment may leave the writing to the system.
-enum class Durability { Synced, Unsynced };
+// SyncedContent waits for the content only, for a file whose folder a later Synced commit into
+// the same folder waits for: that one folder sync records both names.
+enum class Durability { Synced, SyncedContent, Unsynced };
 
 // Writes a file so that readers only ever see the old content or the complete new one: the bytes
 // go to a temporary file in the same folder, which replaces the target on commit(). Without

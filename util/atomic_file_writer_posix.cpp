@@ -235,7 +235,7 @@ void AtomicFileWriter::write(std::string_view bytes) {
 
 void AtomicFileWriter::commit() {
     // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
-    if (m_durability == Durability::Synced && !m_elsewhere && ::fsync(m_fd) != 0) {
+    if (m_durability != Durability::Unsynced && !m_elsewhere && ::fsync(m_fd) != 0) {
         ThrowWriteError();
     }
     const int fd = m_fd;
@@ -292,7 +292,7 @@ void AtomicFileWriter::copyIntoTarget() {
         offset += static_cast<off_t>(got);
     }
     if (::ftruncate(target.get(), complete.st_size) != 0 ||
-        (m_durability == Durability::Synced && ::fsync(target.get()) != 0)) {
+        (m_durability != Durability::Unsynced && ::fsync(target.get()) != 0)) {
         ThrowWriteError();
     }
 }

@@ -198,7 +198,7 @@ void AtomicFileWriter::write(std::string_view bytes) {
 
 void AtomicFileWriter::commit() {
     // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
-    if (m_durability == Durability::Synced && !m_elsewhere && ::_commit(m_fd) != 0) {
+    if (m_durability != Durability::Unsynced && !m_elsewhere && ::_commit(m_fd) != 0) {
         ThrowWriteError();
     }
     const int fd = m_fd;
@@ -213,7 +213,7 @@ void AtomicFileWriter::commit() {
         return;
     }
     const DWORD flags = MOVEFILE_REPLACE_EXISTING |
-                        (m_durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
+                        (m_durability != Durability::Unsynced ? MOVEFILE_WRITE_THROUGH : 0);
     if (!m_temporary.empty() &&
         ::MoveFileExW(Utf16(m_temporary).c_str(), Utf16(m_target).c_str(), flags) == 0) {
         ThrowCannotCreate(m_path, ErrnoOf(::GetLastError()));
@@ -259,7 +259,7 @@ void AtomicFileWriter::copyIntoTarget() {
         }
     }
     if (::SetEndOfFile(target) == 0 ||
-        (m_durability == Durability::Synced && ::FlushFileBuffers(target) == 0)) {
+        (m_durability != Durability::Unsynced && ::FlushFileBuffers(target) == 0)) {
         ThrowWriteError();
     }
 }

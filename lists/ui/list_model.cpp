@@ -27,9 +27,30 @@ int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(m_lines.size(), INT_MAX));
 }
 
+QString NameText(std::string_view name) {
+    constexpr std::size_t Shown = ListModel::ShownCharacters;
+    const bool utf8 =
+        QUtf8StringView(name.data(), static_cast<qsizetype>(name.size())).isValidUtf8();
+    // A character takes at most four bytes; a character cut at the end is cut off below.
+    const std::string_view start = name.substr(0, 4 * Shown + 4);
+    const QByteArrayView bytes(start.data(), static_cast<qsizetype>(start.size()));
+    QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    if (text.size() > static_cast<qsizetype>(Shown)) {
+        text = text.left(static_cast<qsizetype>(Shown)) + QChar(0x2026);
+    }
+    return text;
+}
+
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() ||
-        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        const std::string_view name =
+            m_names ? m_names->nameOf(static_cast<std::size_t>(index.row())) : std::string_view();
+        return name.empty() ? QVariant() : QVariant(NameText(name));
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
         return {};
     }
     const std::string_view line = m_lines[static_cast<std::size_t>(index.row())];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/line_list.h"
+#include "lists/name_list.h"
 
 #include <QAbstractListModel>
 #include <string>
@@ -9,7 +10,8 @@ namespace lists {
 
 // One of the window's lists as the list views show it: a row a line, each byte one character
 // (Latin-1), so that whatever a list file held comes back unchanged. Views ask only for the rows
-// they draw, so a list of millions of lines opens at once.
+// they draw, so a list of millions of lines opens at once. A row's tooltip is the name of its pair,
+// when a name list is given and names it.
 class ListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -22,12 +24,19 @@ public:
     void setLines(LineList lines);
     void append(std::string_view line);
     void removeLine(int row);
+    // The names the rows' tooltips show; the list outlives the model or is unset first.
+    void setNames(const NameList* names) { m_names = names; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     LineList m_lines;
+    const NameList* m_names = nullptr;
 };
+
+// A name as the window shows it: UTF-8, or one character a byte when it is not valid UTF-8; a
+// name longer than ListModel::ShownCharacters is cut there and ends in an ellipsis.
+QString NameText(std::string_view name);
 
 } // namespace lists

@@ -337,4 +337,50 @@ TEST(ListSession, ASaveWaitsWhileAnotherWriterHoldsTheListLock) {
     EXPECT_EQ(ReadAll(dir.file(Colors)), "65280\r\n");
 }
 
+// The name list beside the pair: read with it, saved with it under the same rules, and never made
+// when there are no names.
+TEST(ListSession, TheNameListIsSavedBesideThePairOnlyWhenItHoldsNames) {
+    TempDir dir;
+    WriteAll(dir.file(Items), "1\r\n2\r\n");
+    WriteAll(dir.file(Colors), "255\r\n65280\r\n");
+    lists::ListSession session;
+    std::optional<lists::Lines> names;
+    const auto load = [&] {
+        session.load(
+            {dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {},
+            [&names](lists::LineList lines) { names = lines.firstLines(lines.size()); });
+    };
+    int questions = 0;
+    const auto yes = [&questions](const lists::ListSession::Question&) {
+        ++questions;
+        return true;
+    };
+    const lists::LineList items(lists::Lines{"1"});
+    const lists::LineList colors(lists::Lines{"255"});
+    const std::string nameFile = dir.file(lists::NameListFileName);
+
+    load();
+    ASSERT_TRUE(names.has_value());
+    EXPECT_TRUE(names->empty());
+    session.save(items, colors, lists::LineList(), yes);
+    EXPECT_FALSE(fs::exists(nameFile)) << "no names, no file";
+
+    WriteAll(nameFile, "Grass\nW\xC3\xA4ter\n");
+    load();
+    EXPECT_EQ(names, (lists::Lines{"Grass", "W\xC3\xA4ter"}));
+    session.save(items, colors, lists::LineList(lists::Lines{"W\xC3\xA4ter"}), yes);
+    EXPECT_EQ(ReadAll(nameFile), "W\xC3\xA4ter\r\n");
+    session.save(items, colors, lists::LineList(), yes);
+    EXPECT_EQ(ReadAll(nameFile), "") << "a name file that is there is kept in step, even empty";
+    EXPECT_EQ(questions, 0);
+
+    WriteAll(nameFile, "Lava\r\n"); // another program, such as a palette import
+    session.save(items, colors, lists::LineList(lists::Lines{"Grass"}), [](const auto& question) {
+        EXPECT_EQ(fs::path(question.path).filename(), lists::NameListFileName);
+        EXPECT_EQ(question.doubt, Doubt::Changed);
+        return false;
+    });
+    EXPECT_EQ(ReadAll(nameFile), "Lava\r\n");
+}
+
 } // namespace

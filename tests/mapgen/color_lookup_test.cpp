@@ -46,6 +46,16 @@ TEST(ColorLookup, OneEntryPerDistinctColourWithTheHighestPairsItem) {
     EXPECT_EQ(lookup.entryOf(16777215), -1);
 }
 
+// The pair an entry's item comes from, which names the colour (line k of the name list).
+TEST(ColorLookup, EachEntryKnowsTheHighestPairOfItsColour) {
+    ColorItemTable table;
+    mapgen::BuildColorItemTable(table, {"1", "2", "3", "4"}, {"255", "0", "255", "-1"});
+    const ColorLookup lookup(table);
+    EXPECT_EQ(lookup.entryPair(lookup.entryOf(255)), 2);
+    EXPECT_EQ(lookup.entryPair(lookup.entryOf(0)), 1);
+    EXPECT_EQ(lookup.entryPair(lookup.entryOf(-1)), 3);
+}
+
 TEST(ColorLookup, FullTableOfDistinctColours) {
     ColorItemTable table;
     std::vector<std::string> items;

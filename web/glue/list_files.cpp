@@ -45,24 +45,22 @@ val DefaultLists() {
 val ListsFromPaletteFile(val bytes, const std::string& name) {
     try {
         const std::vector<std::uint8_t> data = BytesOf(bytes);
-        const lists::ListPair lists =
-            cli::ListsFromPalette(
-                cli::ParseGimpPalette(
-                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                    name),
-                name)
-                .lists;
+        const cli::PaletteLists made = cli::ListsFromPalette(
+            cli::ParseGimpPalette(
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), name),
+            name);
         val result = val::object();
         result.set("error", std::string());
-        result.set("items", JsArrayOf(lists.items));
-        result.set("colors", JsArrayOf(lists.colors));
+        result.set("items", JsArrayOf(made.lists.items));
+        result.set("colors", JsArrayOf(made.lists.colors));
+        result.set("names", JsArrayOf(made.names));
         return result;
     } catch (const std::exception& failure) {
         return Failed(failure);
     }
 }
 
-val PaletteFileOfLists(val items, val colors, const std::string& kind) {
+val PaletteFileOfLists(val items, val colors, val names, const std::string& kind) {
     try {
         const lists::ListPair lists{StringsOf(items), StringsOf(colors)};
         const cli::ListPaths paths{lists::ItemListFileName, lists::ColorListFileName};
@@ -70,7 +68,7 @@ val PaletteFileOfLists(val items, val colors, const std::string& kind) {
         cli::BuildTableFromLists(table, lists, paths);
         const std::string bytes = cli::PaletteFileBytes(
             kind == "act" ? cli::PaletteKind::AdobeColorTable : cli::PaletteKind::Gimp,
-            cli::PaletteOfTable(table, paths.colors));
+            cli::PaletteOfTable(table, paths.colors, StringsOf(names)));
         val result = val::object();
         result.set("error", std::string());
         result.set("bytes", CopyToJs(bytes));

@@ -13,10 +13,12 @@ emscripten::val SplitListFile(emscripten::val bytes);
 emscripten::val JoinListFile(emscripten::val lines);
 // The built-in pairs: {items, colors}.
 emscripten::val DefaultLists();
-// The lists a GIMP palette's bytes stand for: {error, items, colors}; `name` names the file.
+// The lists a GIMP palette's bytes stand for: {error, items, colors, names}, `names` empty when
+// no entry names its pair; `name` names the file.
 emscripten::val ListsFromPaletteFile(emscripten::val bytes, const std::string& name);
-// The lists as a palette file of `kind` ("gpl" or "act"): {error, bytes}.
+// The lists as a palette file of `kind` ("gpl" or "act"), its entries named with `names` as the
+// converter names them: {error, bytes}.
 emscripten::val PaletteFileOfLists(emscripten::val items, emscripten::val colors,
-                                   const std::string& kind);
+                                   emscripten::val names, const std::string& kind);
 
 } // namespace web

@@ -88,3 +88,24 @@ test('a palette goes in as tilvrane-cli palette import takes it, and a bad one i
   assert.equal(await messageShown(page), "bad.gpl:2: the colour name 'no number here' does not start with an item number (1 of 1 entries have none)");
   assert.equal(await page.locator('#pairs tbody tr').count(), 3);
 });
+
+test('names travel through palettes as tilvrane-cli carries them', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const names = join(dir, 'ListName.txt');
+  writeFileSync(names, 'grass\r\n\r\nwater \u2248\r\n');
+  await importLists(page, [...writeLists(dir, ['4608', '101', '-2'], ['13369395', '0', '255']), names]);
+  const run = cli('palette', 'export', '--lists', dir, '--format', 'gpl', '-o', '-');
+  assert.equal(run.status, 0, run.err);
+  assert.match(run.out.toString(), /\t4608 grass \(pair 1\)\n/);
+  assert.ok((await downloadOf(page, 'Export palette (.gpl)')).bytes.equals(run.out));
+
+  const palette = join(dir, 'named.gpl');
+  writeFileSync(palette, 'GIMP Palette\n 51   0 204\t7 deep \u2248 water (pair 1)\n  0 102   0\t8\n');
+  const back = tempDir();
+  assert.equal(cli('palette', 'import', palette, '--lists', back).status, 0);
+  await page.setInputFiles('#import-palette', palette);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 2'));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'deep \u2248 water');
+  assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(join(back, 'ListName.txt'))));
+});

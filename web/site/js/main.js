@@ -230,6 +230,7 @@ $('import-lists').addEventListener('change', async () => {
   $('import-lists').value = '';
   const lists = { ...pairTable.lists };
   const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
+  const imported = new Set();
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
@@ -238,7 +239,10 @@ $('import-lists').addEventListener('change', async () => {
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
     lists[list] = lines;
+    imported.add(list);
   }
+  // A whole new table without its name list keeps no names of the old pairs, as palette import.
+  if (imported.has('items') && imported.has('colors') && !imported.has('names')) lists.names = [];
   await pairTable.setLists(lists.items, lists.colors, lists.names);
   setStatus(`Imported ${files.map((f) => f.name).join(', ')}`);
 });
@@ -252,7 +256,7 @@ $('import-palette').addEventListener('change', async () => {
     showMessage(result.error);
     return;
   }
-  await pairTable.setLists(result.items, result.colors, []);
+  await pairTable.setLists(result.items, result.colors, result.names);
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
@@ -266,8 +270,8 @@ $('export-colors').addEventListener('click', () => exportList('colors', 'ListCol
 $('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
 
 async function exportPalette(kind) {
-  const { items, colors } = pairTable.lists;
-  const result = await core.call('paletteFileOfLists', [items, colors, kind]);
+  const { items, colors, names } = pairTable.lists;
+  const result = await core.call('paletteFileOfLists', [items, colors, names, kind]);
   if (result.error) {
     showMessage(result.error);
     return;

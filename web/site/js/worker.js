@@ -213,7 +213,7 @@ const operations = {
   },
   defaultLists: () => core.defaultLists(),
   listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
-  paletteFileOfLists: (items, colors, kind) => core.paletteFileOfLists(items, colors, kind),
+  paletteFileOfLists: (items, colors, names, kind) => core.paletteFileOfLists(items, colors, names, kind),
   errorReportText: (message) => ({ text: core.errorReportText(message) }),
 };
 
