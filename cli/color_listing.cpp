@@ -64,7 +64,7 @@ struct Worker {
 std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
                          DistanceTexts& distances) {
     if (row.matched()) {
-        return SignedDigits(row.item());
+        return SignedDigits(row.item()) + make.matchedName(row).size();
     }
     if (!row.hasNearest()) {
         return NoTableColorText.size();
@@ -101,7 +101,7 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         out.number(row.y);
         out.spaces(widths[3] - (out.size() - position)) << "  ";
         if (row.matched()) {
-            out.number(row.item());
+            out.number(row.item()) << make.matchedName(row);
         } else if (!row.hasNearest()) {
             out << NoTableColorText;
         } else {
@@ -130,6 +130,10 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
         } else {
             out << ",,,";
         }
+        if (make.namesPairs()) {
+            out << ',' << make.matchedName(row) << ','
+                << (row.hasNearest() ? make.nearestName(row) : std::string_view());
+        }
         out << '\n';
     }
 }
@@ -146,6 +150,9 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
             out.number(row.item());
         } else {
             out << "null";
+        }
+        if (make.namesPairs()) {
+            out << ",\n    \"name\": " << make.matchedName(row);
         }
         out << ",\n    \"nearest\": ";
         if (row.hasNearest()) {
@@ -165,9 +172,9 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
 } // namespace
 
 void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorItemTable& table,
-                    ColorListForm form, std::size_t limit) {
+                    const lists::Lines& names, ColorListForm form, std::size_t limit) {
     const Entries entries = tally.largest(limit);
-    const ListedColorMaker make(tally.width(), table, form);
+    const ListedColorMaker make(tally.width(), table, form, names);
     const std::size_t blocks = (entries.size() + BlockRows - 1) / BlockRows;
     auto block = [&](std::size_t number) {
         return entries.subspan(number * BlockRows,
@@ -208,7 +215,8 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
         break;
     }
     case ColorListForm::Csv:
-        head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance\n";
+        head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance"
+             << (make.namesPairs() ? ",name,nearest_name\n" : "\n");
         break;
     case ColorListForm::Json:
         head << (entries.empty() ? "[]\n" : "[\n");

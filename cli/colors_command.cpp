@@ -21,7 +21,8 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
     app()
         .add_flag("--json", m_json,
                   "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
-                  "(null when unmatched) and nearest (null, or color, rgb, item, distance)")
+                  "(null when unmatched) and nearest (null, or color, rgb, item, distance); "
+                  "with a name list also name, in the object and in nearest")
         ->excludes(csv);
     app()
         .add_option("--limit", m_limit,
@@ -42,7 +43,8 @@ int ColorsCommand::execute(const Context& context) {
     if (!m_mask.empty()) {
         RefuseOutputOverInputs(m_mask, {{m_picture, "the picture"},
                                         {loaded.paths.items, "the item list"},
-                                        {loaded.paths.colors, "the colour list"}});
+                                        {loaded.paths.colors, "the colour list"},
+                                        {loaded.paths.names(), "the name list"}});
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {
@@ -50,7 +52,7 @@ int ColorsCommand::execute(const Context& context) {
     }
 
     ColorTally tally(picture);
-    WriteColorList(context.out, tally, table,
+    WriteColorList(context.out, tally, table, loaded.paths.loadNames(),
                    m_json ? ColorListForm::Json
                           : (m_csv ? ColorListForm::Csv : ColorListForm::Table),
                    m_limit.value_or(tally.distinct()));

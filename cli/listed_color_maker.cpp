@@ -1,22 +1,73 @@
 #include "cli/listed_color_maker.h"
 
+#include "lists/name_list.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace cli {
 
+namespace {
+
+// A name as a CSV field: quoted, its quotes doubled, where it holds what would split the row.
+std::string CsvField(std::string_view name) {
+    if (name.find_first_of(",\"\r\n") == std::string_view::npos && name.front() != ' ' &&
+        name.back() != ' ') {
+        return std::string(name);
+    }
+    std::string field = "\"";
+    for (const char c : name) {
+        field += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return field + "\"";
+}
+
+// A pair's name as the listing's form writes it; `name` is not empty.
+std::string NameText(std::string_view name, ColorListForm form) {
+    switch (form) {
+    case ColorListForm::Table:
+        return " \"" + std::string(name) + "\"";
+    case ColorListForm::Csv:
+        return CsvField(name);
+    case ColorListForm::Json:
+        break;
+    }
+    // Bytes that are not UTF-8 become U+FFFD, as everywhere in the converter's JSON.
+    return nlohmann::json(std::string(name))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
 ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table,
-                                   ColorListForm form)
+                                   ColorListForm form, const lists::Lines& names)
     : m_lookup(table), m_finder(table),
-      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))) {
+      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))), m_form(form) {
+    for (int k = 0; k < table.pairCount(); ++k) {
+        if (!lists::PairName(names, static_cast<std::size_t>(k)).empty()) {
+            m_pairNames.resize(static_cast<std::size_t>(table.pairCount()));
+            break;
+        }
+    }
+    for (std::size_t k = 0; k < m_pairNames.size(); ++k) {
+        const std::string_view name = lists::PairName(names, k);
+        if (!name.empty()) {
+            m_pairNames[k] = NameText(name, form);
+        } else if (form == ColorListForm::Json) {
+            m_pairNames[k] = "null";
+        }
+    }
     for (const image::ColorValue color : m_finder.colors()) {
         const std::string number = std::to_string(color);
         const std::array<char, 7> digits = RgbDigits(color);
         const std::string rgb(digits.begin(), digits.end());
         const std::string item = std::to_string(*m_lookup.item(color));
+        const std::string name(pairNameOf(color));
         switch (form) {
         case ColorListForm::Table:
             m_before.push_back("unmatched, nearest " + number + " " + rgb + " (item " + item +
-                               ") at ");
+                               name + ") at ");
             m_after.emplace_back();
             break;
         case ColorListForm::Csv:
@@ -25,11 +76,27 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
             break;
         case ColorListForm::Json:
             m_before.push_back("{\n      \"color\": " + number + ",\n      \"distance\": ");
-            m_after.push_back(",\n      \"item\": " + item + ",\n      \"rgb\": \"" + rgb +
-                              "\"\n    }");
+            m_after.push_back(",\n      \"item\": " + item +
+                              (namesPairs() ? ",\n      \"name\": " + name : std::string()) +
+                              ",\n      \"rgb\": \"" + rgb + "\"\n    }");
             break;
         }
+        m_nearestNames.push_back(name);
     }
+}
+
+std::string_view ListedColorMaker::pairNameOf(image::ColorValue tableColor) const {
+    if (m_pairNames.empty()) {
+        return {};
+    }
+    return m_pairNames[static_cast<std::size_t>(m_lookup.entryPair(m_lookup.entryOf(tableColor)))];
+}
+
+std::string_view ListedColorMaker::matchedName(const ListedColor& row) const {
+    if (!row.matched()) {
+        return m_form == ColorListForm::Json ? "null" : "";
+    }
+    return pairNameOf(row.color);
 }
 
 ColorFinding ListedColorMaker::find(image::ColorValue color) const {

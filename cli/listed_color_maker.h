@@ -3,6 +3,7 @@
 #include "cli/color_listing.h"
 #include "cli/color_tally.h"
 #include "image/color_value.h"
+#include "lists/list_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 #include "mapgen/nearest_color_finder.h"
@@ -54,10 +55,12 @@ inline std::array<char, 7> RgbDigits(image::ColorValue color) {
 
 // Makes the rows of one colour listing. What a row says of its nearest table colour is the same
 // for every colour near it, so it is made once for each table colour, in the listing's form: the
-// text before the distance and the text after it.
+// text before the distance and the text after it. Pairs named by `names` (line k naming pair k)
+// have their names shown; without a name the listing is as it always was.
 class ListedColorMaker {
 public:
-    ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table, ColorListForm form);
+    ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table, ColorListForm form,
+                     const lists::Lines& names);
 
     ColorFinding find(image::ColorValue color) const;
     ListedColor operator()(const ColorTally::Entry& entry, ColorFinding finding) const {
@@ -73,12 +76,26 @@ public:
         return m_after[row.finding.value];
     }
 
+    // Whether any pair has a name: then CSV and JSON rows carry name fields.
+    bool namesPairs() const { return !m_pairNames.empty(); }
+    // In the listing's form: the name of the pair that gives a matched colour its item, and that
+    // of the pair of a nearest table colour; empty for none (in JSON: null).
+    std::string_view matchedName(const ListedColor& row) const;
+    std::string_view nearestName(const ListedColor& row) const {
+        return m_nearestNames[row.finding.value];
+    }
+
 private:
+    std::string_view pairNameOf(image::ColorValue tableColor) const;
+
     mapgen::ColorLookup m_lookup;
     mapgen::NearestColorFinder m_finder;
     std::uint32_t m_width;
     std::vector<std::string> m_before; // by place in the finder
     std::vector<std::string> m_after;
+    ColorListForm m_form;
+    std::vector<std::string> m_pairNames;    // by pair, in the listing's form; none without names
+    std::vector<std::string> m_nearestNames; // by place in the finder
 };
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "mapgen/nearest_color_finder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace clitest {
 namespace {
@@ -157,6 +158,49 @@ TEST_F(ColorsCommandTest, ALimitListsTheLargestColoursAndTheTableCountsTheRest) 
               "255,#FF0000,2,2,1,unmatched,26367,#FF6600,598,102.00\n");
     EXPECT_EQ(run({"colors", file, "--limit", "0", "--json"}).out, "[]\n");
     EXPECT_EQ(run({"colors", file, "--limit", "3"}).out, run({"colors", file}).out);
+}
+
+// Names from ListName.txt follow the item of a matched colour and of a nearest table colour; a
+// pair without a name shows none, and CSV and JSON gain name fields only when some pair has one.
+TEST_F(ColorsCommandTest, NamesOfThePairsAreShownInEveryForm) {
+    const std::string lists =
+        writeLists("lists", {"5", "6", "7", "8"}, {"255", "-3", "65280", std::to_string(Blue)});
+    testsupport::WriteAll(path("lists/ListName.txt"),
+                          lists::JoinLines({"Lava, \"hot\"", "Unused", "Gr\xC3\xA4s"}));
+    const image::ColorValue white = image::MakeColorValue(255, 255, 255);
+    const std::string file = writePicture("q.bmp", Picture(4, 1, {Red, Green, Blue, white}));
+
+    EXPECT_EQ(run({"colors", file, "--lists", lists}).out,
+              "   Color  RGB      Pixels  First x, y  Item\n"
+              "     255  #FF0000       1  1, 1        5 \"Lava, \"hot\"\"\n"
+              "   65280  #00FF00       1  2, 1        7 \"Gr\xC3\xA4s\"\n"
+              "16711680  #0000FF       1  3, 1        8\n"
+              "16777215  #FFFFFF       1  4, 1        unmatched, nearest 255 #FF0000 (item 5 "
+              "\"Lava, \"hot\"\") at 360.62\n");
+    EXPECT_EQ(run({"colors", file, "--lists", lists, "--csv"}).out,
+              "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance,name,"
+              "nearest_name\n"
+              "255,#FF0000,1,1,1,5,,,,,\"Lava, \"\"hot\"\"\",\n"
+              "65280,#00FF00,1,2,1,7,,,,,Gr\xC3\xA4s,\n"
+              "16711680,#0000FF,1,3,1,8,,,,,,\n"
+              "16777215,#FFFFFF,1,4,1,unmatched,255,#FF0000,5,360.62,,\"Lava, \"\"hot\"\"\"\n");
+    const nlohmann::json json =
+        nlohmann::json::parse(run({"colors", file, "--lists", lists, "--json"}).out);
+    EXPECT_EQ(json[0]["name"], "Lava, \"hot\"");
+    EXPECT_EQ(json[1]["name"], "Gr\xC3\xA4s");
+    EXPECT_TRUE(json[2]["name"].is_null());
+    EXPECT_TRUE(json[3]["name"].is_null());
+    EXPECT_EQ(json[3]["nearest"]["name"], "Lava, \"hot\"");
+
+    // Blank name lines name nothing: the listing is the one without a name list.
+    testsupport::WriteAll(path("lists/ListName.txt"), lists::JoinLines({"", "  "}));
+    const std::string plain =
+        writeLists("plain", {"5", "6", "7", "8"}, {"255", "-3", "65280", std::to_string(Blue)});
+    for (const char* form : {"--csv", "--json"}) {
+        EXPECT_EQ(run({"colors", file, "--lists", lists, form}).out,
+                  run({"colors", file, "--lists", plain, form}).out)
+            << form;
+    }
 }
 
 TEST_F(ColorsCommandTest, AnEmptyPictureHasNoColours) {
