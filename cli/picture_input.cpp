@@ -12,7 +12,7 @@ std::string PictureFile(const std::string& picture, const Environment& environme
 }
 
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
-    return image::LoadPictureFile(PictureFile(picture, environment));
+    return image::LoadPictureFile(PictureFile(picture, environment), image::Transparency::Keep);
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {
@@ -24,6 +24,10 @@ image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environmen
                 : "The picture \"" + util::FullPath(picture) + "\" has no pixels to convert");
     }
     return bitmap;
+}
+
+std::string PictureName(const std::string& picture) {
+    return picture == StandardInputPicture ? "standard input" : picture;
 }
 
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {

@@ -1,0 +1,68 @@
+#include "cli/transparent_pixels.h"
+
+#include "cli/error_output.h"
+#include "image/rgb_text.h"
+
+#include <map>
+
+namespace cli {
+
+namespace {
+
+// Colours named one by one; the rest are summed.
+constexpr std::size_t NamedColors = 3;
+
+} // namespace
+
+void AddTransparentOption(CLI::App& command, mapgen::TransparentMode& mode) {
+    const std::map<std::string, mapgen::TransparentMode> modes{
+        {"convert", mapgen::TransparentMode::Convert}, {"skip", mapgen::TransparentMode::Skip}};
+    command
+        .add_option("--transparent", mode,
+                    "What a fully transparent pixel (PNG alpha or transparency, BMP alpha mask) "
+                    "becomes: convert (the default) converts the colour stored under it, as "
+                    "any pixel; skip makes no tile for it")
+        ->type_name("convert|skip")
+        ->transform(CLI::CheckedTransformer(modes));
+}
+
+std::string TransparentPixelsFate(const mapgen::TransparentPixelCount& count,
+                                  mapgen::TransparentMode mode) {
+    if (mode == mapgen::TransparentMode::Skip) {
+        return "skipped, no tile";
+    }
+    std::string text = "converted as the colour stored under them";
+    const char* separator = ": ";
+    std::uint64_t others = 0;
+    for (std::size_t i = 0; i < count.tiles.size(); ++i) {
+        const mapgen::TransparentPixelCount::Tiles& tiles = count.tiles[i];
+        if (i >= NamedColors) {
+            others += tiles.pixels;
+            continue;
+        }
+        text += separator + std::to_string(tiles.pixels) + " as " + image::RgbText(tiles.color) +
+                " into tiles of item " + std::to_string(tiles.item);
+        separator = ", ";
+    }
+    if (others > 0) {
+        text += ", " + std::to_string(others) + " as " +
+                std::to_string(count.tiles.size() - NamedColors) + " other colours into tiles";
+    }
+    if (count.unmatched > 0) {
+        text += separator + std::to_string(count.unmatched) + " unmatched";
+    }
+    return text;
+}
+
+void WarnOfTransparentPixels(std::ostream& err, const std::string& picture,
+                             const mapgen::TransparentPixelCount& count) {
+    if (count.pixels == 0) {
+        return;
+    }
+    err << ProgramName << ": warning: " << picture << ": " << count.pixels
+        << " fully transparent pixels are "
+        << TransparentPixelsFate(count, mapgen::TransparentMode::Convert)
+        << "; --transparent skip makes no tile for them\n";
+}
+
+} // namespace cli
