@@ -57,8 +57,8 @@ int ColorsCommand::execute(const Context& context) {
     if (m_transparent == mapgen::TransparentMode::Convert) {
         WarnOfTransparentPixels(context.err, PictureName(m_picture), transparent);
     } else if (transparent.pixels > 0) {
-        context.err << ProgramName << ": " << PictureName(m_picture) << ": " << transparent.pixels
-                    << " fully transparent pixels are "
+        context.err << ProgramName << ": " << PictureName(m_picture)
+                    << ": fully transparent pixels: " << transparent.pixels << ", "
                     << TransparentPixelsFate(transparent, m_transparent)
                     << "; the list still counts them by their stored colour\n";
     }

@@ -91,7 +91,8 @@ int InfoCommand::execute(const Context& context) {
             m_json ? mapgen::ColorItemTable{} : LoadListTable(m_lists, context.environment).table;
         transparent = mapgen::CountTransparentPixels(pixels, table);
         transparentLine =
-            "Transparent:  " + std::to_string(transparent->pixels) + " pixels" +
+            "Transparent:  " + std::to_string(transparent->pixels) +
+            (transparent->pixels == 1 ? " pixel" : " pixels") +
             (transparent->pixels == 0
                  ? std::string()
                  : ", " + TransparentPixelsFate(*transparent, mapgen::TransparentMode::Convert) +

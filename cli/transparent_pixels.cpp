@@ -59,9 +59,8 @@ void WarnOfTransparentPixels(std::ostream& err, const std::string& picture,
     if (count.pixels == 0) {
         return;
     }
-    err << ProgramName << ": warning: " << picture << ": " << count.pixels
-        << " fully transparent pixels are "
-        << TransparentPixelsFate(count, mapgen::TransparentMode::Convert)
+    err << ProgramName << ": warning: " << picture << ": fully transparent pixels: " << count.pixels
+        << ", " << TransparentPixelsFate(count, mapgen::TransparentMode::Convert)
         << "; --transparent skip makes no tile for them\n";
 }
 
