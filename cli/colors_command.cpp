@@ -36,7 +36,7 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
                     "Also write the picture as a PNG with every matched pixel faded and every "
                     "unmatched one magenta")
         ->type_name("OUT.png");
-    AddTransparentOption(app(), m_transparent);
+    m_transparent.addTo(app());
 }
 
 int ColorsCommand::execute(const Context& context) {
@@ -49,17 +49,17 @@ int ColorsCommand::execute(const Context& context) {
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {
-        WriteUnmatchedMask(m_mask, picture, table, m_transparent, context.out);
+        WriteUnmatchedMask(m_mask, picture, table, m_transparent.mode(), context.out);
     }
     // The list shows the colours as stored, those of fully transparent pixels too.
     const mapgen::TransparentPixelCount transparent =
         mapgen::CountTransparentPixels(picture, table);
-    if (m_transparent == mapgen::TransparentMode::Convert) {
+    if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
         WarnOfTransparentPixels(context.err, PictureName(m_picture), transparent);
     } else if (transparent.pixels > 0) {
         context.err << ProgramName << ": " << PictureName(m_picture)
                     << ": fully transparent pixels: " << transparent.pixels << ", "
-                    << TransparentPixelsFate(transparent, m_transparent)
+                    << TransparentPixelsFate(transparent, m_transparent.mode())
                     << "; the list still counts them by their stored colour\n";
     }
 

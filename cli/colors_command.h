@@ -2,7 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
-#include "mapgen/transparent_mode.h"
+#include "cli/transparent_option.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,7 +27,7 @@ private:
     bool m_json = false;
     std::optional<std::size_t> m_limit;
     std::string m_mask;
-    mapgen::TransparentMode m_transparent = mapgen::TransparentMode::Convert;
+    TransparentOption m_transparent;
 };
 
 } // namespace cli

@@ -86,7 +86,7 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app().add_flag("-q,--quiet", m_quiet, "No progress bar");
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
-    AddTransparentOption(app(), m_transparent);
+    m_transparent.addTo(app());
     app().add_flag("--stats", m_stats,
                    "Tiles per item, unmatched and fully transparent pixels on standard error");
     app().callback([this] { checkBatch(); });
@@ -192,7 +192,7 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     }
     const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
     mapgen::TransparentPixelCount transparent;
-    if (m_transparent == mapgen::TransparentMode::Convert) {
+    if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
         transparent = mapgen::CountTransparentPixels(picture, table);
     }
 
@@ -208,11 +208,11 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
     const mapgen::TileCounts counts =
-        mapgen::CompletedMapDocument(picture, table, m_transparent)
+        mapgen::CompletedMapDocument(picture, table, m_transparent.mode())
             .write([&output](std::string_view piece) { output.write(piece); },
                    [&progress](int rows) { progress.update(rows); });
     if (mask) {
-        WriteUnmatchedMask(*mask, m_unmatched, picture, table, m_transparent);
+        WriteUnmatchedMask(*mask, m_unmatched, picture, table, m_transparent.mode());
     }
     output.commit();
     if (mask) {
@@ -220,13 +220,13 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     }
     progress.finish();
 
-    if (m_transparent == mapgen::TransparentMode::Skip) {
+    if (m_transparent.mode() == mapgen::TransparentMode::Skip) {
         transparent.pixels = counts.skipped;
     } else {
         WarnOfTransparentPixels(warnings, PictureName(pictureName), transparent);
     }
     if (m_stats) {
-        PrintStats(statsOut, counts, transparent, m_transparent);
+        PrintStats(statsOut, counts, transparent, m_transparent.mode());
     }
 }
 

@@ -3,8 +3,8 @@
 #include "cli/command.h"
 #include "cli/list_options.h"
 #include "cli/same_file.h"
+#include "cli/transparent_option.h"
 #include "mapgen/color_item_table.h"
-#include "mapgen/transparent_mode.h"
 
 #include <ostream>
 #include <string>
@@ -41,7 +41,7 @@ private:
     int m_jobs = DefaultJobs();
     ListOptions m_lists;
     std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
-    mapgen::TransparentMode m_transparent = mapgen::TransparentMode::Convert;
+    TransparentOption m_transparent;
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;

@@ -3,8 +3,6 @@
 #include "cli/error_output.h"
 #include "image/rgb_text.h"
 
-#include <map>
-
 namespace cli {
 
 namespace {
@@ -13,18 +11,6 @@ namespace {
 constexpr std::size_t NamedColors = 3;
 
 } // namespace
-
-void AddTransparentOption(CLI::App& command, mapgen::TransparentMode& mode) {
-    const std::map<std::string, mapgen::TransparentMode> modes{
-        {"convert", mapgen::TransparentMode::Convert}, {"skip", mapgen::TransparentMode::Skip}};
-    command
-        .add_option("--transparent", mode,
-                    "What a fully transparent pixel (PNG alpha or transparency, BMP alpha mask) "
-                    "becomes: convert (the default) converts the colour stored under it, as "
-                    "any pixel; skip makes no tile for it")
-        ->type_name("convert|skip")
-        ->transform(CLI::CheckedTransformer(modes));
-}
 
 std::string TransparentPixelsFate(const mapgen::TransparentPixelCount& count,
                                   mapgen::TransparentMode mode) {

@@ -3,15 +3,10 @@
 #include "mapgen/transparent_mode.h"
 #include "mapgen/transparent_pixel_count.h"
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 #include <string>
 
 namespace cli {
-
-// Adds --transparent convert|skip to `command`, setting `mode`.
-void AddTransparentOption(CLI::App& command, mapgen::TransparentMode& mode);
 
 // What became of the fully transparent pixels that `count` describes, in a run of `mode`: "skipped,
 // no tile", or "converted as the colour stored under them: 10 as #000000 into tiles of item 101,
