@@ -1,5 +1,6 @@
 #include "cli/picture_input.h"
 
+#include "cli/terminal_text.h"
 #include "image/picture_file.h"
 #include "util/file_io.h"
 
@@ -27,7 +28,7 @@ image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environmen
 }
 
 std::string PictureName(const std::string& picture) {
-    return picture == StandardInputPicture ? "standard input" : picture;
+    return picture == StandardInputPicture ? "standard input" : EscapeControlBytes(picture);
 }
 
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {

@@ -28,7 +28,7 @@ image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environmen
 
 using image::PictureHeader;
 
-// The name of `picture` in messages: "standard input" for "-".
+// The name of `picture` in messages: "standard input" for "-", its control bytes escaped.
 std::string PictureName(const std::string& picture);
 
 // The headers of the picture that `picture` names; throws as LoadPicture.
