@@ -2,10 +2,12 @@
 
 #include "cli/color_listing.h"
 #include "cli/color_tally.h"
+#include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/load_list_table.h"
 #include "cli/picture_input.h"
 #include "cli/same_file.h"
+#include "cli/transparent_pixels.h"
 #include "cli/unmatched_mask_file.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
@@ -35,6 +37,7 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
                     "Also write the picture as a PNG with every matched pixel faded and every "
                     "unmatched one magenta")
         ->type_name("OUT.png");
+    m_transparent.addTo(app());
 }
 
 int ColorsCommand::execute(const Context& context) {
@@ -48,7 +51,18 @@ int ColorsCommand::execute(const Context& context) {
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {
-        WriteUnmatchedMask(m_mask, picture, table, context.out);
+        WriteUnmatchedMask(m_mask, picture, table, m_transparent.mode(), context.out);
+    }
+    // The list shows the colours as stored, those of fully transparent pixels too.
+    const mapgen::TransparentPixelCount transparent =
+        mapgen::CountTransparentPixels(picture, table);
+    if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
+        WarnOfTransparentPixels(context.err, PictureName(m_picture), transparent);
+    } else if (transparent.pixels > 0) {
+        context.err << ProgramName << ": " << PictureName(m_picture)
+                    << ": fully transparent pixels: " << transparent.pixels << ", "
+                    << TransparentPixelsFate(transparent, m_transparent.mode())
+                    << "; the list still counts them by their stored colour\n";
     }
 
     ColorTally tally(picture);

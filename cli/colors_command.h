@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "cli/transparent_option.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,9 +10,10 @@
 
 namespace cli {
 
-// colors PICTURE [list options] [--csv | --json] [--limit N] [--mask OUT.png]: every distinct
-// colour of the picture (or the N with the most pixels) with its pixel count, first position and
-// item, or the nearest table colour when it has none.
+// colors PICTURE [list options] [--csv | --json] [--limit N] [--mask OUT.png]
+// [--transparent convert|skip]: every distinct colour of the picture (or the N with the most
+// pixels) with its pixel count, first position and item, or the nearest table colour when it has
+// none; what its fully transparent pixels become goes to standard error.
 class ColorsCommand : public Command {
 public:
     explicit ColorsCommand(CLI::App& parent);
@@ -25,6 +27,7 @@ private:
     bool m_json = false;
     std::optional<std::size_t> m_limit;
     std::string m_mask;
+    TransparentOption m_transparent;
 };
 
 } // namespace cli

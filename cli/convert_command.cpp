@@ -9,6 +9,7 @@
 #include "cli/picture_input.h"
 #include "cli/progress_bar.h"
 #include "cli/same_file.h"
+#include "cli/transparent_pixels.h"
 #include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
@@ -29,13 +30,18 @@ namespace cli {
 
 namespace {
 
-void PrintStats(std::ostream& err, const mapgen::TileCounts& counts) {
+void PrintStats(std::ostream& err, const mapgen::TileCounts& counts,
+                const mapgen::TransparentPixelCount& transparent, mapgen::TransparentMode mode) {
     err << "Tiles per item:\n";
     for (const auto& [item, tiles] : counts.tilesPerItem) {
         err << "  " << item << ": " << tiles << '\n';
     }
     err << "Tiles: " << counts.tiles << '\n';
     err << "Unmatched pixels: " << counts.unmatched() << '\n';
+    if (transparent.pixels > 0 || mode == mapgen::TransparentMode::Skip) {
+        err << "Fully transparent pixels: " << transparent.pixels << ", "
+            << TransparentPixelsFate(transparent, mode) << '\n';
+    }
 }
 
 // The document of `picture` in the batch's folder: its name with ".xml" for its extension.
@@ -81,7 +87,9 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app().add_flag("-q,--quiet", m_quiet, "No progress bar");
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
-    app().add_flag("--stats", m_stats, "Tiles per item and unmatched pixels on standard error");
+    m_transparent.addTo(app());
+    app().add_flag("--stats", m_stats,
+                   "Tiles per item, unmatched and fully transparent pixels on standard error");
     app().callback([this] { checkBatch(); });
 }
 
@@ -116,7 +124,8 @@ int ConvertCommand::execute(const Context& context) {
     const ListTable lists = LoadListTable(m_lists, context.environment);
     m_listFiles = {{lists.paths.items, "the item list"}, {lists.paths.colors, "the colour list"}};
     if (m_outputDir.empty()) {
-        convertOne(context, lists.table, m_pictures.front(), m_output, !m_quiet, context.err);
+        convertOne(context, lists.table, m_pictures.front(), m_output, !m_quiet, context.err,
+                   context.err);
         return ExitSuccess;
     }
     return convertBatch(context, lists.table);
@@ -138,11 +147,12 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
     const auto work = [&] {
         for (std::size_t i = next++; i < m_pictures.size(); i = next++) {
             const std::string& picture = m_pictures[i];
+            std::ostringstream warnings;
             std::ostringstream stats;
             std::string failure;
             try {
                 convertOne(context, table, picture, BatchOutput(m_outputDir, picture), false,
-                           stats);
+                           warnings, stats);
             } catch (const std::bad_alloc&) {
                 failure = picture + ": Out of memory";
             } catch (const PictureFailure& e) {
@@ -152,7 +162,8 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
             }
             const std::lock_guard lock(errLock);
             if (failure.empty()) {
-                context.err << (m_stats ? picture + ":\n" + stats.str() : std::string());
+                context.err << warnings.str()
+                            << (m_stats ? picture + ":\n" + stats.str() : std::string());
             } else {
                 PrintError(context.err, failure);
                 failed = true;
@@ -173,7 +184,8 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
 
 void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemTable& table,
                                 const std::string& pictureName, const std::string& outputName,
-                                bool showProgress, std::ostream& statsOut) const {
+                                bool showProgress, std::ostream& warnings,
+                                std::ostream& statsOut) const {
     std::vector<RunInput> inputs = m_listFiles;
     inputs.push_back({pictureName, "the picture"});
     RefuseOutputOverInputs(outputName, inputs);
@@ -182,6 +194,10 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
         RefuseSharedOutput({outputName, "document"}, {m_unmatched, "mask"});
     }
     const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
+    mapgen::TransparentPixelCount transparent;
+    if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
+        transparent = mapgen::CountTransparentPixels(picture, table);
+    }
 
     const util::Durability durability =
         m_sync ? util::Durability::Synced : util::Durability::Unsynced;
@@ -195,11 +211,11 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
     const mapgen::TileCounts counts =
-        mapgen::CompletedMapDocument(picture, table)
+        mapgen::CompletedMapDocument(picture, table, m_transparent.mode())
             .write([&output](std::string_view piece) { output.write(piece); },
                    [&progress](int rows) { progress.update(rows); });
     if (mask) {
-        WriteUnmatchedMask(*mask, m_unmatched, picture, table);
+        WriteUnmatchedMask(*mask, m_unmatched, picture, table, m_transparent.mode());
     }
     output.commit();
     if (mask) {
@@ -207,8 +223,13 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     }
     progress.finish();
 
+    if (m_transparent.mode() == mapgen::TransparentMode::Skip) {
+        transparent.pixels = counts.skipped;
+    } else {
+        WarnOfTransparentPixels(warnings, PictureName(pictureName), transparent);
+    }
     if (m_stats) {
-        PrintStats(statsOut, counts);
+        PrintStats(statsOut, counts, transparent, m_transparent.mode());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/list_options.h"
 #include "cli/same_file.h"
+#include "cli/transparent_option.h"
 #include "mapgen/color_item_table.h"
 
 #include <ostream>
@@ -11,12 +12,12 @@
 
 namespace cli {
 
-// convert PICTURE [-o MAP.xml] [--unmatched OUT.png] [list options] [--quiet] [--sync] [--stats]:
-// writes the map document that the window saves after a Start in a fresh window, as it is
-// scanned, so that only the picture and a small piece of text are ever held; --unmatched also
-// writes the picture's mask of unmatched pixels.
-// convert PICTURE... --output-dir DIR [-j N]: the same for each picture, into DIR, N at a time;
-// a picture that fails is reported with its name while the others go on.
+// convert PICTURE [-o MAP.xml] [--unmatched OUT.png] [list options] [--transparent convert|skip]
+// [--quiet] [--sync] [--stats]: writes the map document that the window saves after a Start in a
+// fresh window, as it is scanned, so that only the picture and a small piece of text are ever held;
+// --unmatched also writes the picture's mask of unmatched pixels. convert PICTURE... --output-dir
+// DIR [-j N]: the same for each picture, into DIR, N at a time; a picture that fails is reported
+// with its name while the others go on.
 class ConvertCommand : public Command {
 public:
     explicit ConvertCommand(CLI::App& parent);
@@ -31,7 +32,7 @@ private:
     int convertBatch(const Context& context, const mapgen::ColorItemTable& table);
     void convertOne(const Context& context, const mapgen::ColorItemTable& table,
                     const std::string& pictureName, const std::string& outputName,
-                    bool showProgress, std::ostream& statsOut) const;
+                    bool showProgress, std::ostream& warnings, std::ostream& statsOut) const;
 
     std::vector<std::string> m_pictures;
     std::string m_output = "-";
@@ -40,6 +41,7 @@ private:
     int m_jobs = DefaultJobs();
     ListOptions m_lists;
     std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
+    TransparentOption m_transparent;
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;

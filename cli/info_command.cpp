@@ -2,15 +2,36 @@
 
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
+#include "cli/load_list_table.h"
 #include "cli/picture_input.h"
+#include "cli/transparent_pixels.h"
 #include "util/file_io.h"
+
+#include <cstdio>
+#include <optional>
 
 namespace cli {
 
 namespace {
 
+// Whether the headers let pixels be fully transparent: an alpha channel or a transparency chunk
+// of a PNG, an alpha mask of a BMP.
+bool MayBeTransparent(const PictureHeader& picture) {
+    return (picture.png && picture.png->alpha) || (picture.bmp && picture.bmp->alphaMask != 0);
+}
+
+std::string HexMask(std::uint32_t mask) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", mask);
+    return text;
+}
+
 // The shape is documented with the command's --json option.
-void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& picture) {
+void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& picture,
+               const std::optional<mapgen::TransparentPixelCount>& transparent) {
+    // Null when not counted (on standard input).
+    const nlohmann::json transparentPixels =
+        transparent ? nlohmann::json(transparent->pixels) : nlohmann::json(nullptr);
     if (const auto& png = picture.png) {
         PrintJsonDocument(out, {{"file", name},
                                 {"format", "png"},
@@ -19,7 +40,8 @@ void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& 
                                 {"bits", png->bitDepth},
                                 {"colorType", png->colorType},
                                 {"alpha", png->alpha},
-                                {"interlaced", png->interlaced}});
+                                {"interlaced", png->interlaced},
+                                {"transparent", transparentPixels}});
         return;
     }
     const auto& header = picture.bmp;
@@ -34,6 +56,7 @@ void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& 
         document["compression"] = image::BmpCompressionName(header->compression);
         document["colors"] = header->colorTableEntries;
         document["rowOrder"] = header->topDown ? "top-down" : "bottom-up";
+        document["transparent"] = transparentPixels;
     }
     PrintJsonDocument(out, document);
 }
@@ -43,11 +66,12 @@ void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& 
 InfoCommand::InfoCommand(CLI::App& parent)
     : Command(parent, "info", "Show the header of a BMP or PNG picture as the program reads it") {
     addPictureArgument(m_picture);
+    m_lists.addTo(app());
     app().add_flag("--json", m_json,
                    "A JSON object: file, format (\"bmp\" or \"png\"), width, height; for a BMP "
                    "header (null for a 0-byte file, or kind and size) and, with a header, bits, "
-                   "compression, colors and rowOrder; for a PNG bits, colorType, alpha (present "
-                   "and ignored) and interlaced");
+                   "compression, colors, rowOrder and transparent; for a PNG bits, colorType, "
+                   "alpha (present), interlaced and transparent (the pixels of alpha 0)");
 }
 
 int InfoCommand::execute(const Context& context) {
@@ -55,8 +79,30 @@ int InfoCommand::execute(const Context& context) {
     std::ostream& out = context.out;
     const std::string name =
         m_picture == StandardInputPicture ? "standard input" : util::FullPath(m_picture);
+    // Only a picture that may hold transparent pixels is decoded, and the lists read for it;
+    // standard input, whose headers are already read, is not read again.
+    std::optional<mapgen::TransparentPixelCount> transparent;
+    std::string transparentLine;
+    if (MayBeTransparent(picture) && m_picture == StandardInputPicture) {
+        transparentLine = "Transparent:  not counted on standard input\n";
+    } else if (MayBeTransparent(picture)) {
+        const image::Bitmap pixels = LoadPicture(m_picture, context.environment);
+        const mapgen::ColorItemTable table =
+            m_json ? mapgen::ColorItemTable{} : LoadListTable(m_lists, context.environment).table;
+        transparent = mapgen::CountTransparentPixels(pixels, table);
+        transparentLine =
+            "Transparent:  " + std::to_string(transparent->pixels) +
+            (transparent->pixels == 1 ? " pixel" : " pixels") +
+            (transparent->pixels == 0
+                 ? std::string()
+                 : ", " + TransparentPixelsFate(*transparent, mapgen::TransparentMode::Convert) +
+                       "; convert --transparent skip makes no tile for them") +
+            '\n';
+    } else {
+        transparent.emplace();
+    }
     if (m_json) {
-        PrintJson(out, name, picture);
+        PrintJson(out, name, picture, transparent);
         return ExitSuccess;
     }
     if (const auto& png = picture.png) {
@@ -67,8 +113,11 @@ int InfoCommand::execute(const Context& context) {
             << "Bits:         " << png->bitDepth << " a sample\n"
             << "Colour type:  " << png->colorType << '\n'
             << "Alpha:        "
-            << (png->alpha ? "present, ignored: every pixel counts as opaque" : "none") << '\n'
-            << "Interlaced:   " << (png->interlaced ? "yes" : "no") << '\n';
+            << (png->alpha ? "present: a pixel of alpha 0 is fully transparent, others opaque"
+                           : "none")
+            << '\n'
+            << "Interlaced:   " << (png->interlaced ? "yes" : "no") << '\n'
+            << transparentLine;
         return ExitSuccess;
     }
     const std::optional<image::BmpInfo>& header = picture.bmp;
@@ -89,6 +138,9 @@ int InfoCommand::execute(const Context& context) {
         << "Compression:  " << image::BmpCompressionName(info.compression) << '\n'
         << "Colours:      " << info.colorTableEntries << '\n'
         << "Row order:    " << (info.topDown ? "top-down" : "bottom-up") << '\n';
+    if (info.alphaMask != 0) {
+        out << "Alpha mask:   " << HexMask(info.alphaMask) << '\n' << transparentLine;
+    }
     return ExitSuccess;
 }
 

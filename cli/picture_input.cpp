@@ -1,6 +1,7 @@
 #include "cli/picture_input.h"
 
 #include "cli/picture_failure.h"
+#include "cli/terminal_text.h"
 #include "image/bmp_error.h"
 #include "image/picture_file.h"
 #include "image/png_error.h"
@@ -27,7 +28,7 @@ template <typename Read> auto NamingFailures(const std::string& picture, Read re
 } // namespace
 
 std::string PictureName(const std::string& picture) {
-    return picture == StandardInputPicture ? std::string("standard input") : picture;
+    return picture == StandardInputPicture ? "standard input" : EscapeControlBytes(picture);
 }
 
 std::string PictureFile(const std::string& picture, const Environment& environment) {
@@ -35,8 +36,9 @@ std::string PictureFile(const std::string& picture, const Environment& environme
 }
 
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment) {
-    return NamingFailures(
-        picture, [&] { return image::LoadPictureFile(PictureFile(picture, environment)); });
+    return NamingFailures(picture, [&] {
+        return image::LoadPictureFile(PictureFile(picture, environment), image::Transparency::Keep);
+    });
 }
 
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment) {

@@ -17,11 +17,9 @@ inline constexpr std::string_view StandardInputPicture = "-";
 // input.
 std::string PictureFile(const std::string& picture, const Environment& environment);
 
-// How messages name the picture argument `picture`: as given, or "standard input" for "-".
-std::string PictureName(const std::string& picture);
-
 // The picture in the BMP or PNG file that `picture` names, told apart by the PNG signature, as
-// the window loads a BMP. Throws the loaders' failures, a bad picture as PictureFailure.
+// the window loads a BMP, its fully transparent pixels marked (see image::Bitmap). Throws the
+// loaders' failures, a bad picture as PictureFailure.
 image::Bitmap LoadPicture(const std::string& picture, const Environment& environment);
 
 // As LoadPicture, and std::runtime_error "The picture "<full path>" has no pixels to convert"
@@ -29,6 +27,9 @@ image::Bitmap LoadPicture(const std::string& picture, const Environment& environ
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment);
 
 using image::PictureHeader;
+
+// The name of `picture` in messages: "standard input" for "-", its control bytes escaped.
+std::string PictureName(const std::string& picture);
 
 // The headers of the picture that `picture` names; throws as LoadPicture.
 PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment);

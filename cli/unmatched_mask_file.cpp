@@ -21,17 +21,18 @@ void RefuseEmptyPicture(const std::string& path, const image::Bitmap& picture) {
 } // namespace
 
 void WriteUnmatchedMask(const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table, std::ostream& standardOutput) {
+                        const mapgen::ColorItemTable& table, mapgen::TransparentMode transparent,
+                        std::ostream& standardOutput) {
     RefuseEmptyPicture(path, picture);
     OutputTarget output(path, standardOutput);
-    WriteUnmatchedMask(output, path, picture, table);
+    WriteUnmatchedMask(output, path, picture, table, transparent);
     output.commit();
 }
 
 void WriteUnmatchedMask(OutputTarget& output, const std::string& path, const image::Bitmap& picture,
-                        const mapgen::ColorItemTable& table) {
+                        const mapgen::ColorItemTable& table, mapgen::TransparentMode transparent) {
     RefuseEmptyPicture(path, picture);
-    output.write(image::EncodePng(mapgen::UnmatchedMask(picture, table)));
+    output.write(image::EncodePng(mapgen::UnmatchedMask(picture, table, transparent)));
 }
 
 } // namespace cli

@@ -36,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
+        // Keeping transparency changes top bytes only, to 0 or 0xFF.
+        const image::Bitmap kept = image::DecodeBmp(bytes, image::Transparency::Keep);
+        const std::uint32_t* keptBits = kept.constBits();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t top = keptBits[i] >> 24;
+            if ((top != 0 && top != 0xFF) || (keptBits[i] & 0xFFFFFFu) != (bits[i] & 0xFFFFFFu)) {
+                std::abort();
+            }
+        }
     } catch (const std::runtime_error&) {
     }
     return 0;

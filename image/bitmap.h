@@ -11,11 +11,15 @@ namespace image {
 
 // A picture of 32-bit pixels, each stored as the little-endian word R | G << 8 | B << 16 |
 // 0xFF << 24 (bytes R, G, B, X in memory), so a pixel's ColorValue is its low 24 bits and the
-// pixels can be shown as RGBX8888 without conversion. Copies share their pixels until one of them
-// is changed. Reading outside the picture gives 0; writing outside it does nothing.
+// pixels can be shown as RGBX8888 without conversion. A fully transparent pixel of the file keeps
+// the colour stored under it and a top byte of 0 instead of 0xFF. Copies share their pixels until
+// one of them is changed. Reading outside the picture gives 0; writing outside it does nothing.
 class Bitmap {
 public:
     static constexpr std::uint32_t OpaqueBits = 0xFF000000u;
+
+    // Whether a stored word is a fully transparent pixel.
+    static constexpr bool IsTransparent(std::uint32_t word) { return word < (1u << 24); }
     // The most memory a decoded picture may take; decoders refuse larger ones before allocating.
     static constexpr std::uint64_t MaxPixelBytes = std::uint64_t{1} << 30;
 
@@ -33,7 +37,8 @@ public:
     // A width x height picture of colour `fill`, black by default. Throws std::bad_alloc when
     // memory runs out.
     Bitmap(int width, int height, ColorValue fill = 0);
-    // A width x height picture that takes `pixels`: width * height words, each with OpaqueBits.
+    // A width x height picture that takes `pixels`: width * height words, each with OpaqueBits or,
+    // for a fully transparent pixel, a top byte of 0.
     Bitmap(int width, int height, Pixels pixels);
 
     int width() const { return m_width; }
@@ -46,13 +51,15 @@ public:
         }
         return static_cast<ColorValue>(row(y)[x] & 0xFFFFFFu);
     }
+    // Sets an opaque pixel.
     void setPixel(int x, int y, ColorValue color);
 
     // Row y, width() words; y must lie inside the picture.
     const std::uint32_t* row(int y) const {
         return m_pixels->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
     }
-    // Row y for writing; unshares the pixels first. Words written must keep OpaqueBits set.
+    // Row y for writing; unshares the pixels first. Words written must have a top byte of 0xFF
+    // (OpaqueBits) or 0 (fully transparent).
     std::uint32_t* mutableRow(int y);
 
     const std::uint32_t* constBits() const { return m_pixels ? m_pixels->data() : nullptr; }

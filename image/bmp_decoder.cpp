@@ -124,27 +124,41 @@ template <int Bytes> std::uint32_t LoadPixel(const std::uint8_t* bytes) {
     }
 }
 
+// The top byte of a pixel's word: opaque, or 0 where the alpha mask is given and the pixel's alpha
+// is 0.
+template <bool Alpha> std::uint32_t TopBits(std::uint32_t pixel, std::uint32_t alphaMask) {
+    if constexpr (Alpha) {
+        return (pixel & alphaMask) != 0 ? Opaque : 0;
+    } else {
+        return Opaque;
+    }
+}
+
 // Pixels of `Bytes` bytes whose channels the masks pick out and scale to eight bits.
-template <int Bytes> void DecodeMasked(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
+template <int Bytes, bool Alpha>
+void DecodeMasked(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
+    const std::uint32_t alphaMask = info.alphaMask;
     ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadPixel<Bytes>(source + Bytes * x);
             row[x] = red.value(pixel) | (green.value(pixel) << 8) |
-                     (static_cast<std::uint32_t>(blue.value(pixel)) << 16) | Opaque;
+                     (static_cast<std::uint32_t>(blue.value(pixel)) << 16) |
+                     TopBits<Alpha>(pixel, alphaMask);
         }
     });
 }
 
+template <bool Alpha>
 void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
     if (red.bits() != 8 || green.bits() != 8 || blue.bits() != 8) {
-        DecodeMasked<4>(band, info, bitmap);
+        DecodeMasked<4, Alpha>(band, info, bitmap);
         return;
     }
     // Byte-wide channels need no scaling, only moving.
@@ -152,13 +166,35 @@ void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap)
     const int redShift = red.shift();
     const int greenShift = green.shift();
     const int blueShift = blue.shift();
+    const std::uint32_t alphaMask = info.alphaMask;
     ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
             row[x] = ((pixel >> redShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
-                     (((pixel >> blueShift) & 0xFF) << 16) | Opaque;
+                     (((pixel >> blueShift) & 0xFF) << 16) | TopBits<Alpha>(pixel, alphaMask);
         }
     });
+}
+
+// A picture whose alpha channel is 0 everywhere was written by a program that leaves the channel
+// unset and is meant to be opaque.
+void OpaqueWhenNoPixelIs(Bitmap& bitmap) {
+    const std::uint32_t* bits = bitmap.constBits();
+    const std::size_t count =
+        static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
+    std::uint32_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        any |= bits[i];
+    }
+    if ((any & Opaque) != 0) {
+        return;
+    }
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::uint32_t* row = bitmap.mutableRow(y);
+        for (int x = 0; x < bitmap.width(); ++x) {
+            row[x] |= Opaque;
+        }
+    }
 }
 
 // Decoders write the 0 of a palette index past the colour table as it is; one look at the
@@ -178,15 +214,18 @@ void CheckEveryPixelNamesAColor(const Bitmap& bitmap) {
 
 void DecodeRows(const RowBand& band, const BmpInfo& info, const BmpPalette& palette,
                 Bitmap& bitmap) {
+    const bool alpha = info.alphaMask != 0;
     switch (info.bitsPerPixel) {
     case 16:
-        DecodeMasked<2>(band, info, bitmap);
+        alpha ? DecodeMasked<2, true>(band, info, bitmap)
+              : DecodeMasked<2, false>(band, info, bitmap);
         break;
     case 24:
         DecodeBgr(band, info, bitmap);
         break;
     case 32:
-        DecodeBitfields32(band, info, bitmap);
+        alpha ? DecodeBitfields32<true>(band, info, bitmap)
+              : DecodeBitfields32<false>(band, info, bitmap);
         break;
     default:
         DecodeIndexed(band, info, palette, bitmap);
@@ -216,8 +255,11 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
     return bitmap;
 }
 
-Bitmap Decode(BmpSource& source) {
-    const BmpInfo info = ReadBmpHead(source);
+Bitmap Decode(BmpSource& source, Transparency transparency) {
+    BmpInfo info = ReadBmpHead(source);
+    if (transparency == Transparency::Ignore) {
+        info.alphaMask = 0;
+    }
     const BmpPalette palette = ReadBmpPalette(source, info);
     if (Bitmap::ExceedsPixelLimit(info.width, info.height)) {
         throw BmpError(BmpError::Kind::OutOfMemory);
@@ -229,25 +271,28 @@ Bitmap Decode(BmpSource& source) {
     if (info.bitsPerPixel <= 8 && info.colorTableEntries < (1 << info.bitsPerPixel)) {
         CheckEveryPixelNamesAColor(bitmap);
     }
+    if (info.alphaMask != 0) {
+        OpaqueWhenNoPixelIs(bitmap);
+    }
     return bitmap;
 }
 
 } // namespace
 
-Bitmap DecodeBmp(BmpSource& source) {
+Bitmap DecodeBmp(BmpSource& source, Transparency transparency) {
     if (source.size() == 0) {
         return {};
     }
     try {
-        return Decode(source);
+        return Decode(source, transparency);
     } catch (const std::bad_alloc&) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }
 }
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> bytes) {
+Bitmap DecodeBmp(std::span<const std::uint8_t> bytes, Transparency transparency) {
     MemoryBmpSource source(bytes);
-    return DecodeBmp(source);
+    return DecodeBmp(source, transparency);
 }
 
 } // namespace image

@@ -32,9 +32,11 @@ template <typename Use> auto WithBmpFile(const std::string& path, bool withPixel
 
 } // namespace
 
-Bitmap LoadBmpFile(const std::string& path) {
+Bitmap LoadBmpFile(const std::string& path, Transparency transparency) {
     try {
-        return WithBmpFile(path, true, [](BmpSource& source) { return DecodeBmp(source); });
+        return WithBmpFile(path, true, [transparency](BmpSource& source) {
+            return DecodeBmp(source, transparency);
+        });
     } catch (const std::bad_alloc&) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }

@@ -16,6 +16,8 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
 // Headers at least this long hold the three colour masks themselves (from byte 40 on).
 constexpr std::uint32_t HeaderWithMasksSize = 52;
+// Headers at least this long also hold an alpha mask (from byte 52 on).
+constexpr std::uint32_t HeaderWithAlphaMaskSize = 56;
 // A side longer than this could not fit into the memory allowed for a picture, whatever the other.
 constexpr std::int64_t MaxSide = std::int64_t{1} << 28;
 
@@ -111,6 +113,17 @@ void CheckMasks(const BmpInfo& info) {
     }
 }
 
+// The alpha mask when it is one that pixels can be read with, else 0: files from before alpha
+// masks were read keep loading as they did.
+std::uint32_t UsableAlphaMask(const BmpInfo& info, std::uint32_t mask) {
+    const std::uint32_t colors = info.redMask | info.greenMask | info.blueMask;
+    if (!ChannelMask::isContiguous(mask) || (mask & colors) != 0 ||
+        (info.bitsPerPixel == 16 && (mask >> 16) != 0)) {
+        return 0;
+    }
+    return mask;
+}
+
 void SetFixedMasks(BmpInfo& info) {
     if (info.bitsPerPixel == 16) {
         info.redMask = 0x7C00;
@@ -147,7 +160,7 @@ BmpInfo ReadInfo(util::ByteReader& head, std::uint64_t fileSize) {
     }
     std::uint64_t headerEnd = FileHeaderSize + std::uint64_t{info.headerSize};
     Need(headerEnd, fileSize);
-    util::ByteReader header(head.readBytes(std::min(info.headerSize, HeaderWithMasksSize) - 4));
+    util::ByteReader header(head.readBytes(std::min(info.headerSize, HeaderWithAlphaMaskSize) - 4));
 
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -193,6 +206,9 @@ BmpInfo ReadInfo(util::ByteReader& head, std::uint64_t fileSize) {
         info.greenMask = masks->readU32();
         info.blueMask = masks->readU32();
         CheckMasks(info);
+        if (info.headerSize >= HeaderWithAlphaMaskSize) {
+            info.alphaMask = UsableAlphaMask(info, header.readU32());
+        }
     } else {
         SetFixedMasks(info);
     }

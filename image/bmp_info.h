@@ -34,6 +34,9 @@ struct BmpInfo {
     std::uint32_t redMask = 0;
     std::uint32_t greenMask = 0;
     std::uint32_t blueMask = 0;
+    // The alpha channel of bit-field pixels, from a header long enough to hold it; 0 for none, or
+    // for a mask that is not one run of bits apart from the colour channels, which is ignored.
+    std::uint32_t alphaMask = 0;
     std::uint32_t pixelOffset = 0; // from the file header
 
     // Bytes of one stored row of uncompressed pixels, padding included.

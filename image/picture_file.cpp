@@ -32,13 +32,13 @@ auto WithPicture(const std::string& file, Png png, BmpFile bmpFile, BmpBytes bmp
 
 } // namespace
 
-Bitmap LoadPictureFile(const std::string& path) {
+Bitmap LoadPictureFile(const std::string& path, Transparency transparency) {
     return WithPicture(
-        path, [](ByteStream& stream) { return DecodePng(stream); },
-        [](const std::string& file) { return LoadBmpFile(file); },
-        [](ByteStream& stream) {
+        path, [transparency](ByteStream& stream) { return DecodePng(stream, transparency); },
+        [transparency](const std::string& file) { return LoadBmpFile(file, transparency); },
+        [transparency](ByteStream& stream) {
             try {
-                return DecodeBmp(ReadBmpBytes(stream, true));
+                return DecodeBmp(ReadBmpBytes(stream, true), transparency);
             } catch (const std::bad_alloc&) {
                 throw BmpError(BmpError::Kind::OutOfMemory);
             }

@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "image/bmp_info.h"
 #include "image/png_file.h"
+#include "image/transparency.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace image {
 // Throws the loaders' failures: std::runtime_error "Cannot open file "<full path>". <reason>"
 // when the file cannot be read, BmpError for a bad BMP (any file that is no PNG), the PNG
 // reader's failures for a bad PNG.
-Bitmap LoadPictureFile(const std::string& path);
+Bitmap LoadPictureFile(const std::string& path, Transparency transparency = Transparency::Ignore);
 
 // The headers of a picture file: those of a BMP or of a PNG, neither for a 0-byte file.
 struct PictureHeader {

@@ -113,7 +113,7 @@ public:
                 header.interlace_method != 0};
     }
 
-    Bitmap decode() {
+    Bitmap decode(Transparency transparency) {
         const PngInfo header = info();
         if (header.bitDepth == 16) {
             throw PngError(PngError::Kind::Unsupported,
@@ -128,9 +128,11 @@ public:
                                                             std::to_string(MaxPngWidth) +
                                                             " pixels are not supported");
         }
-        // No gamma flag: samples stay exact. RGBA8 words are Bitmap words once made opaque.
+        // No gamma flag: samples stay exact. RGBA8 words are Bitmap words once made opaque, but
+        // for those of alpha 0 when transparency is kept.
+        const bool keep = transparency == Transparency::Keep;
         check(spng_decode_image(m_context.get(), nullptr, 0, SPNG_FMT_RGBA8,
-                                SPNG_DECODE_PROGRESSIVE));
+                                SPNG_DECODE_PROGRESSIVE | (keep ? SPNG_DECODE_TRNS : 0)));
         const std::size_t width = static_cast<std::size_t>(header.width);
         GrowingPixels made(width * static_cast<std::size_t>(header.height), width);
         for (int result = 0; result != SPNG_EOI;) {
@@ -145,8 +147,14 @@ public:
             if (result != SPNG_EOI) {
                 check(result);
             }
-            for (std::size_t i = 0; i < count; ++i) {
-                words[i] |= Bitmap::OpaqueBits;
+            if (keep) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    words[i] |= Bitmap::IsTransparent(words[i]) ? 0 : Bitmap::OpaqueBits;
+                }
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    words[i] |= Bitmap::OpaqueBits;
+                }
             }
         }
         // The chunks after the pixels up to IEND, and their CRCs. The library takes a file that
@@ -241,13 +249,14 @@ bool IsPng(std::span<const std::uint8_t> bytes) {
            std::memcmp(bytes.data(), Signature, sizeof Signature) == 0;
 }
 
-Bitmap DecodePng(ByteStream& stream) {
-    return WithReader(stream, [](PngReader& reader) { return reader.decode(); });
+Bitmap DecodePng(ByteStream& stream, Transparency transparency) {
+    return WithReader(stream,
+                      [transparency](PngReader& reader) { return reader.decode(transparency); });
 }
 
-Bitmap DecodePng(std::span<const std::uint8_t> bytes) {
+Bitmap DecodePng(std::span<const std::uint8_t> bytes, Transparency transparency) {
     MemoryByteStream stream(bytes);
-    return DecodePng(stream);
+    return DecodePng(stream, transparency);
 }
 
 PngInfo ReadPngInfo(ByteStream& stream) {

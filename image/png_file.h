@@ -2,6 +2,7 @@
 
 #include "image/bitmap.h"
 #include "image/byte_stream.h"
+#include "image/transparency.h"
 
 #include <cstdint>
 #include <span>
@@ -16,7 +17,7 @@ struct PngInfo {
     int height = 0;
     int bitDepth = 0;
     std::string_view colorType; // "grey", "RGB", "palette", "grey and alpha", "RGBA"
-    bool alpha = false;         // an alpha channel or a transparency chunk, which decoding ignores
+    bool alpha = false;         // an alpha channel or a transparency chunk
     bool interlaced = false;
 };
 
@@ -28,13 +29,16 @@ inline constexpr int MaxPngWidth = 1 << 20;
 bool IsPng(std::span<const std::uint8_t> bytes);
 
 // Decodes a PNG read from `stream` into a picture, the samples taken exactly as stored: no gamma
-// or colour-profile conversion, alpha and transparency ignored, palette entries and 1-, 2- and
-// 4-bit greys widened as the format says. Every chunk's CRC and the Adler-32 of the pixel data
-// are checked, up to the closing IEND chunk. Pixel memory grows with the rows the file gives.
-// Throws PngError for a PNG that is damaged, cut short, too large, 16 bits a sample (refused so
-// that no colour is rounded) or wider than MaxPngWidth; the stream's own failures pass through.
-Bitmap DecodePng(ByteStream& stream);
-Bitmap DecodePng(std::span<const std::uint8_t> bytes);
+// or colour-profile conversion, palette entries and 1-, 2- and 4-bit greys widened as the format
+// says. Alpha and transparency chunks are ignored, or with Transparency::Keep a pixel of alpha 0
+// is marked fully transparent (any other alpha is opaque). Every chunk's CRC and the Adler-32 of
+// the pixel data are checked, up to the closing IEND chunk. Pixel memory grows with the rows the
+// file gives. Throws PngError for a PNG that is damaged, cut short, too large, 16 bits a sample
+// (refused so that no colour is rounded) or wider than MaxPngWidth; the stream's own failures pass
+// through.
+Bitmap DecodePng(ByteStream& stream, Transparency transparency = Transparency::Ignore);
+Bitmap DecodePng(std::span<const std::uint8_t> bytes,
+                 Transparency transparency = Transparency::Ignore);
 
 // The header of a PNG, after checking the chunks before its pixel data; throws as DecodePng.
 PngInfo ReadPngInfo(ByteStream& stream);

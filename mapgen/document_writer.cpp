@@ -45,6 +45,7 @@ void DocumentWriter::finishTiles() {
     const TileCounts met = m_tiles->counts();
     m_counts.pixels += met.pixels;
     m_counts.tiles += met.tiles;
+    m_counts.skipped += met.skipped;
     for (const auto& [item, tiles] : met.tilesPerItem) {
         m_counts.tilesPerItem[item] += tiles;
     }

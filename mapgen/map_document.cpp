@@ -135,8 +135,9 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
     return writer.counts();
 }
 
-MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table) {
-    return CompletedMapDocument(std::make_shared<TileSegment>(picture, table));
+MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
+                                 TransparentMode transparent) {
+    return CompletedMapDocument(std::make_shared<TileSegment>(picture, table, transparent));
 }
 
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {

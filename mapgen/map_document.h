@@ -4,6 +4,7 @@
 #include "mapgen/color_item_table.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_segment.h"
+#include "mapgen/transparent_mode.h"
 #include "util/line_source.h"
 #include "util/line_store.h"
 
@@ -90,7 +91,8 @@ private:
 
 // The document of a completed run over `picture` with `table`, made the way the Start command makes
 // it: the header, the tile lines and the footer.
-MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table);
+MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
+                                 TransparentMode transparent = TransparentMode::Convert);
 // As above, around the tile lines of a run that has already scanned (or will scan) its picture.
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
 

@@ -34,8 +34,9 @@ constexpr std::size_t LineRoom = LineStartLength + MaxNumberLength + YPartSize +
 
 } // namespace
 
-TileScanner::TileScanner(const ColorItemTable& table)
-    : m_lookup(table), m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
+TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent)
+    : m_lookup(table), m_transparent(transparent),
+      m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
       // Left unset, as lines are formatted over it.
       m_buffer(new char[BufferSize]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
@@ -64,18 +65,26 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
                                 std::to_string(endRow) + " lie outside a picture of " +
                                 std::to_string(bitmap.height()) + " rows");
     }
-    const int width = bitmap.width();
     m_pixelCount +=
-        static_cast<std::uint64_t>(endRow - firstRow) * static_cast<std::uint64_t>(width);
-    if (m_lineEnds.empty()) {
-        return;
+        static_cast<std::uint64_t>(endRow - firstRow) * static_cast<std::uint64_t>(bitmap.width());
+    if (m_transparent == TransparentMode::Skip) {
+        scanCheckedRows<true>(bitmap, firstRow, endRow, sink);
+    } else if (!m_lineEnds.empty()) {
+        scanCheckedRows<false>(bitmap, firstRow, endRow, sink);
     }
+}
+
+template <bool SkipTransparent>
+void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                                  const TextSink& sink) {
+    const int width = bitmap.width();
 
     char* const begin = m_buffer.get();
     char* const flushAfter = begin + (BufferSize - LineRoom);
     char* w = begin;
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
+    std::uint64_t skipped = 0;
     for (int y = firstRow; y < endRow; ++y) {
         std::array<char, YPartSize> yPart = Padded<YPartSize>(TileLineY);
         const auto yLength = static_cast<std::size_t>(
@@ -86,6 +95,12 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
 
         const std::uint32_t* pixels = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
+            if constexpr (SkipTransparent) {
+                if (image::Bitmap::IsTransparent(pixels[x])) {
+                    ++skipped;
+                    continue;
+                }
+            }
             const int entry = m_lookup.entryOfPixel(pixels[x], last);
             if (entry < 0) {
                 continue;
@@ -112,6 +127,7 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
     }
     m_lastColor = last;
     m_tileCount += tiles;
+    m_skippedCount += skipped;
 }
 
 std::map<std::int32_t, std::uint64_t> TileScanner::tilesPerItem() const {

@@ -4,6 +4,7 @@
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/transparent_mode.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,12 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
-    explicit TileScanner(const ColorItemTable& table);
+    explicit TileScanner(const ColorItemTable& table,
+                         TransparentMode transparent = TransparentMode::Convert);
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
-    // whose colour is in the table, each followed by CR LF. Throws std::out_of_range unless
+    // whose colour is in the table, but for fully transparent pixels when they are skipped, each
+    // followed by CR LF. Throws std::out_of_range unless
     // 0 <= firstRow <= endRow <= bitmap.height().
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, std::string& out);
     // As above, handing the text to `sink` in pieces of up to 64 KiB instead.
@@ -33,10 +36,13 @@ public:
 
     std::uint64_t pixelCount() const { return m_pixelCount; }
     std::uint64_t tileCount() const { return m_tileCount; }
-    std::uint64_t unmatchedCount() const { return m_pixelCount - m_tileCount; }
+    std::uint64_t unmatchedCount() const { return m_pixelCount - m_tileCount - m_skippedCount; }
+    std::uint64_t skippedCount() const { return m_skippedCount; }
     // Tiles per item number, for every item that some colour in the table yields, 0 included.
     std::map<std::int32_t, std::uint64_t> tilesPerItem() const;
-    TileCounts counts() const { return {m_pixelCount, m_tileCount, tilesPerItem()}; }
+    TileCounts counts() const {
+        return {m_pixelCount, m_tileCount, tilesPerItem(), m_skippedCount};
+    }
 
 private:
     // The end of a tile line, from the z attribute on; fixed for an entry of the lookup.
@@ -45,7 +51,14 @@ private:
         std::uint32_t length;
     };
 
+    // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
+    // that the usual scan pays nothing for it.
+    template <bool SkipTransparent>
+    void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                         const TextSink& sink);
+
     ColorLookup m_lookup;
+    TransparentMode m_transparent;
     std::vector<LineEnd> m_lineEnds;
     std::vector<std::uint64_t> m_entryTiles;
     // Lines are formatted here and handed out in large pieces.
@@ -54,6 +67,7 @@ private:
     LastColor m_lastColor;
     std::uint64_t m_pixelCount = 0;
     std::uint64_t m_tileCount = 0;
+    std::uint64_t m_skippedCount = 0;
 };
 
 } // namespace mapgen

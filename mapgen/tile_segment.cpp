@@ -20,8 +20,10 @@ std::size_t PositionDigits(int size) {
 
 } // namespace
 
-TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table)
-    : m_picture(std::move(picture)), m_table(table), m_lookup(m_table) {
+TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
+                         TransparentMode transparent)
+    : m_picture(std::move(picture)), m_table(table), m_lookup(m_table), m_transparent(transparent),
+      m_skipTransparent(transparent == TransparentMode::Skip) {
     std::size_t longestItem = 0;
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         char text[16];
@@ -52,7 +54,7 @@ void TileSegment::indexRow() const {
             ++columnDigits;
             nextLonger = nextLonger > UINT32_MAX / 10 ? UINT32_MAX : nextLonger * 10;
         }
-        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        const int entry = entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             ++tiles;
             bytes += columnDigits + m_itemTexts[static_cast<std::size_t>(entry)].size();
@@ -97,7 +99,7 @@ const TileSegment::DecodedRow& TileSegment::decodedRun(int y, Before&& before) c
     std::uint64_t runStart = 0;
     LastColor last = m_lookup.walkStart();
     for (int x = 0; x < width && !oneRun; ++x) {
-        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        const int entry = entryOfPixel(pixels[x], last);
         if (entry < 0) {
             continue;
         }
@@ -121,7 +123,7 @@ const TileSegment::DecodedRow& TileSegment::decodedRun(int y, Before&& before) c
     last = m_lookup.walkStart();
     start = runStart;
     for (int x = runX; x < width && m_row.columns.size() < DecodedTiles; ++x) {
-        const int entry = m_lookup.entryOfPixel(pixels[x], last);
+        const int entry = entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             const auto column = static_cast<std::uint32_t>(x);
             m_row.columns.push_back(column);
@@ -201,7 +203,8 @@ TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) con
 }
 
 TileSegment::BandWriter::BandWriter(const TileSegment& tiles)
-    : m_tiles(tiles), m_scanner(tiles.m_table), m_bandRows(BandRows(tiles.m_picture.width())) {}
+    : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent),
+      m_bandRows(BandRows(tiles.m_picture.width())) {}
 
 bool TileSegment::BandWriter::writeBand(const Sink& sink) {
     const int height = m_tiles.m_picture.height();

@@ -5,6 +5,7 @@
 #include "mapgen/color_lookup.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_scanner.h"
+#include "mapgen/transparent_mode.h"
 #include "util/line_source.h"
 
 #include <cstdint>
@@ -15,9 +16,10 @@
 namespace mapgen {
 
 // The tile lines of one run, made on demand: one line for every pixel of the picture whose colour
-// is in the table, in scan order. It keeps a snapshot of the picture (sharing its pixels), the
-// table as it was for the run, and an index of how many tiles and bytes come before each row, so
-// that line i is found by a search over rows and a walk of one row.
+// is in the table (fully transparent pixels left out when they are skipped), in scan order. It
+// keeps a snapshot of the picture (sharing its pixels), the table as it was for the run, and an
+// index of how many tiles and bytes come before each row, so that line i is found by a search over
+// rows and a walk of one row.
 //
 // The index is built row by row by the run's scan (indexNextRow), or whole on the first question
 // that needs it; writing the lines out needs none.
@@ -26,7 +28,8 @@ public:
     // Told the number of rows written so far.
     using RowProgress = std::function<void(int rowsDone)>;
 
-    TileSegment(image::Bitmap picture, const ColorItemTable& table);
+    TileSegment(image::Bitmap picture, const ColorItemTable& table,
+                TransparentMode transparent = TransparentMode::Convert);
 
     const image::Bitmap& picture() const { return m_picture; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
@@ -94,10 +97,19 @@ private:
     // the target: a predicate of (tile in the row, its line's start in the row).
     template <typename Before> const DecodedRow& decodedRun(int y, Before&& before) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
+    // The lookup entry of a pixel, -1 for none, as the run's mode makes it.
+    int entryOfPixel(std::uint32_t pixel, LastColor& last) const {
+        if (m_skipTransparent && image::Bitmap::IsTransparent(pixel)) {
+            return -1;
+        }
+        return m_lookup.entryOfPixel(pixel, last);
+    }
 
     image::Bitmap m_picture;
     ColorItemTable m_table;
     ColorLookup m_lookup;
+    TransparentMode m_transparent;
+    bool m_skipTransparent;
     std::vector<std::string> m_itemTexts; // by lookup entry
     std::size_t m_longestLine = 0;
 

@@ -28,7 +28,8 @@ void MaskRow(std::span<std::uint32_t> pixels, const ColorLookup& lookup) {
     }
 }
 
-image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table) {
+image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table,
+                            TransparentMode transparent) {
     const ColorLookup lookup(table);
     image::Bitmap mask(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
@@ -36,6 +37,13 @@ image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& 
         const std::span out(mask.mutableRow(y), in.size());
         std::copy(in.begin(), in.end(), out.begin());
         MaskRow(out, lookup);
+        if (transparent == TransparentMode::Skip) {
+            for (std::size_t x = 0; x < in.size(); ++x) {
+                if (image::Bitmap::IsTransparent(in[x])) {
+                    out[x] = 0xFFFFFFu | image::Bitmap::OpaqueBits;
+                }
+            }
+        }
     }
     return mask;
 }

@@ -2,6 +2,7 @@
 
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/transparent_mode.h"
 
 #include <cstdint>
 #include <span>
@@ -15,8 +16,10 @@ class ColorLookup;
 inline constexpr image::ColorValue UnmatchedMaskColor = 0xFF00FF;
 
 // `picture` with every pixel that a pair in use matches faded three quarters towards white and
-// every other pixel UnmatchedMaskColor, so that the holes of the map stand out.
-image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table);
+// every other pixel UnmatchedMaskColor, so that the holes of the map stand out. Fully transparent
+// pixels that a run skips are no holes: they are white.
+image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table,
+                            TransparentMode transparent = TransparentMode::Convert);
 
 // Turns a row of pixels (Bitmap words) into their mask in place, as UnmatchedMask does, for the
 // table that `lookup` was made from.

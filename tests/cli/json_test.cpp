@@ -36,14 +36,15 @@ TEST_F(JsonTest, InfoGivesTheHeadersFields) {
                     {"bits", 32},
                     {"compression", "none"},
                     {"colors", 0},
-                    {"rowOrder", "top-down"}}));
+                    {"rowOrder", "top-down"},
+                    {"transparent", 0}}));
     EXPECT_EQ(
         runJson({"info", "--json", empty}),
         (json{
             {"file", empty}, {"format", "bmp"}, {"header", nullptr}, {"width", 0}, {"height", 0}}));
 }
 
-TEST_F(JsonTest, InfoOfAPngSaysWhatDecodingIgnores) {
+TEST_F(JsonTest, InfoOfAPngGivesItsAlpha) {
     const std::string file =
         writeFile("p.png", testsupport::PngImage{.width = 3,
                                                  .height = 2,
@@ -59,7 +60,8 @@ TEST_F(JsonTest, InfoOfAPngSaysWhatDecodingIgnores) {
                                                        {"bits", 8},
                                                        {"colorType", "grey and alpha"},
                                                        {"alpha", true},
-                                                       {"interlaced", true}}));
+                                                       {"interlaced", true},
+                                                       {"transparent", 0}}));
 }
 
 TEST_F(JsonTest, CheckGivesSourcesColourLinesAndProblems) {

@@ -125,7 +125,7 @@ TEST_F(PngFileTest, SixteenBitPicturesAreRefused) {
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(PngFileTest, InfoSaysThatAlphaIsIgnored) {
+TEST_F(PngFileTest, InfoSaysWhatAlphaMeans) {
     const std::string png =
         writeFile("a.png", PngImage{.width = 2,
                                     .height = 3,
@@ -139,8 +139,10 @@ TEST_F(PngFileTest, InfoSaysThatAlphaIsIgnored) {
     EXPECT_EQ(result.out, "File:         " + png +
                               "\nFormat:       PNG\nWidth:        2\nHeight:       3\n"
                               "Bits:         8 a sample\nColour type:  RGBA\n"
-                              "Alpha:        present, ignored: every pixel counts as opaque\n"
-                              "Interlaced:   no\n");
+                              "Alpha:        present: a pixel of alpha 0 is fully transparent, "
+                              "others opaque\n"
+                              "Interlaced:   no\n"
+                              "Transparent:  0 pixels\n");
 }
 
 TEST_F(PngFileTest, ADamagedPngSaysSo) {

@@ -51,6 +51,44 @@ TEST(ReadBmpInfo, BitfieldsAfterAnInfoHeader) {
     EXPECT_EQ(info.pixelOffset, 14u + 40 + 12);
 }
 
+// The alpha mask is read only beside bit fields in a header long enough to hold it, and only
+// when pixels can be read with it: files it cannot serve load as they did before it was read.
+struct AlphaMaskCase {
+    const char* name;
+    std::uint32_t headerSize;
+    std::uint16_t bitsPerPixel;
+    std::uint32_t compression;
+    std::uint32_t alphaMask;
+    std::uint32_t expected;
+};
+
+class AlphaMask : public testing::TestWithParam<AlphaMaskCase> {};
+
+TEST_P(AlphaMask, IsReadWhereItCanServe) {
+    const AlphaMaskCase& c = GetParam();
+    BmpFields fields;
+    fields.headerSize = c.headerSize;
+    fields.bitsPerPixel = c.bitsPerPixel;
+    fields.compression = c.compression;
+    fields.masks = c.bitsPerPixel == 16
+                       ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F, c.alphaMask}
+                       : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF, c.alphaMask};
+    fields.pixels.resize(4);
+    EXPECT_EQ(image::ReadBmpInfo(fields.bytes()).alphaMask, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AlphaMask,
+    testing::Values(
+        AlphaMaskCase{"Version5", 124, 32, testsupport::BmpBitfields, 0xFF000000, 0xFF000000},
+        AlphaMaskCase{"Header56", 56, 16, testsupport::BmpBitfields, 0x8000, 0x8000},
+        AlphaMaskCase{"Header52HasNone", 52, 32, testsupport::BmpBitfields, 0xFF000000, 0},
+        AlphaMaskCase{"WithoutBitFields", 124, 32, testsupport::BmpRgb, 0xFF000000, 0},
+        AlphaMaskCase{"OverlapsRed", 124, 32, testsupport::BmpBitfields, 0xFFFF0000, 0},
+        AlphaMaskCase{"NotOneRun", 124, 32, testsupport::BmpBitfields, 0x05000000, 0},
+        AlphaMaskCase{"Above16Bits", 124, 16, testsupport::BmpBitfields, 0x10000, 0}),
+    [](const testing::TestParamInfo<AlphaMaskCase>& info) { return info.param.name; });
+
 TEST(ReadBmpInfo, LongHeaderRunLengthWithUsedColors) {
     BmpFields fields;
     fields.headerSize = 124;

@@ -22,6 +22,8 @@ struct PngImage {
     std::vector<std::uint8_t> samples{}; // the stored rows, packed, without filter bytes
     std::vector<spng_plte_entry> palette{};
     std::vector<std::uint8_t> transparentIndices{}; // alpha per palette entry (a tRNS chunk)
+    // The transparent colour of a grey (one sample) or RGB (three) picture, as a tRNS chunk.
+    std::vector<std::uint16_t> transparentColor{};
 
     std::string bytes() const {
         spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
@@ -47,6 +49,16 @@ struct PngImage {
             trns.n_type3_entries = static_cast<std::uint32_t>(transparentIndices.size());
             for (std::size_t i = 0; i < transparentIndices.size(); ++i) {
                 trns.type3_alpha[i] = transparentIndices[i];
+            }
+            spng_set_trns(context, &trns);
+        }
+        if (!transparentColor.empty()) {
+            spng_trns trns{};
+            trns.gray = transparentColor[0];
+            if (transparentColor.size() == 3) {
+                trns.red = transparentColor[0];
+                trns.green = transparentColor[1];
+                trns.blue = transparentColor[2];
             }
             spng_set_trns(context, &trns);
         }
