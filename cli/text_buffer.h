@@ -12,6 +12,9 @@ namespace cli {
 class TextBuffer {
 public:
     TextBuffer& operator<<(std::string_view text) {
+        if (text.empty()) {
+            return *this; // an empty view may hold no pointer, which memcpy must not be given
+        }
         std::memcpy(room(text.size()), text.data(), text.size());
         m_used += text.size();
         return *this;
