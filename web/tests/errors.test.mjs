@@ -40,8 +40,8 @@ for (const bad of badPictures) {
     writeFileSync(file, bad.bytes);
     await loadPicture(page, file);
     const shown = await messageShown(page);
-    // The converter's message, as the window's box shows it: a full stop after a letter.
-    const expected = bad.message ?? cli('convert', file, '-o', '-').err.replace(/^tilvrane-cli: /, '').trim();
+    // The converter's message without the picture's name, as the window's box shows it.
+    const expected = bad.message ?? cli('convert', file, '-o', '-').err.replace(`tilvrane-cli: ${file}: `, '').trim();
     assert.equal(shown, expected);
     assert.equal(await page.textContent('#read-width'), '3');
     assert.equal(await page.textContent('#read-height'), '2');
