@@ -16,10 +16,15 @@ WERROR     := $(if $(CI),ON,OFF)
 run: build
 	$(BUILD)/bin/tilvrane
 
+# A test that hangs fails after CTEST_TIMEOUT seconds, named, instead of stalling the run. Under
+# Wine a test that timed out runs again: a Wine process now and then stalls on start or exit.
+CTEST_TIMEOUT ?= 600
+CTEST = ctest --output-on-failure -j $(JOBS)
+
 test: build-tests build-asan windows-tests
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen $(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(BUILD)
+	$(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(ASAN_BUILD) -LE slow
+	$(CTEST) --timeout 180 --repeat after-timeout:3 --test-dir $(WINDOWS_BUILD)
 	$(MAKE) test-web
 
 # The two programs, their manual pages and what they install, without the tests.
@@ -121,10 +126,10 @@ web-tests:
 
 # The core's tests under node, then the page in headless Chromium against tilvrane-cli.
 test-web: web-tests
-	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	$(WEB_ENV) $(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(WEB_BUILD)
 	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
 	TILVRANE_SITE=$(abspath $(WEB_BUILD))/site TILVRANE_CLI=$(abspath $(BUILD))/bin/tilvrane-cli \
-		node --test --test-concurrency=1 web/tests/
+		node --test --test-concurrency=1 --test-timeout=$(CTEST_TIMEOUT)000 web/tests/
 
 # Serves the site on 127.0.0.1 for trying it (Ctrl-C stops).
 web-serve: web

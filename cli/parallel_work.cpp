@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,12 +17,58 @@ unsigned ThreadsFor(std::size_t count, unsigned threads) {
     return static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), count));
 }
 
-// The pieces of one worker: one is written while the next is made.
+// The pieces of one worker: one is written while the next is made. A mutex and condition
+// variable hand them over rather than std::counting_semaphore, whose waits in GCC 12's library
+// can miss a release and sleep forever.
 struct Lane {
     std::array<TextBuffer, 2> texts;
-    std::counting_semaphore<> free{2};
-    std::counting_semaphore<> ready{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t made = 0;    // pieces the worker has finished
+    std::size_t written = 0; // pieces handed to `write`
+    bool stop = false;
     std::exception_ptr failure;
+
+    // For the worker: waits until one of the two texts is free; false when the work stops.
+    bool waitForFreeText() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || made - written < texts.size(); });
+        return !stop;
+    }
+
+    void finishPiece(std::exception_ptr pieceFailure = nullptr) {
+        {
+            std::lock_guard lock(mutex);
+            failure = std::move(pieceFailure);
+            ++made;
+        }
+        changed.notify_all();
+    }
+
+    // For the writer: waits until the worker's next piece is made.
+    void waitForPiece() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return made > written; });
+        if (failure && written + 1 == made) { // the worker's last piece is the one that failed
+            std::rethrow_exception(failure);
+        }
+    }
+
+    void releasePiece() {
+        {
+            std::lock_guard lock(mutex);
+            ++written;
+        }
+        changed.notify_all();
+    }
+
+    void stopWork() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+    }
 };
 
 } // namespace
@@ -69,7 +115,6 @@ void WritePiecesInOrder(
         return;
     }
     const auto lanes = std::make_unique<Lane[]>(threads);
-    std::atomic<bool> stop{false};
     std::vector<std::jthread> workers;
     try {
         for (unsigned worker = 0; worker < threads; ++worker) {
@@ -77,8 +122,7 @@ void WritePiecesInOrder(
                 Lane& lane = lanes[worker];
                 std::size_t round = 0;
                 for (std::size_t piece = worker; piece < count; piece += threads, ++round) {
-                    lane.free.acquire();
-                    if (stop) {
+                    if (!lane.waitForFreeText()) {
                         return;
                     }
                     TextBuffer& text = lane.texts[round % 2];
@@ -86,28 +130,23 @@ void WritePiecesInOrder(
                     try {
                         make(worker, piece, text);
                     } catch (...) {
-                        lane.failure = std::current_exception();
-                        lane.ready.release();
+                        lane.finishPiece(std::current_exception());
                         return;
                     }
-                    lane.ready.release();
+                    lane.finishPiece();
                 }
             });
         }
         for (std::size_t piece = 0; piece < count; ++piece) {
             Lane& lane = lanes[piece % threads];
-            lane.ready.acquire();
-            if (lane.failure) {
-                std::rethrow_exception(lane.failure);
-            }
+            lane.waitForPiece();
             write(lane.texts[piece / threads % 2].view());
-            lane.free.release();
+            lane.releasePiece();
         }
     } catch (...) {
         // Wakes the workers that wait for a free text; each stops before its next piece.
-        stop = true;
         for (unsigned worker = 0; worker < threads; ++worker) {
-            lanes[worker].free.release();
+            lanes[worker].stopWork();
         }
         workers.clear();
         throw;
