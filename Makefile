@@ -16,15 +16,14 @@ WERROR     := $(if $(CI),ON,OFF)
 run: build
 	$(BUILD)/bin/tilvrane
 
-# A test that hangs fails after CTEST_TIMEOUT seconds, named, instead of stalling the run. Under
-# Wine a test that timed out runs again: a Wine process now and then stalls on start or exit.
+# A test that hangs fails after CTEST_TIMEOUT seconds, named, instead of stalling the run.
 CTEST_TIMEOUT ?= 600
 CTEST = ctest --output-on-failure -j $(JOBS)
 
 test: build-tests build-asan windows-tests
 	QT_QPA_PLATFORM=offscreen $(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(BUILD)
 	$(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(ASAN_BUILD) -LE slow
-	$(CTEST) --timeout 180 --repeat after-timeout:3 --test-dir $(WINDOWS_BUILD)
+	scripts/windows-tests.sh $(WINDOWS_BUILD) $(JOBS)
 	$(MAKE) test-web
 
 # The two programs, their manual pages and what they install, without the tests.

@@ -12,6 +12,8 @@ if [[ -z ${WINEPREFIX:-} ]]; then
     export WINEPREFIX=$tree/wine
 fi
 export WINEDEBUG=-all
+# Wine spells Windows file names in the locale's character set: UTF-8, whatever the caller's.
+export LC_ALL=C.UTF-8
 # No downloads of Wine's .NET or browser parts, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export DISPLAY=
