@@ -41,7 +41,9 @@ bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, 
     const std::uint64_t total = document.textSize();
     std::uint64_t written = 0;
     util::AtomicFileWriter file(path);
-    mapgen::DocumentWriter writer(document);
+    // The picture is scanned on a thread of its own while this one writes and keeps the window
+    // painted.
+    mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Own);
     const auto sink = [&](std::string_view piece) {
         file.write(piece);
         written += piece.size();

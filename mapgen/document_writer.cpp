@@ -4,8 +4,9 @@
 
 namespace mapgen {
 
-DocumentWriter::DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress)
-    : m_document(document), m_progress(std::move(progress)) {}
+DocumentWriter::DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress,
+                               ScanThread scanThread)
+    : m_document(document), m_progress(std::move(progress)), m_scanThread(scanThread) {}
 
 bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
     while (m_part < m_document.m_parts.size()) {
@@ -20,7 +21,7 @@ bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
             return true;
         }
         if (!m_tiles) {
-            m_tiles.emplace(*part.tiles);
+            m_tiles.emplace(*part.tiles, m_scanThread);
             m_tilesStarted = false;
         }
         const bool wrote = m_tiles->writeBand([&](std::string_view piece) {

@@ -16,7 +16,8 @@ namespace mapgen {
 class DocumentWriter {
 public:
     // `progress` hears the rows written of each tile segment, after each band.
-    explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {});
+    explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {},
+                            ScanThread scanThread = ScanThread::Writer);
 
     // Writes the next portion to `sink`; false, writing nothing, once the document is written.
     bool writeNext(const util::LineSource::Sink& sink);
@@ -28,6 +29,7 @@ private:
 
     const MapDocument& m_document;
     TileSegment::RowProgress m_progress;
+    ScanThread m_scanThread;
     std::size_t m_part = 0;
     // A line break goes between the lines of consecutive parts; a tile segment has lines exactly
     // when it writes bytes, as no tile line is empty.

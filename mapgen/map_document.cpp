@@ -128,8 +128,9 @@ std::size_t MapDocument::lineAt(std::uint64_t offset) const {
     return part.firstLine + part.lines->lineAt(offset - part.firstByte);
 }
 
-TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& progress) const {
-    DocumentWriter writer(*this, progress);
+TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& progress,
+                              ScanThread scanThread) const {
+    DocumentWriter writer(*this, progress, scanThread);
     while (writer.writeNext(sink)) {
     }
     return writer.counts();

@@ -55,7 +55,8 @@ public:
 
     // Writes the whole text; `progress` hears the rows written of each tile segment. Gives what
     // the tile segments met.
-    TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress) const;
+    TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress,
+                     ScanThread scanThread = ScanThread::Writer) const;
 
 private:
     friend class DocumentWriter;

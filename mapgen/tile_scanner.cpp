@@ -13,8 +13,6 @@ namespace mapgen {
 
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
-
 // `text` padded with zero bytes to `Size`, so that it can be copied with a fixed size.
 template <std::size_t Size> constexpr std::array<char, Size> Padded(std::string_view text) {
     std::array<char, Size> padded{};
@@ -38,7 +36,7 @@ TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparen
     : m_lookup(table), m_transparent(transparent),
       m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
       // Left unset, as lines are formatted over it.
-      m_buffer(new char[BufferSize]) {
+      m_buffer(new char[MaxPieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};
@@ -80,7 +78,7 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     const int width = bitmap.width();
 
     char* const begin = m_buffer.get();
-    char* const flushAfter = begin + (BufferSize - LineRoom);
+    char* const flushAfter = begin + (MaxPieceBytes - LineRoom);
     char* w = begin;
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;

@@ -31,8 +31,10 @@ public:
     // followed by CR LF. Throws std::out_of_range unless
     // 0 <= firstRow <= endRow <= bitmap.height().
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, std::string& out);
-    // As above, handing the text to `sink` in pieces of up to 64 KiB instead.
+    // As above, handing the text to `sink` in pieces of up to MaxPieceBytes instead, each of
+    // whole lines and none empty.
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, const TextSink& sink);
+    static constexpr std::size_t MaxPieceBytes = 64 * 1024;
 
     std::uint64_t pixelCount() const { return m_pixelCount; }
     std::uint64_t tileCount() const { return m_tileCount; }

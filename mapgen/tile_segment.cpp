@@ -192,8 +192,9 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
            static_cast<std::size_t>(lineAfter - row.starts.begin()) - 1;
 }
 
-TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) const {
-    BandWriter writer(*this);
+TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
+                              ScanThread scanThread) const {
+    BandWriter writer(*this, scanThread);
     while (writer.writeBand(sink)) {
         if (progress) {
             progress(writer.rowsDone());
@@ -202,9 +203,14 @@ TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress) con
     return writer.counts();
 }
 
-TileSegment::BandWriter::BandWriter(const TileSegment& tiles)
+TileSegment::BandWriter::BandWriter(const TileSegment& tiles, ScanThread scanThread)
     : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent),
-      m_bandRows(BandRows(tiles.m_picture.width())) {}
+      m_bandRows(BandRows(tiles.m_picture.width())) {
+    // A picture of one band gains nothing from a second thread.
+    if (scanThread == ScanThread::Own && tiles.m_picture.height() > m_bandRows) {
+        m_ahead = std::make_unique<BandScanAhead>(tiles.m_picture, m_scanner, m_bandRows);
+    }
+}
 
 bool TileSegment::BandWriter::writeBand(const Sink& sink) {
     const int height = m_tiles.m_picture.height();
@@ -213,13 +219,18 @@ bool TileSegment::BandWriter::writeBand(const Sink& sink) {
     }
     const int end = std::min(height - m_nextRow, m_bandRows) + m_nextRow;
     // The scanner ends every line with CR LF; the last one is held back, as no line may follow.
-    m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, [&](std::string_view piece) {
+    const auto writeLines = [&](std::string_view lines) {
         if (m_pendingBreak) {
             sink(util::LineBreak);
         }
-        sink(piece.substr(0, piece.size() - LineBreakLength));
+        sink(lines.substr(0, lines.size() - LineBreakLength));
         m_pendingBreak = true;
-    });
+    };
+    if (m_ahead) {
+        m_ahead->writeBand(writeLines);
+    } else {
+        m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
+    }
     m_nextRow = end;
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "image/bitmap.h"
+#include "mapgen/band_scan_ahead.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/scan_thread.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,23 +48,29 @@ public:
     void write(const Sink& sink) const override { write(sink, {}); }
 
     // Writes the lines, joined by CR LF, band by band of rows, telling `progress` after each band.
-    TileCounts write(const Sink& sink, const RowProgress& progress) const;
+    TileCounts write(const Sink& sink, const RowProgress& progress,
+                     ScanThread scanThread = ScanThread::Writer) const;
 
     // The same writing a band of rows at a time, for a consumer that takes the text at its own
     // pace. The segment must outlive the writer.
     class BandWriter {
     public:
-        explicit BandWriter(const TileSegment& tiles);
+        explicit BandWriter(const TileSegment& tiles, ScanThread scanThread = ScanThread::Writer);
+        // A scan thread holds on to the scanner where it is.
+        BandWriter(const BandWriter&) = delete;
+        BandWriter& operator=(const BandWriter&) = delete;
         // Writes the next band's lines (after a CR LF when lines came before); false, writing
         // nothing, when every row is written.
         bool writeBand(const Sink& sink);
         int rowsDone() const { return m_nextRow; }
+        // What the rows written met; with a scan thread of its own, known once all are written.
         TileCounts counts() const { return m_scanner.counts(); }
 
     private:
         const TileSegment& m_tiles;
         TileScanner m_scanner;
         int m_bandRows;
+        std::unique_ptr<BandScanAhead> m_ahead; // null when the writer's thread scans
         int m_nextRow = 0;
         bool m_pendingBreak = false;
     };

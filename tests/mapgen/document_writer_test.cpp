@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,22 +38,31 @@ TEST_P(PortionByPortion, GivesTheBytesOfTheWholeWrite) {
     }
     std::string whole;
     std::vector<int> wholeProgress;
-    document.write([&](std::string_view piece) { whole.append(piece); },
-                   [&](int rows) { wholeProgress.push_back(rows); });
+    const mapgen::TileCounts wholeCounts =
+        document.write([&](std::string_view piece) { whole.append(piece); },
+                       [&](int rows) { wholeProgress.push_back(rows); });
 
-    std::vector<int> progress;
-    mapgen::DocumentWriter writer(document, [&](int rows) { progress.push_back(rows); });
-    std::string portions;
-    int count = 0;
-    while (writer.writeNext([&](std::string_view piece) { portions.append(piece); })) {
-        ++count;
+    // Scanned on the writing thread or on a thread of its own, a band or two ahead.
+    for (const mapgen::ScanThread scanThread :
+         {mapgen::ScanThread::Writer, mapgen::ScanThread::Own}) {
+        SCOPED_TRACE(scanThread == mapgen::ScanThread::Own ? "own scan thread" : "writer's thread");
+        std::vector<int> progress;
+        mapgen::DocumentWriter writer(
+            document, [&](int rows) { progress.push_back(rows); }, scanThread);
+        std::string portions;
+        int count = 0;
+        while (writer.writeNext([&](std::string_view piece) { portions.append(piece); })) {
+            ++count;
+        }
+        EXPECT_EQ(portions, whole);
+        EXPECT_EQ(progress, wholeProgress);
+        EXPECT_EQ(writer.counts().pixels, static_cast<std::uint64_t>(c.width) * c.height);
+        EXPECT_EQ(writer.counts().tilesPerItem, wholeCounts.tilesPerItem);
+        // The header, each band and the footer come one at a time.
+        EXPECT_GE(count, static_cast<int>(progress.size()) + 2);
+        EXPECT_FALSE(
+            writer.writeNext([](std::string_view) { FAIL() << "nothing is left to write"; }));
     }
-    EXPECT_EQ(portions, whole);
-    EXPECT_EQ(progress, wholeProgress);
-    EXPECT_EQ(writer.counts().pixels, static_cast<std::uint64_t>(c.width) * c.height);
-    // The header, each band and the footer come one at a time.
-    EXPECT_GE(count, static_cast<int>(progress.size()) + 2);
-    EXPECT_FALSE(writer.writeNext([](std::string_view) { FAIL() << "nothing is left to write"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, PortionByPortion,
@@ -60,7 +70,33 @@ INSTANTIATE_TEST_SUITE_P(Documents, PortionByPortion,
                                            WriterCase{"SeveralBands", 16384, 20, true, false},
                                            WriterCase{"OnlyTheLastPixelMatched", 16384, 20, false,
                                                       true},
-                                           WriterCase{"TextAfterTiles", 5, 4, true, true}),
+                                           WriterCase{"TextAfterTiles", 5, 4, true, true},
+                                           WriterCase{"ManyBands", 4096, 300, true, false},
+                                           // Bands of one row, each many pieces long.
+                                           WriterCase{"RowsWiderThanABand", 70000, 3, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save that is cancelled, or whose disk fills, stops a writer whose thread scans ahead at any
+// band; the thread ends with it.
+TEST(DocumentWriterTest, AWriterWithItsOwnScanThreadStopsAtAnyBand) {
+    const mapgen::ColorItemTable table = testsupport::DefaultTable();
+    const mapgen::MapDocument document =
+        mapgen::CompletedMapDocument(image::Bitmap(4096, 300, 13369395), table);
+    for (const int portions : {1, 2, 3, 10, 20}) {
+        mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Own);
+        for (int portion = 0; portion < portions; ++portion) {
+            ASSERT_TRUE(writer.writeNext([](std::string_view) {}));
+        }
+    }
+    int written = 0;
+    EXPECT_THROW(document.write(
+                     [&](std::string_view) {
+                         if (++written == 5) {
+                             throw std::runtime_error("No space left on device");
+                         }
+                     },
+                     {}, mapgen::ScanThread::Own),
+                 std::runtime_error);
+}
 
 } // namespace
