@@ -33,8 +33,8 @@ constexpr std::array<std::string_view, Columns> Titles{"Color", "RGB", "Pixels",
 
 constexpr std::string_view NoTableColorText = "unmatched, no table colour to compare";
 
-std::string_view View(const std::array<char, 7>& text) {
-    return {text.data(), text.size()};
+TextBuffer& Rgb(TextBuffer& out, image::ColorValue color) {
+    return out.inPlace<RgbDigitsSize>([color](char* at) { WriteRgbDigits(color, at); });
 }
 
 std::size_t Digits(std::uint64_t value) {
@@ -93,7 +93,7 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
                DistanceTexts& distances, const Widths& widths) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ListedColor row = make(entries[i], findings[i]);
-        out.number(row.color, widths[0]) << "  " << View(RgbDigits(row.color));
+        Rgb(out.number(row.color, widths[0]) << "  ", row.color);
         out.spaces(widths[1] - 7) << "  ";
         out.number(row.pixels, widths[2]) << "  ";
         const std::size_t position = out.size();
@@ -115,7 +115,7 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
              DistanceTexts& distances) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ListedColor row = make(entries[i], findings[i]);
-        out.number(row.color) << ',' << View(RgbDigits(row.color)) << ',';
+        Rgb(out.number(row.color) << ',', row.color) << ',';
         out.number(row.pixels) << ',';
         out.number(row.x) << ',';
         out.number(row.y) << ',';
@@ -162,8 +162,7 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
             out << "null";
         }
         out << ",\n    \"pixels\": ";
-        out.number(row.pixels) << ",\n    \"rgb\": \"" << View(RgbDigits(row.color))
-                               << "\",\n    \"x\": ";
+        Rgb(out.number(row.pixels) << ",\n    \"rgb\": \"", row.color) << "\",\n    \"x\": ";
         out.number(row.x) << ",\n    \"y\": ";
         out.number(row.y) << (endsList && i + 1 == entries.size() ? "\n  }\n" : "\n  },\n");
     }

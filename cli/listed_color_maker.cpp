@@ -60,8 +60,8 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
     }
     for (const image::ColorValue color : m_finder.colors()) {
         const std::string number = std::to_string(color);
-        const std::array<char, 7> digits = RgbDigits(color);
-        const std::string rgb(digits.begin(), digits.end());
+        std::string rgb(RgbDigitsSize, '#');
+        WriteRgbDigits(color, rgb.data());
         const std::string item = std::to_string(*m_lookup.item(color));
         const std::string name(pairNameOf(color));
         switch (form) {

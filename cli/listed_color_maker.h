@@ -8,7 +8,6 @@
 #include "mapgen/color_lookup.h"
 #include "mapgen/nearest_color_finder.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,16 +40,17 @@ struct ListedColor {
     std::int32_t item() const { return static_cast<std::int32_t>(finding.value); }
 };
 
-// "#RRGGBB", red from the value's low byte.
-inline std::array<char, 7> RgbDigits(image::ColorValue color) {
+// "#RRGGBB", red from the value's low byte, written at `at` (RgbDigitsSize bytes). Written in
+// place, not returned: a copy read back right after its bytes were stored one by one stalls.
+inline constexpr std::size_t RgbDigitsSize = 7;
+inline void WriteRgbDigits(image::ColorValue color, char* at) {
     constexpr std::string_view Hex = "0123456789ABCDEF";
-    std::array<char, 7> text{'#'};
+    at[0] = '#';
     for (std::size_t channel = 0; channel < 3; ++channel) {
         const auto value = static_cast<unsigned>(color >> (8 * channel)) & 0xFFu;
-        text[1 + 2 * channel] = Hex[value >> 4];
-        text[2 + 2 * channel] = Hex[value & 0xFu];
+        at[1 + 2 * channel] = Hex[value >> 4];
+        at[2 + 2 * channel] = Hex[value & 0xFu];
     }
-    return text;
 }
 
 // Makes the rows of one colour listing. What a row says of its nearest table colour is the same

@@ -30,15 +30,23 @@ public:
             static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - m_text.get());
         return *this;
     }
-    // `value` aligned right in `width` characters.
+    // `value`, which is not negative, aligned right in `width` characters. The digits are counted
+    // first and written in place: copying them from a buffer just written stalls the processor.
     template <typename Number> TextBuffer& number(Number value, std::size_t width) {
-        char digits[MaxDigits];
-        const auto size =
-            static_cast<std::size_t>(std::to_chars(digits, digits + MaxDigits, value).ptr - digits);
+        std::size_t size = 1;
+        for (auto rest = value; rest >= 10; rest /= 10) {
+            ++size;
+        }
         if (size < width) {
             spaces(width - size);
         }
-        return *this << std::string_view(digits, size);
+        return number(value);
+    }
+    // The next `Size` bytes, filled in place by `fill(char* at)`.
+    template <std::size_t Size, typename Fill> TextBuffer& inPlace(Fill&& fill) {
+        fill(room(Size));
+        m_used += Size;
+        return *this;
     }
     // `count` spaces.
     TextBuffer& spaces(std::size_t count) {
