@@ -39,6 +39,7 @@ Python's standard library.
 
 import argparse
 import concurrent.futures
+import multiprocessing
 import os
 import random
 import re
@@ -756,13 +757,15 @@ def picture_bytes(data):
 def check_picture(program, folder, label, data, baseline):
     """BMP and PNG files by name; a PNG that decodes must be one a strict reading accepts, with
     its pixels."""
-    path = os.path.join(folder, f'case-{threading.get_ident()}')
+    path = os.path.join(folder, f'case-{os.getpid()}-{threading.get_ident()}')
     with open(path, 'wb') as f:
         f.write(data)
     problems = []
+    # `info` first: a program started while this process holds the decoded output is charged
+    # with that output's memory.
+    run_checked(program, ['info', path], data, 0, baseline, problems)
     status, output = run_checked(program, ['decode', path, '-o', '-'], data, picture_bytes(data),
                                  baseline, problems)
-    run_checked(program, ['info', path], data, 0, baseline, problems)
     if status == 0 and data[:8] == PNG_SIGNATURE:
         reading = png_reference(data)
         if reading[0] == 'refuse':
@@ -774,7 +777,7 @@ def check_picture(program, folder, label, data, baseline):
 
 def check_stdin(program, folder, label, data, baseline):
     """A picture through a pipe against the same file by name: the same status and output."""
-    path = os.path.join(folder, f'case-{threading.get_ident()}')
+    path = os.path.join(folder, f'case-{os.getpid()}-{threading.get_ident()}')
     with open(path, 'wb') as f:
         f.write(data)
     problems = []
@@ -795,13 +798,13 @@ def check_stdin(program, folder, label, data, baseline):
 
 def check_palette(program, folder, label, data, baseline):
     """palette import: the lists its lines say, or a refusal that leaves the old lists."""
-    lists = os.path.join(folder, f'lists-{threading.get_ident()}')
+    lists = os.path.join(folder, f'lists-{os.getpid()}-{threading.get_ident()}')
     os.makedirs(lists, exist_ok=True)
     old = (b'1\r\n', b'255\r\n')
     for name, content in zip(('listId.txt', 'ListColor.txt'), old):
         with open(os.path.join(lists, name), 'wb') as f:
             f.write(content)
-    path = os.path.join(folder, f'case-{threading.get_ident()}.gpl')
+    path = os.path.join(folder, f'case-{os.getpid()}-{threading.get_ident()}.gpl')
     with open(path, 'wb') as f:
         f.write(data)
     problems = []
@@ -857,15 +860,19 @@ def main():
         tiny = os.path.join(work, 'tiny.bmp')
         with open(tiny, 'wb') as f:
             f.write(base_files(random.Random(0))[10][1])
-        baseline = max(run(program, ['decode', tiny, '-o', '-'], 1 << 40)[3],
-                       run(program, ['info', tiny], 1 << 40)[3])
         for kind in options.kinds.split(','):
             make, check = KINDS[kind]
             rng = random.Random(options.seed)
             counts = {'crash': 0, 'hang': 0, 'slow': 0, 'memory': 0, 'wrong': 0}
             done = 0
             started = time.monotonic()
-            with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
+            # The program runs from small worker processes, started afresh now and then: Linux
+            # counts in a child's peak memory the memory that the process starting it held, and
+            # this one grows as the campaign goes on.
+            with concurrent.futures.ProcessPoolExecutor(
+                    options.jobs, mp_context=multiprocessing.get_context('forkserver'),
+                    max_tasks_per_child=200) as pool:
+                baseline = pool.submit(_baseline, program, tiny).result()
                 pending = set()
                 for number, (label, data) in enumerate(make(options.cases, rng)):
                     if len(pending) >= 4 * options.jobs:
@@ -880,6 +887,12 @@ def main():
                   ', '.join(f'{name} {number}' for name, number in counts.items()), flush=True)
             failed = failed or any(counts.values())
     return 1 if failed else 0
+
+
+def _baseline(program, tiny):
+    """The peak memory of an empty run: a tiny picture decoded and described."""
+    return max(run(program, ['decode', tiny, '-o', '-'], 1 << 40)[3],
+               run(program, ['info', tiny], 1 << 40)[3])
 
 
 def _checked(check, program, work, number, label, data, baseline):
