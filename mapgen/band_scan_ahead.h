@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace mapgen {
@@ -21,7 +22,7 @@ public:
     // Starts scanning at once with `scanner`, which the thread uses alone until every band has
     // been written; both must outlive this object.
     BandScanAhead(const image::Bitmap& picture, TileScanner& scanner, int bandRows);
-    // Stops the thread after the band it is scanning.
+    // Stops the thread at its next hand-over, or once the band it is scanning ends.
     ~BandScanAhead();
 
     // Hands the text of the next band to `sink` piece by piece as it is scanned, every piece
@@ -43,6 +44,8 @@ private:
     // Copies `lines` into the piece being filled, first handing that piece over when they do not
     // fit; false when the scan is to stop.
     bool add(std::string_view lines);
+    // Hands the piece being filled over to the caller and waits until the next one is free;
+    // false when the scan is to stop.
     bool handOver(bool endsBand);
 
     const image::Bitmap& m_picture;
