@@ -42,7 +42,7 @@ TEST_P(PortionByPortion, GivesTheBytesOfTheWholeWrite) {
         document.write([&](std::string_view piece) { whole.append(piece); },
                        [&](int rows) { wholeProgress.push_back(rows); });
 
-    // Scanned on the writing thread or on a thread of its own, a band or two ahead.
+    // Scanned on the writing thread, or ahead of it on a thread of its own.
     for (const mapgen::ScanThread scanThread :
          {mapgen::ScanThread::Writer, mapgen::ScanThread::Own}) {
         SCOPED_TRACE(scanThread == mapgen::ScanThread::Own ? "own scan thread" : "writer's thread");
