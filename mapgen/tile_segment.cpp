@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace mapgen {
 
@@ -208,7 +209,12 @@ TileSegment::BandWriter::BandWriter(const TileSegment& tiles, ScanThread scanThr
       m_bandRows(BandRows(tiles.m_picture.width())) {
     // A picture of one band gains nothing from a second thread.
     if (scanThread == ScanThread::Own && tiles.m_picture.height() > m_bandRows) {
-        m_ahead = std::make_unique<BandScanAhead>(tiles.m_picture, m_scanner, m_bandRows);
+        try {
+            m_ahead = std::make_unique<BandScanAhead>(tiles.m_picture, m_scanner, m_bandRows);
+        } catch (const std::system_error&) {
+            // No thread to be had (the system's limit, or WebAssembly without threads): this
+            // thread scans, as it would have without asking.
+        }
     }
 }
 
