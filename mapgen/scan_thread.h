@@ -5,7 +5,7 @@ namespace mapgen {
 // Where a written document's picture is scanned into tile lines.
 enum class ScanThread {
     Writer, // on the thread that writes the text out, band by band
-    Own,    // on a thread of its own, a band or two ahead of the writing, which it overlaps
+    Own,    // on a thread of its own, ahead of the writing, which it overlaps
 };
 
 } // namespace mapgen
