@@ -10,12 +10,21 @@ namespace {
 // A tile line with x and y of nine digits and an item of eleven characters, CR LF included.
 constexpr std::size_t LongestTileLine = 64;
 
+// As many rows of `width` pixels as keep their text within `bytes`, at least one.
+int RowsWithin(std::size_t bytes, int width) {
+    const std::size_t rowBytes =
+        std::max<std::size_t>(1, static_cast<std::size_t>(width)) * LongestTileLine;
+    return static_cast<int>(std::clamp<std::size_t>(bytes / rowBytes, 1, INT_MAX));
+}
+
 } // namespace
 
 int BandRows(int width) {
-    const std::size_t rowBytes =
-        std::max<std::size_t>(1, static_cast<std::size_t>(width)) * LongestTileLine;
-    return static_cast<int>(std::clamp<std::size_t>(BandBytes / rowBytes, 1, INT_MAX));
+    return RowsWithin(BandBytes, width);
+}
+
+int TurnRows(int width) {
+    return RowsWithin(TurnBytes, width);
 }
 
 } // namespace mapgen

@@ -8,8 +8,15 @@ namespace mapgen {
 // makes about this much text at most.
 inline constexpr std::size_t BandBytes = std::size_t{4} << 20;
 
+// When two threads share the scan of a band, each takes a few rows at a time, a turn, that make
+// about this much text at most: enough that handing the turn over costs little beside writing it,
+// little enough to stay in the caches of the processor that scanned it.
+inline constexpr std::size_t TurnBytes = std::size_t{1} << 20;
+
 // The rows of one band for a picture `width` pixels wide: as many as keep a band's text within
 // BandBytes, at least one.
 int BandRows(int width);
+// The rows of one turn, as many as keep its text within TurnBytes, at least one.
+int TurnRows(int width);
 
 } // namespace mapgen

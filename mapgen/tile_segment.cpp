@@ -207,10 +207,12 @@ TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
 TileSegment::BandWriter::BandWriter(const TileSegment& tiles, ScanThread scanThread)
     : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent),
       m_bandRows(BandRows(tiles.m_picture.width())) {
-    // A picture of one band gains nothing from a second thread.
-    if (scanThread == ScanThread::Own && tiles.m_picture.height() > m_bandRows) {
+    // A picture of one turn gains nothing from a second thread.
+    const int turnRows = TurnRows(tiles.m_picture.width());
+    if (scanThread == ScanThread::Shared && tiles.m_picture.height() > turnRows) {
         try {
-            m_ahead = std::make_unique<BandScanAhead>(tiles.m_picture, m_scanner, m_bandRows);
+            m_shared = std::make_unique<SharedBandScan>(tiles.m_picture, m_scanner, tiles.m_table,
+                                                        tiles.m_transparent, m_bandRows, turnRows);
         } catch (const std::system_error&) {
             // No thread to be had (the system's limit, or WebAssembly without threads): this
             // thread scans, as it would have without asking.
@@ -232,8 +234,8 @@ bool TileSegment::BandWriter::writeBand(const Sink& sink) {
         sink(lines.substr(0, lines.size() - LineBreakLength));
         m_pendingBreak = true;
     };
-    if (m_ahead) {
-        m_ahead->writeBand(writeLines);
+    if (m_shared) {
+        m_shared->writeBand(writeLines);
     } else {
         m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "image/bitmap.h"
-#include "mapgen/band_scan_ahead.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
 #include "mapgen/scan_thread.h"
+#include "mapgen/shared_band_scan.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
@@ -56,21 +56,21 @@ public:
     class BandWriter {
     public:
         explicit BandWriter(const TileSegment& tiles, ScanThread scanThread = ScanThread::Writer);
-        // A scan thread holds on to the scanner where it is.
+        // A shared scan holds on to the scanner where it is.
         BandWriter(const BandWriter&) = delete;
         BandWriter& operator=(const BandWriter&) = delete;
         // Writes the next band's lines (after a CR LF when lines came before); false, writing
         // nothing, when every row is written.
         bool writeBand(const Sink& sink);
         int rowsDone() const { return m_nextRow; }
-        // What the rows written met; with a scan thread of its own, known once all are written.
-        TileCounts counts() const { return m_scanner.counts(); }
+        // What the rows written met; with a shared scan, known once all are written.
+        TileCounts counts() const { return m_shared ? m_shared->counts() : m_scanner.counts(); }
 
     private:
         const TileSegment& m_tiles;
         TileScanner m_scanner;
         int m_bandRows;
-        std::unique_ptr<BandScanAhead> m_ahead; // null when the writer's thread scans
+        std::unique_ptr<SharedBandScan> m_shared; // null when the writer's thread scans alone
         int m_nextRow = 0;
         bool m_pendingBreak = false;
     };

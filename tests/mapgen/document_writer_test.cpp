@@ -42,10 +42,10 @@ TEST_P(PortionByPortion, GivesTheBytesOfTheWholeWrite) {
         document.write([&](std::string_view piece) { whole.append(piece); },
                        [&](int rows) { wholeProgress.push_back(rows); });
 
-    // Scanned on the writing thread, or ahead of it on a thread of its own.
+    // Scanned on the writing thread alone, or shared with a thread of the writer's own.
     for (const mapgen::ScanThread scanThread :
-         {mapgen::ScanThread::Writer, mapgen::ScanThread::Own}) {
-        SCOPED_TRACE(scanThread == mapgen::ScanThread::Own ? "own scan thread" : "writer's thread");
+         {mapgen::ScanThread::Writer, mapgen::ScanThread::Shared}) {
+        SCOPED_TRACE(scanThread == mapgen::ScanThread::Shared ? "shared scan" : "writer's thread");
         std::vector<int> progress;
         mapgen::DocumentWriter writer(
             document, [&](int rows) { progress.push_back(rows); }, scanThread);
@@ -76,14 +76,14 @@ INSTANTIATE_TEST_SUITE_P(Documents, PortionByPortion,
                                            WriterCase{"RowsWiderThanABand", 70000, 3, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A save that is cancelled, or whose disk fills, stops a writer whose thread scans ahead at any
-// band; the thread ends with it.
-TEST(DocumentWriterTest, AWriterWithItsOwnScanThreadStopsAtAnyBand) {
+// A save that is cancelled, or whose disk fills, stops a writer that shares its scan at any band;
+// the other thread ends with it.
+TEST(DocumentWriterTest, AWriterSharingItsScanStopsAtAnyBand) {
     const mapgen::ColorItemTable table = testsupport::DefaultTable();
     const mapgen::MapDocument document =
         mapgen::CompletedMapDocument(image::Bitmap(4096, 300, 13369395), table);
     for (const int portions : {1, 2, 3, 10, 20}) {
-        mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Own);
+        mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Shared);
         for (int portion = 0; portion < portions; ++portion) {
             ASSERT_TRUE(writer.writeNext([](std::string_view) {}));
         }
@@ -95,7 +95,7 @@ TEST(DocumentWriterTest, AWriterWithItsOwnScanThreadStopsAtAnyBand) {
                              throw std::runtime_error("No space left on device");
                          }
                      },
-                     {}, mapgen::ScanThread::Own),
+                     {}, mapgen::ScanThread::Shared),
                  std::runtime_error);
 }
 
