@@ -239,7 +239,10 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
     if (info.pixelOffset > source.size() || source.size() - info.pixelOffset < pixelBytes) {
         throw BmpError(BmpError::Kind::Truncated);
     }
-    Bitmap bitmap(info.width, info.height);
+    // Every pixel is written below, so the picture's memory starts unset rather than black.
+    Bitmap bitmap(info.width, info.height,
+                  Bitmap::Pixels(static_cast<std::size_t>(info.width) *
+                                 static_cast<std::size_t>(info.height)));
     const std::uint64_t stride = info.rowStride();
     const int bandRows = static_cast<int>(
         std::clamp<std::uint64_t>(BandBytes / stride, 1, static_cast<std::uint64_t>(info.height)));
