@@ -28,10 +28,8 @@ std::string HexMask(std::uint32_t mask) {
 
 // The shape is documented with the command's --json option.
 void PrintJson(std::ostream& out, const std::string& name, const PictureHeader& picture,
-               const std::optional<mapgen::TransparentPixelCount>& transparent) {
-    // Null when not counted (on standard input).
-    const nlohmann::json transparentPixels =
-        transparent ? nlohmann::json(transparent->pixels) : nlohmann::json(nullptr);
+               const mapgen::TransparentPixelCount& transparent) {
+    const nlohmann::json transparentPixels = transparent.pixels;
     if (const auto& png = picture.png) {
         PrintJsonDocument(out, {{"file", name},
                                 {"format", "png"},
@@ -75,31 +73,27 @@ InfoCommand::InfoCommand(CLI::App& parent)
 }
 
 int InfoCommand::execute(const Context& context) {
-    const PictureHeader picture = ReadPictureHeader(m_picture, context.environment);
+    // Only a picture that may hold transparent pixels is decoded, and the lists read for it.
+    const PictureContents contents =
+        ReadPicture(m_picture, context.environment, MayBeTransparent);
+    const PictureHeader& picture = contents.header;
     std::ostream& out = context.out;
     const std::string name =
         m_picture == StandardInputPicture ? "standard input" : util::FullPath(m_picture);
-    // Only a picture that may hold transparent pixels is decoded, and the lists read for it;
-    // standard input, whose headers are already read, is not read again.
-    std::optional<mapgen::TransparentPixelCount> transparent;
+    mapgen::TransparentPixelCount transparent;
     std::string transparentLine;
-    if (MayBeTransparent(picture) && m_picture == StandardInputPicture) {
-        transparentLine = "Transparent:  not counted on standard input\n";
-    } else if (MayBeTransparent(picture)) {
-        const image::Bitmap pixels = LoadPicture(m_picture, context.environment);
+    if (contents.pixels) {
         const mapgen::ColorItemTable table =
             m_json ? mapgen::ColorItemTable{} : LoadListTable(m_lists, context.environment).table;
-        transparent = mapgen::CountTransparentPixels(pixels, table);
+        transparent = mapgen::CountTransparentPixels(*contents.pixels, table);
         transparentLine =
-            "Transparent:  " + std::to_string(transparent->pixels) +
-            (transparent->pixels == 1 ? " pixel" : " pixels") +
-            (transparent->pixels == 0
+            "Transparent:  " + std::to_string(transparent.pixels) +
+            (transparent.pixels == 1 ? " pixel" : " pixels") +
+            (transparent.pixels == 0
                  ? std::string()
-                 : ", " + TransparentPixelsFate(*transparent, mapgen::TransparentMode::Convert) +
+                 : ", " + TransparentPixelsFate(transparent, mapgen::TransparentMode::Convert) +
                        "; convert --transparent skip makes no tile for them") +
             '\n';
-    } else {
-        transparent.emplace();
     }
     if (m_json) {
         PrintJson(out, name, picture, transparent);

@@ -52,9 +52,12 @@ image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environmen
     return bitmap;
 }
 
-PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment) {
-    return NamingFailures(
-        picture, [&] { return image::ReadPictureFileHeader(PictureFile(picture, environment)); });
+PictureContents ReadPicture(const std::string& picture, const Environment& environment,
+                            const std::function<bool(const PictureHeader&)>& withPixels) {
+    return NamingFailures(picture, [&] {
+        return image::ReadPictureFile(PictureFile(picture, environment), image::Transparency::Keep,
+                                      withPixels);
+    });
 }
 
 } // namespace cli

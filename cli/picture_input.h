@@ -4,6 +4,7 @@
 #include "image/bitmap.h"
 #include "image/picture_file.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,16 @@ image::Bitmap LoadPicture(const std::string& picture, const Environment& environ
 // for an empty picture (a 0-byte file), which the window will not start on either.
 image::Bitmap LoadPictureWithPixels(const std::string& picture, const Environment& environment);
 
+using image::PictureContents;
 using image::PictureHeader;
 
 // The name of `picture` in messages: "standard input" for "-", its control bytes escaped.
 std::string PictureName(const std::string& picture);
 
-// The headers of the picture that `picture` names; throws as LoadPicture.
-PictureHeader ReadPictureHeader(const std::string& picture, const Environment& environment);
+// The headers of the picture that `picture` names and, when `withPixels` asks for them once it has
+// seen the headers, its pixels as LoadPicture gives them, from one reading of the file or of
+// standard input; throws as LoadPicture.
+PictureContents ReadPicture(const std::string& picture, const Environment& environment,
+                            const std::function<bool(const PictureHeader&)>& withPixels);
 
 } // namespace cli

@@ -35,12 +35,18 @@ std::uint64_t NeededBytes(const BmpInfo& info, bool withPixels) {
 } // namespace
 
 util::FileBytes ReadBmpBytes(ByteStream& stream, bool withPixels) {
+    return ReadBmpBytes(stream, [withPixels](const BmpInfo&) { return withPixels; });
+}
+
+util::FileBytes ReadBmpBytes(ByteStream& stream,
+                             const std::function<bool(const BmpInfo&)>& wantPixels) {
     util::FileBytes bytes(BmpHeadBytes);
     bytes.resize(stream.read(bytes.data(), bytes.size()));
     if (bytes.size() < BmpHeadBytes) {
         return bytes; // the whole file
     }
     const BmpInfo info = ReadBmpInfo(bytes, std::numeric_limits<std::uint64_t>::max());
+    const bool withPixels = wantPixels(info);
     if (withPixels && Bitmap::ExceedsPixelLimit(info.width, info.height)) {
         throw BmpError(BmpError::Kind::OutOfMemory);
     }

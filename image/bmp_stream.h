@@ -1,7 +1,10 @@
 #pragma once
 
+#include "image/bmp_info.h"
 #include "image/byte_stream.h"
 #include "util/file_io.h"
+
+#include <functional>
 
 namespace image {
 
@@ -11,5 +14,8 @@ namespace image {
 // after the colour table. Throws BmpError as ReadBmpInfo for headers no picture can be made of,
 // OutOfMemory for a picture over the pixel limit, and the stream's failures.
 util::FileBytes ReadBmpBytes(ByteStream& stream, bool withPixels);
+// As above, the pixels read when `withPixels` asks for them once it has seen the headers.
+util::FileBytes ReadBmpBytes(ByteStream& stream,
+                             const std::function<bool(const BmpInfo&)>& withPixels);
 
 } // namespace image

@@ -45,22 +45,47 @@ Bitmap LoadPictureFile(const std::string& path, Transparency transparency) {
         });
 }
 
-PictureHeader ReadPictureFileHeader(const std::string& path) {
+PictureContents ReadPictureFile(const std::string& path, Transparency transparency,
+                                const std::function<bool(const PictureHeader&)>& withPixels) {
     return WithPicture(
         path,
-        [](ByteStream& stream) {
-            return PictureHeader{std::nullopt, ReadPngInfo(stream)};
+        [&](ByteStream& stream) {
+            PngContents png = ReadPng(stream, transparency, [&](const PngInfo& info) {
+                return withPixels(PictureHeader{std::nullopt, info});
+            });
+            return PictureContents{{std::nullopt, png.info}, std::move(png.pixels)};
         },
-        [](const std::string& file) {
-            return PictureHeader{ReadBmpFileInfo(file), std::nullopt};
-        },
-        [](ByteStream& stream) {
-            const util::FileBytes bytes = ReadBmpBytes(stream, false);
-            if (bytes.empty()) {
-                return PictureHeader{};
+        [&](const std::string& file) {
+            PictureContents contents{{ReadBmpFileInfo(file), std::nullopt}, std::nullopt};
+            if (withPixels(contents.header)) {
+                contents.pixels = LoadBmpFile(file, transparency);
             }
-            return PictureHeader{ReadBmpInfo(bytes), std::nullopt};
+            return contents;
+        },
+        [&](ByteStream& stream) {
+            bool pixelsRead = false;
+            const util::FileBytes bytes = ReadBmpBytes(stream, [&](const BmpInfo& info) {
+                pixelsRead = withPixels(PictureHeader{info, std::nullopt});
+                return pixelsRead;
+            });
+            if (bytes.empty()) {
+                return PictureContents{};
+            }
+            PictureContents contents{{ReadBmpInfo(bytes), std::nullopt}, std::nullopt};
+            if (pixelsRead) {
+                try {
+                    contents.pixels = DecodeBmp(bytes, transparency);
+                } catch (const std::bad_alloc&) {
+                    throw BmpError(BmpError::Kind::OutOfMemory);
+                }
+            }
+            return contents;
         });
+}
+
+PictureHeader ReadPictureFileHeader(const std::string& path) {
+    return ReadPictureFile(path, Transparency::Ignore, [](const PictureHeader&) { return false; })
+        .header;
 }
 
 std::optional<PictureSize> ReadPictureFileSize(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "image/png_file.h"
 #include "image/transparency.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,18 @@ struct PictureHeader {
 // The headers of the picture file at `path`, read from as few bytes as the kind allows; throws as
 // LoadPictureFile.
 PictureHeader ReadPictureFileHeader(const std::string& path);
+
+// The headers of a picture file and, when asked for, its pixels.
+struct PictureContents {
+    PictureHeader header;
+    std::optional<Bitmap> pixels;
+};
+
+// The headers of the picture file at `path` and, when `withPixels` asks for them once it has seen
+// the headers, its pixels, from one reading of the file, so that a pipe serves as well as a file;
+// throws as LoadPictureFile.
+PictureContents ReadPictureFile(const std::string& path, Transparency transparency,
+                                const std::function<bool(const PictureHeader&)>& withPixels);
 
 struct PictureSize {
     int width = 0;

@@ -268,6 +268,17 @@ PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes) {
     return ReadPngInfo(stream);
 }
 
+PngContents ReadPng(ByteStream& stream, Transparency transparency,
+                    const std::function<bool(const PngInfo&)>& withPixels) {
+    return WithReader(stream, [&](PngReader& reader) {
+        PngContents contents{reader.info(), std::nullopt};
+        if (withPixels(contents.info)) {
+            contents.pixels = reader.decode(transparency);
+        }
+        return contents;
+    });
+}
+
 std::string EncodePng(const Bitmap& picture) {
     const Context context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context) {

@@ -5,6 +5,8 @@
 #include "image/transparency.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +45,15 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes,
 // The header of a PNG, after checking the chunks before its pixel data; throws as DecodePng.
 PngInfo ReadPngInfo(ByteStream& stream);
 PngInfo ReadPngInfo(std::span<const std::uint8_t> bytes);
+
+// The header of a PNG and, when `withPixels` asks for them once it has seen the header, its
+// pixels, from one reading of `stream`; throws as DecodePng.
+struct PngContents {
+    PngInfo info;
+    std::optional<Bitmap> pixels;
+};
+PngContents ReadPng(ByteStream& stream, Transparency transparency,
+                    const std::function<bool(const PngInfo&)>& withPixels);
 
 // A picture that is not empty as an 8-bit RGB PNG. Throws std::runtime_error when encoding fails.
 std::string EncodePng(const Bitmap& picture);

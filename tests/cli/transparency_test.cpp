@@ -133,6 +133,13 @@ TEST_P(TransparencyTest, InfoAndColorsCountThem) {
                                     "; convert --transparent skip makes no tile for them\n"));
     EXPECT_EQ(colors.status, 0) << colors.err;
     EXPECT_THAT(colors.err, HasSubstr(std::string("fully transparent pixels: 2, ") + Fate));
+
+    // Standard input gives the same answer.
+    m_environment.standardInput = file;
+    const RunResult infoOfInput = run({"info", "-"});
+    EXPECT_EQ(infoOfInput.status, 0) << infoOfInput.err;
+    EXPECT_EQ(infoOfInput.out.substr(infoOfInput.out.find('\n')),
+              info.out.substr(info.out.find('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,6 +203,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TransparentCase>& info) { return info.param.name; });
 
 class TransparentBatchTest : public testing::Test, public CliRunner {};
+
+// A picture that may hold transparent pixels is read whole to count them, by name and on standard
+// input alike: one whose pixels are cut short fails the same way from both.
+class TransparentInfoTest : public testing::Test, public CliRunner {};
+
+TEST_F(TransparentInfoTest, APictureCutInItsPixelsFailsByNameAndOnStandardInput) {
+    std::string png = PngImage{.width = 64,
+                               .height = 64,
+                               .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                               .samples = std::vector<std::uint8_t>(64 * 64 * 4, 7)}
+                          .bytes();
+    png.resize(png.size() / 2);
+    const std::string file = writeFile("cut.png", png);
+    m_environment.standardInput = file;
+
+    const RunResult byName = run({"info", file});
+    const RunResult onInput = run({"info", "-"});
+
+    const std::string byNamePrefix = "tilvrane-cli: " + file + ": ";
+    const std::string onInputPrefix = "tilvrane-cli: standard input: ";
+    EXPECT_EQ(byName.status, 1);
+    EXPECT_EQ(byName.out, "");
+    ASSERT_EQ(byName.err.substr(0, byNamePrefix.size()), byNamePrefix);
+    EXPECT_EQ(onInput.status, byName.status);
+    EXPECT_EQ(onInput.out, byName.out);
+    EXPECT_EQ(onInput.err, onInputPrefix + byName.err.substr(byNamePrefix.size()));
+}
+
 
 TEST_F(TransparentBatchTest, WarnsPerPictureAndSkips) {
     const std::string file =
