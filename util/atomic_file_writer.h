@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ private:
     Durability m_durability;
     bool m_pipe = false;
     int m_fd = -1;
+    // Bytes written, and how many of them the disk has been asked to take ahead of the sync.
+    std::uint64_t m_written = 0;
+    std::uint64_t m_writeBackAsked = 0;
     bool m_committed = false;
 };
 

@@ -23,6 +23,10 @@ namespace {
 // As many links as the system follows before it gives up with ELOOP.
 constexpr int MaxLinksFollowed = 40;
 
+// A file to be synced is handed to the disk in pieces of this size as it is written, so that the
+// sync at the end waits for the last piece rather than for the whole file.
+constexpr std::uint64_t WriteBackPieceBytes = std::uint64_t{8} << 20;
+
 // How much of a temporary file kept elsewhere is copied into its target at a time.
 constexpr std::size_t CopyPieceBytes = std::size_t{1} << 20;
 
@@ -138,6 +142,19 @@ bool FolderKeepsOthersFiles(const std::string& target, const struct stat& file) 
            user != 0 && file.st_uid != user && folder.st_uid != user;
 }
 
+// Asks the disk to start taking bytes [offset, offset + count) of the file, without waiting; a hint,
+// as the sync that follows reports any failure.
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
+}
+
 // A write to a pipe whose reader has gone fails with EPIPE instead of ending the program.
 ssize_t WriteWithoutBrokenPipeSignal(int fd, std::string_view bytes) {
     sigset_t brokenPipe;
@@ -230,6 +247,13 @@ void AtomicFileWriter::write(std::string_view bytes) {
             ThrowWriteError();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        m_written += static_cast<std::uint64_t>(written);
+    }
+    // A file kept elsewhere is synced only where it ends up.
+    if (m_durability != Durability::Unsynced && !m_elsewhere &&
+        m_written - m_writeBackAsked >= WriteBackPieceBytes) {
+        StartWriteBack(m_fd, m_writeBackAsked, m_written - m_writeBackAsked);
+        m_writeBackAsked = m_written;
     }
 }
 

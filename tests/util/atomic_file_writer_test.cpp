@@ -92,6 +92,25 @@ TEST(AtomicFileWriter, UncommittedWriterLeavesTheTargetAlone) {
     EXPECT_EQ(EntriesIn(dir), 1u);
 }
 
+// A synced file is handed to the disk piece by piece as it is written; the pieces change nothing of
+// what arrives, written whole or in odd sizes.
+TEST(AtomicFileWriter, ASyncedFileOfManyPiecesArrivesWhole) {
+    TempDir dir;
+    const auto path = dir.file("map.xml");
+    std::string expected;
+    for (int line = 0; expected.size() < (std::size_t{20} << 20); ++line) {
+        expected += "<tile x=\"" + std::to_string(line) + "\"/>\r\n";
+    }
+    for (const std::size_t piece : {expected.size(), std::size_t{65537}}) {
+        util::AtomicFileWriter writer(path, util::Durability::Synced);
+        for (std::size_t at = 0; at < expected.size(); at += piece) {
+            writer.write(std::string_view(expected).substr(at, piece));
+        }
+        writer.commit();
+        EXPECT_TRUE(ReadAll(path) == expected) << piece;
+    }
+}
+
 TEST(AtomicFileWriter, ADeviceIsWrittenInPlace) {
     util::AtomicFileWriter devNull("/dev/null");
     devNull.write("discarded");
