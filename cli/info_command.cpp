@@ -74,8 +74,7 @@ InfoCommand::InfoCommand(CLI::App& parent)
 
 int InfoCommand::execute(const Context& context) {
     // Only a picture that may hold transparent pixels is decoded, and the lists read for it.
-    const PictureContents contents =
-        ReadPicture(m_picture, context.environment, MayBeTransparent);
+    const PictureContents contents = ReadPicture(m_picture, context.environment, MayBeTransparent);
     const PictureHeader& picture = contents.header;
     std::ostream& out = context.out;
     const std::string name =

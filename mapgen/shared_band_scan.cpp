@@ -188,9 +188,8 @@ bool SharedBandScan::isTurnToWrite(int turn) const {
 
 bool SharedBandScan::waitForTurn(int turn) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] {
-        return m_stop || (m_turnsWritten == turn && m_openBand == bandOf(turn));
-    });
+    m_changed.wait(
+        lock, [&] { return m_stop || (m_turnsWritten == turn && m_openBand == bandOf(turn)); });
     return !m_stop;
 }
 

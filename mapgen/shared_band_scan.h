@@ -73,9 +73,9 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_nextTurn = 0;        // the first turn that neither thread has taken
-    int m_turnsWritten = 0;    // the turns whose text the sink has had
-    int m_openBand = -1;       // the band that writeBand is writing, -1 between calls
+    int m_nextTurn = 0;     // the first turn that neither thread has taken
+    int m_turnsWritten = 0; // the turns whose text the sink has had
+    int m_openBand = -1;    // the band that writeBand is writing, -1 between calls
     const TileScanner::TextSink* m_sink = nullptr; // writeBand's, while a band is open
     bool m_stop = false;
     std::exception_ptr m_failure;

@@ -231,7 +231,6 @@ TEST_F(TransparentInfoTest, APictureCutInItsPixelsFailsByNameAndOnStandardInput)
     EXPECT_EQ(onInput.err, onInputPrefix + byName.err.substr(byNamePrefix.size()));
 }
 
-
 TEST_F(TransparentBatchTest, WarnsPerPictureAndSkips) {
     const std::string file =
         writeFile("t.png", PngImage{.width = 2,

@@ -67,15 +67,14 @@ TEST_P(ReadPictureFileTest, APipeGivesTheHeadersAndPixelsOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadPictureFileTest,
-    testing::Values(
-        ContentsCase{"Bmp", testsupport::AsString(testsupport::EncodeBmp(
-                                imagetest::PatternPicture(300, 200, 50), {}))},
-        ContentsCase{"PngWithAlpha",
-                     testsupport::PngImage{.width = 2,
-                                           .height = 1,
-                                           .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
-                                           .samples = {1, 2, 3, 255, 4, 5, 6, 0}}
-                         .bytes()}),
+    testing::Values(ContentsCase{"Bmp", testsupport::AsString(testsupport::EncodeBmp(
+                                            imagetest::PatternPicture(300, 200, 50), {}))},
+                    ContentsCase{"PngWithAlpha",
+                                 testsupport::PngImage{.width = 2,
+                                                       .height = 1,
+                                                       .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                                                       .samples = {1, 2, 3, 255, 4, 5, 6, 0}}
+                                     .bytes()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
