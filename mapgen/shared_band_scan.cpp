@@ -73,18 +73,8 @@ void SharedBandScan::writeBand(const TileScanner::TextSink& sink) {
     } close{*this};
 
     try {
-        for (;;) {
-            int turn = 0;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop || m_nextTurn >= endTurn) {
-                    break;
-                }
-                turn = m_nextTurn++;
-            }
-            if (!scanTurn(turn, m_scanner, m_held)) {
-                break;
-            }
+        int turn = 0;
+        while (takeTurn(endTurn, turn) && scanTurn(turn, m_scanner, m_held)) {
         }
     } catch (...) {
         // Kept, so that a later call fails the same way.
@@ -118,18 +108,8 @@ TileCounts SharedBandScan::counts() const {
 
 void SharedBandScan::scanOnOwnThread() {
     try {
-        for (;;) {
-            int turn = 0;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop || m_nextTurn >= m_turns) {
-                    return;
-                }
-                turn = m_nextTurn++;
-            }
-            if (!scanTurn(turn, m_ownScanner, m_ownHeld)) {
-                return;
-            }
+        int turn = 0;
+        while (takeTurn(m_turns, turn) && scanTurn(turn, m_ownScanner, m_ownHeld)) {
         }
     } catch (...) {
         {
@@ -139,6 +119,15 @@ void SharedBandScan::scanOnOwnThread() {
         }
         m_changed.notify_all();
     }
+}
+
+bool SharedBandScan::takeTurn(int endTurn, int& turn) {
+    std::lock_guard lock(m_mutex);
+    if (m_stop || m_nextTurn >= endTurn) {
+        return false;
+    }
+    turn = m_nextTurn++;
+    return true;
 }
 
 bool SharedBandScan::scanTurn(int turn, TileScanner& scanner, Held& held) {

@@ -46,6 +46,9 @@ private:
     };
 
     void scanOnOwnThread();
+    // Takes the next turn that no thread has taken when it comes before `endTurn`; false when
+    // none is left or the scan is to stop.
+    bool takeTurn(int endTurn, int& turn);
     // Scans turn `turn` with `scanner` and writes it once its turn has come; false when the scan
     // is to stop.
     bool scanTurn(int turn, TileScanner& scanner, Held& held);
