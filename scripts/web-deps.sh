@@ -2,8 +2,7 @@
 # What the page edition needs that a Debian machine lacks, installed with apt-get:
 #
 #   scripts/web-deps.sh build DIR   emscripten, and the sources of zlib and libspng unpacked in DIR
-#                                   (from Debian's source packages; a deb-src entry for the
-#                                   archive the machine already uses is added when missing)
+#                                   (from Debian's source packages, scripts/source-entries.sh)
 #   scripts/web-deps.sh test        that, and node, npm and Chromium for the page's tests
 set -euo pipefail
 
@@ -21,29 +20,6 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
     "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-}
-
-# A deb-src entry beside every deb entry of the machine's own archives, so that `apt-get source`
-# fetches from where the binary packages come from.
-ensure_source_entries() {
-    if apt-get source --print-uris -qq zlib >/dev/null 2>&1; then
-        return 0
-    fi
-    local list=/etc/apt/sources.list.d/tilvrane-deb-src.sources
-    local tmp
-    tmp=$(mktemp)
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [[ -f $f && $f != "$list" ]] || continue
-        sed -n 's/^Types:[[:space:]]*deb$/Types: deb-src/; p' "$f" >>"$tmp"
-        echo >>"$tmp"
-    done
-    if [[ -f /etc/apt/sources.list ]]; then
-        grep -E '^deb[[:space:]]' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-            | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/tilvrane-deb-src.list >/dev/null || true
-    fi
-    grep -q '^Types: deb-src' "$tmp" && "${sudo_cmd[@]}" install -m 644 "$tmp" "$list"
-    rm -f "$tmp"
-    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
 }
 
 # Unpacks Debian's source package $1 into DIR/$1 unless it is there.
@@ -73,7 +49,7 @@ case ${1:-} in
 build)
     [[ $# -eq 2 ]] || { echo "usage: $0 build DIR" >&2; exit 2; }
     install_missing emscripten dpkg-dev cmake make
-    ensure_source_entries
+    "$(dirname "$0")/source-entries.sh" zlib
     mkdir -p "$2"
     fetch_source zlib "$2"
     fetch_source libspng "$2"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fills PREFIX with what the Windows build links besides mingw-w64's own libraries, all built with
 # cmake/mingw-w64-x86_64.cmake:
-#   libspng, static, from Debian's source package of the version the Linux build uses (a deb-src
-#     entry for the archive that carries libspng-dev is added to apt's sources when none is there);
+#   libspng, static, from Debian's source package of the version the Linux build uses (fetched
+#     as scripts/source-entries.sh lets apt);
 #   GoogleTest, static, from the sources Debian ships in /usr/src/googletest (with "tests");
 #   CLI11 and nlohmann-json, which are headers only, copied with their CMake package files.
 #
@@ -17,22 +17,6 @@ mingw_root=/usr/x86_64-w64-mingw32
 jobs=${JOBS:-$(nproc)}
 mkdir -p "$prefix/src"
 
-as_root() {
-    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
-# A deb-src entry for the archive, suite and component that libspng-dev comes from.
-add_source_entry() {
-    local origin
-    origin=$(apt-cache policy libspng-dev | awk '$2 ~ /:\/\// { print $2, $3; exit }')
-    [[ -n $origin ]] || { echo "apt knows no archive that carries libspng-dev" >&2; exit 1; }
-    local uri=${origin% *} suite=${origin#* }
-    echo "Adding a deb-src entry for $uri ${suite%%/*} to apt's sources"
-    echo "deb-src $uri ${suite%%/*} ${suite#*/}" |
-        as_root tee /etc/apt/sources.list.d/tilvrane-windows-src.list >/dev/null
-    as_root apt-get update -qq
-}
-
 configure_for_windows() {
     local source=$1 build=$2
     shift 2
@@ -42,7 +26,7 @@ configure_for_windows() {
 
 if [[ ! -f $prefix/lib/libspng_static.a ]]; then
     version=$(dpkg-query -W -f='${Version}' libspng-dev 2>/dev/null || true)
-    [[ -n $(apt-cache showsrc libspng 2>/dev/null) ]] || add_source_entry
+    "$source_dir/scripts/source-entries.sh" libspng
     rm -rf "$prefix/src/spng" "$prefix/src/spng-build" && mkdir -p "$prefix/src/spng"
     (cd "$prefix/src/spng" && apt-get source -qq "libspng${version:+=$version}" 2>&1 |
         grep -v '^W: Download is performed unsandboxed' || true)
