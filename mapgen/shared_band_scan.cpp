@@ -19,6 +19,11 @@ int TurnsOf(int height, int bandRows, int turnRows, int turnsPerBand) {
     return lastBand * turnsPerBand + (rowsOfLastBand + turnRows - 1) / turnRows;
 }
 
+// Room for a turn's text, left unset, as text is copied over it.
+std::unique_ptr<char[]> HeldRoom() {
+    return std::unique_ptr<char[]>(new char[TurnBytes]);
+}
+
 } // namespace
 
 SharedBandScan::SharedBandScan(const image::Bitmap& picture, TileScanner& scanner,
@@ -27,9 +32,8 @@ SharedBandScan::SharedBandScan(const image::Bitmap& picture, TileScanner& scanne
     : m_picture(picture), m_scanner(scanner), m_ownScanner(table, transparent),
       m_bandRows(bandRows), m_turnRows(std::min(turnRows, bandRows)),
       m_turnsPerBand((bandRows + m_turnRows - 1) / m_turnRows),
-      m_turns(TurnsOf(picture.height(), bandRows, m_turnRows, m_turnsPerBand)),
-      m_held{std::make_unique<char[]>(TurnBytes)}, m_ownHeld{std::make_unique<char[]>(TurnBytes)},
-      m_thread([this] { scanOnOwnThread(); }) {}
+      m_turns(TurnsOf(picture.height(), bandRows, m_turnRows, m_turnsPerBand)), m_held{HeldRoom()},
+      m_ownHeld{HeldRoom()}, m_thread([this] { scanOnOwnThread(); }) {}
 
 SharedBandScan::~SharedBandScan() {
     {
