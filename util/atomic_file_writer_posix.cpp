@@ -145,7 +145,7 @@ bool FolderKeepsOthersFiles(const std::string& target, const struct stat& file) 
 // Asks the disk to start taking bytes [offset, offset + count) of the file, without waiting; a
 // hint, as the sync that follows reports any failure.
 void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
-#ifdef SYNC_FILE_RANGE_WRITE
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
     ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count),
                       SYNC_FILE_RANGE_WRITE);
 #else

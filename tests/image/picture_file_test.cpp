@@ -2,7 +2,7 @@
 
 #include "tests/image/pattern_picture.h"
 #include "tests/support/bmp_writer.h"
-#include "tests/support/png_writer.h"
+#include "tests/support/png_chunks.h"
 #include "tests/support/temp_dir.h"
 
 #include <csignal>
@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadPictureFileTest,
     testing::Values(ContentsCase{"Bmp", testsupport::AsString(testsupport::EncodeBmp(
                                             imagetest::PatternPicture(300, 200, 50), {}))},
-                    ContentsCase{"PngWithAlpha",
-                                 testsupport::PngImage{.width = 2,
-                                                       .height = 1,
-                                                       .colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
-                                                       .samples = {1, 2, 3, 255, 4, 5, 6, 0}}
-                                     .bytes()}),
+                    ContentsCase{
+                        "PngWithAlpha",
+                        testsupport::PngSignature() + testsupport::IhdrChunk(2, 1, 8, 6) +
+                            testsupport::PngChunk("IDAT", testsupport::Zlib(testsupport::FilterNone(
+                                                              {1, 2, 3, 255, 4, 5, 6, 0}, 8))) +
+                            testsupport::PngChunk("IEND", "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
