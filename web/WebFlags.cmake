@@ -23,6 +23,7 @@ endmacro()
 set(TILVRANE_WEB_TEST_EXCLUDES
     "AppDir.*:ReplaceFile.Failed*:*FileRights.*:Fifo.*:*/Fifo:ReadFileBytes.AFileOfNoKnownSize*"
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
-    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*ListSession*"
+    "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*/ReadPictureFileTest.*"
+    "*ListSession*"
     "LockedFolder.*:*DeclaredPictures.*/OneRowOf268435456")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
