@@ -10,8 +10,10 @@ inline constexpr std::size_t BandBytes = std::size_t{4} << 20;
 
 // When two threads share the scan of a band, each takes a few rows at a time, a turn, that make
 // about this much text at most: enough that handing the turn over costs little beside writing it,
-// little enough to stay in the caches of the processor that scanned it.
-inline constexpr std::size_t TurnBytes = std::size_t{1} << 20;
+// also when another program keeps a processor busy; little enough to stay in the processors'
+// shared cache; at most half a band, so that both threads have a turn in every band.
+inline constexpr std::size_t TurnBytes = std::size_t{2} << 20;
+static_assert(2 * TurnBytes <= BandBytes);
 
 // The rows of one band for a picture `width` pixels wide: as many as keep a band's text within
 // BandBytes, at least one.
