@@ -30,6 +30,17 @@ Bitmap::Bitmap(int width, int height, Pixels pixels) {
     }
 }
 
+bool Bitmap::hasTransparentPixels() const {
+    const std::uint32_t* bits = constBits();
+    const std::size_t count =
+        static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    std::uint32_t all = OpaqueBits;
+    for (std::size_t i = 0; i < count; ++i) {
+        all &= bits[i];
+    }
+    return all != OpaqueBits;
+}
+
 void Bitmap::setPixel(int x, int y, ColorValue color) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;

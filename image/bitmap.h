@@ -44,6 +44,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
+    // Whether some pixel is fully transparent, in one pass without branches.
+    bool hasTransparentPixels() const;
 
     ColorValue pixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

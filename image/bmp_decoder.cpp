@@ -200,14 +200,7 @@ void OpaqueWhenNoPixelIs(Bitmap& bitmap) {
 // Decoders write the 0 of a palette index past the colour table as it is; one look at the
 // finished picture finds it.
 void CheckEveryPixelNamesAColor(const Bitmap& bitmap) {
-    const std::uint32_t* bits = bitmap.constBits();
-    const std::size_t count =
-        static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
-    std::uint32_t all = Opaque;
-    for (std::size_t i = 0; i < count; ++i) {
-        all &= bits[i];
-    }
-    if ((all & Opaque) != Opaque) {
+    if (bitmap.hasTransparentPixels()) {
         throw BmpError(BmpError::Kind::Bad);
     }
 }

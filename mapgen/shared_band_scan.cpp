@@ -30,7 +30,7 @@ SharedBandScan::SharedBandScan(const image::Bitmap& picture, TileScanner& scanne
                                const ColorItemTable& table, TransparentMode transparent,
                                int bandRows, int turnRows)
     : m_picture(picture), m_scanner(scanner), m_ownScanner(table, transparent),
-      m_bandRows(bandRows), m_turnRows(std::min(turnRows, bandRows)),
+      m_bandRows(bandRows), m_turnRows(turnRows),
       m_turnsPerBand((bandRows + m_turnRows - 1) / m_turnRows),
       m_turns(TurnsOf(picture.height(), bandRows, m_turnRows, m_turnsPerBand)), m_held{HeldRoom()},
       m_ownHeld{HeldRoom()}, m_thread([this] { scanOnOwnThread(); }) {}

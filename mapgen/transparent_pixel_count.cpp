@@ -6,30 +6,10 @@
 
 namespace mapgen {
 
-namespace {
-
-// Whether some pixel is fully transparent; a loop without branches that the compiler makes wide,
-// since most pictures have none and are counted for nothing else.
-bool HasTransparentPixels(const image::Bitmap& picture) {
-    const auto width = static_cast<std::size_t>(picture.width());
-    for (int y = 0; y < picture.height(); ++y) {
-        const std::uint32_t* row = picture.row(y);
-        std::uint32_t all = image::Bitmap::OpaqueBits;
-        for (std::size_t x = 0; x < width; ++x) {
-            all &= row[x];
-        }
-        if (all != image::Bitmap::OpaqueBits) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 TransparentPixelCount CountTransparentPixels(const image::Bitmap& picture,
                                              const ColorItemTable& table) {
-    if (!HasTransparentPixels(picture)) {
+    // Most pictures have none and are counted for nothing else.
+    if (!picture.hasTransparentPixels()) {
         return {};
     }
     const ColorLookup lookup(table);

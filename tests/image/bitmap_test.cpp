@@ -1,6 +1,7 @@
 #include "image/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,18 @@ TEST(Bitmap, EmptyPictureHasNoArea) {
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.pixel(0, 0), 0);
     EXPECT_TRUE(image::Bitmap(0, 5).isEmpty());
+}
+
+// A fully transparent pixel anywhere is found, the last one of a picture too; none in an empty one.
+TEST(Bitmap, FindsAFullyTransparentPixelAnywhere) {
+    EXPECT_FALSE(image::Bitmap().hasTransparentPixels());
+    image::Bitmap picture(7, 5, 0x123456);
+    EXPECT_FALSE(picture.hasTransparentPixels());
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{6, 4}}) {
+        image::Bitmap marked = picture;
+        marked.mutableRow(y)[x] = 0x00123456;
+        EXPECT_TRUE(marked.hasTransparentPixels()) << x << "," << y;
+    }
 }
 
 } // namespace
