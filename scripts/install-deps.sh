@@ -29,6 +29,7 @@ test_packages=(
 windows_packages=(
     cmake make pkg-config libcli11-dev nlohmann-json3-dev googletest dpkg-dev
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+    icoutils # the program's icon, made from the PNGs
 )
 
 bench_packages=(
