@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
 .PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean \
-	web web-tests web-serve test-web windows windows-tests windows-zip
+	web web-tests web-serve test-web windows windows-tests release
 
 run: build
 	$(BUILD)/bin/tilvrane
@@ -66,13 +66,6 @@ windows-tests:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	test -d $(WINDOWS_BUILD)/wine || (cd $(WINDOWS_BUILD) && $(CURDIR)/cmake/wine-run.sh wineboot.exe --init)
 
-# The release archive for Windows: the program, README and LICENSE.
-windows-zip: windows
-	rm -rf $(WINDOWS_BUILD)/zip && mkdir -p $(WINDOWS_BUILD)/zip
-	cp $(WINDOWS_BUILD)/bin/tilvrane-cli.exe README.md LICENSE $(WINDOWS_BUILD)/zip/
-	cd $(WINDOWS_BUILD)/zip && cmake -E tar cf ../tilvrane-cli-windows-x86_64.zip --format=zip \
-		tilvrane-cli.exe README.md LICENSE
-
 # Into /usr/local (run as root, or with sudo) what `make run` or `make test` built;
 # `make uninstall` removes what it installed.
 install:
@@ -90,7 +83,13 @@ package:
 	@test -f $(BUILD)/CMakeCache.txt || $(MAKE) build
 	cmake --build $(BUILD) -j $(JOBS) --target tilvrane tilvrane-cli man debian_changelog
 	cd $(BUILD) && cpack -G DEB
-	$(MAKE) windows-zip
+
+# The release in $(BUILD)/release: tilvrane-VERSION-windows-x86_64.zip (tilvrane-cli.exe and the
+# page as one file, with texts for Windows), tilvrane-VERSION-page.zip (the page for every other
+# system), the Debian package and SHA256SUMS (scripts/release.sh).
+release: package windows web
+	scripts/release.sh $(BUILD)/release $(BUILD) $(WINDOWS_BUILD)/bin/tilvrane-cli.exe \
+		$(WEB_BUILD)/tilvrane.html
 
 # The package linted, installed and used as a normal user would.
 package-check: package
