@@ -91,9 +91,11 @@ release: package windows web
 	scripts/release.sh $(BUILD)/release $(BUILD) $(WINDOWS_BUILD)/bin/tilvrane-cli.exe \
 		$(WEB_BUILD)/tilvrane.html
 
-# The package linted, installed and used as a normal user would.
-package-check: package
+# The package linted, installed and used as a normal user would; then the release archives,
+# unpacked and used as their users would.
+package-check: release
 	scripts/package-check.sh $(BUILD)
+	scripts/release-check.sh $(BUILD)
 
 # Each libFuzzer target for FUZZ_SECONDS, with the sanitizers.
 fuzz:

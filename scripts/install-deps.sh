@@ -22,6 +22,7 @@ test_packages=(
     xvfb xauth xdotool
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
+    zip unzip # make release and its checks
     bash-completion # the completion test
 )
 # libspng comes as Debian's source package (apt-get source, which needs dpkg-dev), GoogleTest as
