@@ -37,7 +37,7 @@ wine_cli() {
     (cd "$dir" && as_user "$root/cmake/wine-run.sh" tilvrane-cli.exe "$@")
 }
 cleanup() {
-    [[ -d $work/wine ]] && as_user /usr/lib/wine/wineserver -k 2>/dev/null
+    if [[ -d $work/wine ]]; then as_user /usr/lib/wine/wineserver -k 2>/dev/null || true; fi
     chmod -R u+w "$work"
     rm -rf "$work"
 }
