@@ -37,5 +37,6 @@ function(tilvrane_windows_resources target)
     # windres reads the icon and the manifest, which CMake's scan of the .rc does not see.
     set_source_files_properties(${out}/${target}.rc PROPERTIES
         OBJECT_DEPENDS "${TILVRANE_ICON};${TILVRANE_MANIFEST}")
-    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
+    # Stripped, and with no link time in the header, so that the same sources give the same file.
+    target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:-s;-Wl,--no-insert-timestamp>")
 endfunction()
