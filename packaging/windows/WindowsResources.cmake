@@ -1,6 +1,7 @@
 # tilvrane-cli.exe's version information, icon and manifest, compiled with mingw-w64's windres,
-# and its symbols stripped at link in Release. Included by the top-level CMakeLists.txt before the
-# subdirectories, so that the resource language is known where the program is defined.
+# and, in Release, its symbols stripped and no link time written, at link. Included by the
+# top-level CMakeLists.txt before the subdirectories, so that the resource language is known
+# where the program is defined.
 if(WIN32)
     enable_language(RC)
     find_program(TILVRANE_ICOTOOL icotool REQUIRED)
