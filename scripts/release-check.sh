@@ -57,7 +57,7 @@ unpack() {
     local expected
     expected=$(printf '%s\n' "$folder/" "${@/#/$folder/}" | sort)
     [[ $(unzip -Z1 "$zip" | sort) == "$expected" ]] ||
-        fail "$(basename "$zip") holds $(unzip -Z1 "$zip" | tr '\n' ' '), not $(tr '\n' ' ' <<<"$expected")"
+        fail "$(basename "$zip") holds" $(unzip -Z1 "$zip") "instead of" $expected
     mkdir -p "$dest"
     unzip -q "$zip" -d "$dest"
 }
@@ -83,10 +83,12 @@ done
 grep -q "Version $version" "$windows_dir/README.txt" || fail "README.txt names no version $version"
 exe=$windows_dir/tilvrane-cli.exe
 
-[[ $(x86_64-w64-mingw32-nm "$exe" 2>&1) == *'no symbols'* ]] || fail "tilvrane-cli.exe is not stripped"
+[[ $(x86_64-w64-mingw32-nm "$exe" 2>&1) == *'no symbols'* ]] ||
+    fail "tilvrane-cli.exe is not stripped"
 version_strings=$(wrestool -x --raw --type=16 "$exe" | tr -d '\0')
 for field in FileVersion ProductVersion; do
-    grep -q "$field$version" <<<"$version_strings" || fail "the version resource lacks $field $version"
+    grep -q "$field$version" <<<"$version_strings" ||
+        fail "the version resource lacks $field $version"
 done
 echo "version resource: $version"
 wrestool -x --type=14 "$exe" -o "$work/tilvrane.ico"
@@ -101,7 +103,8 @@ import xml.etree.ElementTree as ET
 settings = '{http://schemas.microsoft.com/SMI/%s/WindowsSettings}'
 tree = ET.parse(sys.argv[1])
 found = {
-    'asInvoker': tree.find('.//{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel').get('level'),
+    'asInvoker':
+        tree.find('.//{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel').get('level'),
     'activeCodePage': tree.find('.//' + settings % '2019' + 'activeCodePage').text,
     'longPathAware': tree.find('.//' + settings % '2016' + 'longPathAware').text,
     'supportedOS': len(tree.findall('.//{urn:schemas-microsoft-com:compatibility.v1}supportedOS')),
@@ -117,7 +120,8 @@ echo "== tilvrane-cli.exe under Wine, as a normal user, in \"Tilvrane Ödland\""
 picture="Karte für Ödland.bmp"
 # Built-in colours, one colour of no pair, and a pixel of each corner.
 convert -size 7x5 xc:'#3300CC' -fill '#006600' -draw 'point 0,0' -fill '#123456' \
-    -draw 'point 6,4' -fill black -draw 'rectangle 2,1 4,2' -type TrueColor BMP3:"$windows_dir/$picture"
+    -draw 'point 6,4' -fill black -draw 'rectangle 2,1 4,2' -type TrueColor \
+    BMP3:"$windows_dir/$picture"
 mkdir "$work/linux"
 cp "$build/bin/tilvrane-cli" "$work/linux/"
 "$work/linux/tilvrane-cli" convert "$windows_dir/$picture" -o "$work/linux/map.xml" --quiet
@@ -148,7 +152,8 @@ echo "lists beside the program, or in %APPDATA%\\tilvrane when its folder is rea
 
 echo "== $(basename "$page_zip")"
 page_dir="$work/Karten Übersicht/tilvrane-$version-page"
-unpack "$page_zip" "$work/Karten Übersicht" "tilvrane-$version-page" LICENSE.txt README.txt tilvrane.html
+unpack "$page_zip" "$work/Karten Übersicht" "tilvrane-$version-page" \
+    LICENSE.txt README.txt tilvrane.html
 for text in README.txt LICENSE.txt; do
     crlf_text "$page_dir/$text"
 done

@@ -62,5 +62,6 @@ text "$root/LICENSE" "$staging/$browser/LICENSE.txt"
 archive "$browser" "$browser.zip"
 
 cp "$deb" "$out/"
-(cd "$out" && sha256sum "$windows-windows-x86_64.zip" "$browser.zip" "$(basename "$deb")" >SHA256SUMS)
+(cd "$out" &&
+    sha256sum "$windows-windows-x86_64.zip" "$browser.zip" "$(basename "$deb")" >SHA256SUMS)
 ls -l "$out"
