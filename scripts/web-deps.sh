@@ -49,6 +49,8 @@ case ${1:-} in
 build)
     [[ $# -eq 2 ]] || { echo "usage: $0 build DIR" >&2; exit 2; }
     install_missing emscripten dpkg-dev cmake make
+    # npm installs the bundler of the one-file page; Debian's only when none is there.
+    command -v npm >/dev/null || install_missing nodejs npm
     "$(dirname "$0")/source-entries.sh" zlib
     mkdir -p "$2"
     fetch_source zlib "$2"

@@ -63,7 +63,14 @@ val LineColor(const std::string& line) {
     }
 }
 
+// The picture the page chose: its File, read where the decoder asks, or the file's bytes, which
+// the page reads whole where its worker may read no File (WebKit's, for a page opened from the
+// disk).
 image::Bitmap DecodePicture(val file) {
+    if (file.instanceof(val::global("Uint8Array"))) {
+        const std::vector<std::uint8_t> bytes = BytesOf(file);
+        return image::IsPng(bytes) ? image::DecodePng(bytes) : image::DecodeBmp(bytes);
+    }
     BlobBmpSource source(std::move(file));
     const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), 8));
     const std::span<const std::uint8_t> signature = source.read(0, start);

@@ -8,7 +8,7 @@ import { chooseTarget, documentName, download, fallbackTarget, hasPrivateStorage
 import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
-const core = new CoreClient(new URL('./worker.js', import.meta.url));
+const core = new CoreClient();
 
 const state = {
   pictureName: '',
@@ -102,7 +102,9 @@ async function loadPicture(file) {
   if (state.busy) return;
   setBusy(true);
   setStatus(`Loading ${file.name}…`);
-  const result = await core.call('loadPicture', [file]);
+  await core.ready;
+  const bytes = core.readsFiles ? null : await fileBytes(file);
+  const result = await core.call('loadPicture', [bytes || file], {}, bytes ? [bytes.buffer] : []);
   setBusy(false);
   if (result.error) {
     setStatus('');
@@ -442,7 +444,8 @@ window.addEventListener('keydown', (event) => {
   }
 });
 
-if ('serviceWorker' in navigator) {
+// A page opened from the disk is a file already, and no service worker may keep it.
+if ('serviceWorker' in navigator && ['http:', 'https:'].includes(location.protocol)) {
   navigator.serviceWorker.register('sw.js').catch(() => {
     // Without it the page still works; it only needs the network to open again.
   });

@@ -2,8 +2,9 @@
 // answers the page's requests, so that nothing the core does can freeze the page.
 import createCore from '../tilvrane_core.js';
 
-const core = await createCore();
-const session = new core.PageSession();
+// The core and its session, once the core has started (the page asks nothing before).
+let core = null;
+let session = null;
 let cancelled = false;
 
 // Lets the worker take the page's messages (a cancel, say) between two pieces of a long run.
@@ -179,6 +180,8 @@ async function save(id, kind, destination, usePrivateStorage) {
   return { blob: new Blob(parts, { type: 'application/xml' }) };
 }
 
+const messageOf = (failure) => String(failure && failure.message ? failure.message : failure);
+
 const operations = {
   async loadPicture(file) {
     const result = session.loadPicture(file);
@@ -233,8 +236,39 @@ onmessage = async ({ data }) => {
     delete result.transfer;
     postMessage({ id, result }, transfer);
   } catch (failure) {
-    postMessage({ id, result: { error: String(failure && failure.message ? failure.message : failure) } });
+    postMessage({ id, result: { error: messageOf(failure) } });
   }
 };
 
-postMessage({ ready: true });
+// The module's bytes. The one-file page's bundle carries them in the worker's script, gzipped and
+// in base64 (EMBEDDED_CORE_WASM), as a worker started from a Blob has no file beside it, nor an
+// address of its own to look beside; the site's worker leaves the loader to fetch
+// tilvrane_core.wasm beside it.
+async function coreOptions() {
+  if (typeof EMBEDDED_CORE_WASM === 'undefined') return {};
+  const packed = Uint8Array.from(atob(EMBEDDED_CORE_WASM), (c) => c.charCodeAt(0));
+  const wasm = new Response(packed).body.pipeThrough(new DecompressionStream('gzip'));
+  return { wasmBinary: await new Response(wasm).arrayBuffer(), locateFile: (name) => name };
+}
+
+// Whether this worker may read the File the page hands it. WebKit lets a worker of a page opened
+// from the disk read no Blob at all; the page then hands over the file's bytes.
+function readsFiles() {
+  try {
+    new FileReaderSync().readAsArrayBuffer(new Blob([new Uint8Array(1)]));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// A core that cannot start is told in a message, as the worker's failed promise reaches no
+// handler of the page.
+coreOptions()
+  .then(createCore)
+  .then((started) => {
+    core = started;
+    session = new core.PageSession();
+    postMessage({ ready: true, readsFiles: readsFiles() });
+  })
+  .catch((failure) => postMessage({ failed: messageOf(failure) }));
