@@ -135,12 +135,13 @@ test-web: web-tests
 web-serve: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-# Build products only: list files that `make run` left beside the program in $(BUILD)/bin stay.
+# Build products only: the files that the window and tilvrane-cli keep beside the program in
+# $(BUILD)/bin (the three list files and their lock) stay.
 clean:
 	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD); do \
 		[ -d "$$tree" ] || continue; \
-		find "$$tree" -mindepth 1 -depth \
-			! \( -path "$$tree/bin" -o -path "$$tree/bin/listId.txt" -o -path "$$tree/bin/ListColor.txt" \) \
+		find "$$tree" -mindepth 1 -depth ! -path "$$tree/bin" \
+			$(foreach file,listId.txt ListColor.txt ListName.txt lists.lock,! -path "$$tree/bin/$(file)") \
 			-delete; \
 		rmdir "$$tree/bin" "$$tree" 2>/dev/null || true; \
 	done
