@@ -55,6 +55,9 @@ const wasm = gzipSync(siteFile('tilvrane_core.wasm'), { level: constants.Z_BEST_
 const workerScript = await bundle('js/worker.js', { EMBEDDED_CORE_WASM: JSON.stringify(wasm.toString('base64')) });
 const pageScript = await bundle('js/main.js');
 const styles = siteFile('styles.css', 'utf8');
+if (/url\((?!\s*["']?data:)|@import/.test(styles)) {
+  throw new Error('styles.css refers to another file, which the one file cannot carry');
+}
 
 const policy = [
   "default-src 'none'",
