@@ -37,7 +37,9 @@ async function bundle(entry, define = {}) {
   }
   const text = result.outputFiles[0].text;
   // Text that would end or change the element it is put in (esbuild escapes it in strings).
-  if (/<\/script|<!--/i.test(text)) throw new Error(`${entry} bundles to text that cannot stand in a script element`);
+  if (/<\/script|<!--/i.test(text)) {
+    throw new Error(`${entry} bundles to text that cannot stand in a script element`);
+  }
   return text;
 }
 
