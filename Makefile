@@ -106,7 +106,8 @@ fuzz:
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The page edition: the core compiled to WebAssembly with Debian's emscripten (zlib and libspng
-# from Debian's source packages), and the static site in $(WEB_BUILD)/site.
+# from Debian's source packages), the static site in $(WEB_BUILD)/site, and the same page as one
+# file that opens from the disk, $(WEB_BUILD)/tilvrane.html.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_CMAKE = $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	-DTILVRANE_WERROR=$(WERROR) -DTILVRANE_WEB_THIRD_PARTY=$(abspath $(WEB_BUILD))/third_party \

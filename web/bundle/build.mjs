@@ -37,7 +37,9 @@ async function bundle(entry, define = {}) {
   }
   const text = result.outputFiles[0].text;
   // Text that would end or change the element it is put in (esbuild escapes it in strings).
-  if (/<\/script|<!--/i.test(text)) throw new Error(`${entry} bundles to text that cannot stand in a script element`);
+  if (/<\/script|<!--/i.test(text)) {
+    throw new Error(`${entry} bundles to text that cannot stand in a script element`);
+  }
   return text;
 }
 
@@ -55,6 +57,9 @@ const wasm = gzipSync(siteFile('tilvrane_core.wasm'), { level: constants.Z_BEST_
 const workerScript = await bundle('js/worker.js', { EMBEDDED_CORE_WASM: JSON.stringify(wasm.toString('base64')) });
 const pageScript = await bundle('js/main.js');
 const styles = siteFile('styles.css', 'utf8');
+if (/url\((?!\s*["']?data:)|@import/.test(styles)) {
+  throw new Error('styles.css refers to another file, which the one file cannot carry');
+}
 
 const policy = [
   "default-src 'none'",
