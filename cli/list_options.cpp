@@ -1,8 +1,24 @@
 #include "cli/list_options.h"
 
 #include "lists/list_folders.h"
+#include "util/file_io.h"
 
 namespace cli {
+
+namespace {
+
+// The folder check of --lists, made through the program's own file calls, which take any name on
+// every system (the parser's own check reads names in Windows' narrow character set).
+std::string CheckListFolder(const std::string& dir) {
+    if (util::IsFolder(dir)) {
+        return {};
+    }
+    const std::string problem =
+        util::FileExists(dir) ? "Directory is actually a file: " : "Directory does not exist: ";
+    return problem + dir;
+}
+
+} // namespace
 
 void ListOptions::addTo(CLI::App& command) {
     auto* dir = command
@@ -10,7 +26,7 @@ void ListOptions::addTo(CLI::App& command) {
                                 "Folder holding listId.txt and ListColor.txt (default: the "
                                 "window's lists)")
                     ->type_name("DIR")
-                    ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+                    ->check(CLI::Validator(CheckListFolder, ""));
     auto* items =
         command.add_option("--items", m_items, "Item-number list file")->type_name("FILE");
     auto* colors = command.add_option("--colors", m_colors, "Colour list file")->type_name("FILE");

@@ -54,10 +54,13 @@ TEST_P(WindowsNamesTest, ConvertsToTheSameBytesAsOnLinux) {
     fs::create_directories(folder);
     const std::string picture = util::TextOf(folder / util::PathOf(c.picture));
     fs::copy_file(util::PathOf(GoldenFile("order_2x2", "picture.bmp")), util::PathOf(picture));
+    for (const char* list : {"listId.txt", "ListColor.txt"}) {
+        fs::copy_file(util::PathOf(GoldenFile("order_2x2", list)), folder / list);
+    }
     const std::string output = util::TextOf(folder / util::PathOf(c.picture + ".xml"));
 
     const DWORD status =
-        runProgram({"convert", picture, "--lists", GoldenFile("order_2x2", ""), "-o", output});
+        runProgram({"convert", picture, "--lists", util::TextOf(folder), "-o", output});
 
     EXPECT_EQ(status, 0u) << err();
     EXPECT_EQ(err(), "");
@@ -80,6 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"OutsideTheBasicPlane", "\xf0\x9f\x97\xba",
                              "\xf0\x9f\x8f\x9d\xef\xb8\x8f.bmp"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST_F(WindowsCliTest, AListFolderOfAnyNameIsCheckedAsOnLinux) {
+    const std::string file = path("\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0.txt");
+    std::ofstream(util::PathOf(file)).put('1');
+    const std::string missing = path("cartes \xe5\x9c\xb0\xe5\x9b\xb3");
+
+    EXPECT_EQ(runProgram({"check", "--lists", missing}), 2u);
+    EXPECT_EQ(err(), "tilvrane-cli: --lists: Directory does not exist: " + missing +
+                         ".\nRun tilvrane-cli --help for more information.\n");
+    EXPECT_EQ(runProgram({"check", "--lists", file}), 2u);
+    EXPECT_EQ(err(), "tilvrane-cli: --lists: Directory is actually a file: " + file +
+                         ".\nRun tilvrane-cli --help for more information.\n");
+}
 
 TEST_F(WindowsCliTest, TheDocumentOnStandardOutputKeepsItsLineEnds) {
     const DWORD status = runProgram({"convert", GoldenFile("order_2x2", "picture.bmp"), "--lists",
