@@ -2,6 +2,7 @@
 
 #include "lists/list_folders.h"
 #include "util/file_io.h"
+#include "util/path_text.h"
 
 namespace cli {
 
@@ -42,10 +43,7 @@ ListPaths ListOptions::paths(const std::string& appDir) const {
     if (m_itemsOption != nullptr && m_itemsOption->count() > 0) {
         return {m_items, m_colors, true};
     }
-    std::string dir = m_dir.empty() ? appDir : m_dir;
-    if (!dir.empty() && dir.back() != '/') {
-        dir += '/';
-    }
+    const std::string dir = util::EndingInSeparator(m_dir.empty() ? appDir : m_dir);
     return {lists::ItemListPath(dir), lists::ColorListPath(dir), !m_dir.empty()};
 }
 

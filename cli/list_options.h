@@ -20,7 +20,7 @@ class ListOptions {
 public:
     void addTo(CLI::App& command);
 
-    // The files chosen, with `appDir` (ending in '/') standing for the program's folder.
+    // The files chosen, with `appDir` (ending in the separator) standing for the program's folder.
     ListPaths paths(const std::string& appDir) const;
     // The files a command that writes the lists replaces: the files chosen, or without options
     // those in `saveDir` (see Environment::listSaveDir), which is created when missing.

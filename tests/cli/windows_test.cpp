@@ -97,6 +97,51 @@ TEST_F(WindowsCliTest, AListFolderOfAnyNameIsCheckedAsOnLinux) {
                          ".\nRun tilvrane-cli --help for more information.\n");
 }
 
+// A --lists folder as a Windows user may write it ("$/" for the temporary folder, whose "lists"
+// holds both list files and "half" only listId.txt) and the message of the run; none when it
+// converts.
+struct ListFolderCase {
+    std::string name;
+    std::string folder;
+    std::string message;
+};
+
+void PrintTo(const ListFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsListFolderTest : public WindowsCliTest,
+                              public testing::WithParamInterface<ListFolderCase> {};
+
+TEST_P(WindowsListFolderTest, ListFilesFollowTheFolderWithOneSeparator) {
+    const ListFolderCase& c = GetParam();
+    writeLists("lists", {"1"}, {"255"});
+    fs::create_directory(path("half"));
+    writeFile("half\\listId.txt", "1\r\n");
+    const std::string picture = writePicture("p.bmp", Picture(1, 1, {Red}));
+
+    const RunResult result = run({"convert", picture, "--lists", expand(c.folder), "-o", "-"});
+
+    EXPECT_EQ(result.status, c.message.empty() ? 0 : 1);
+    EXPECT_EQ(result.err, c.message.empty() ? "" : "tilvrane-cli: " + expand(c.message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, WindowsListFolderTest,
+    testing::Values(
+        ListFolderCase{"LongPathPrefix", "\\\\?\\$/lists", ""},
+        ListFolderCase{"LongPathPrefixWithASeparator", "\\\\?\\$/lists\\", ""},
+        ListFolderCase{
+            "LongPathPrefixMissingAFile", "\\\\?\\$/half",
+            "Cannot open file \"\\\\?\\$/half\\ListColor.txt\". No such file or directory."},
+        ListFolderCase{"WithoutASeparator", "$/half",
+                       "Cannot open file \"$/half\\ListColor.txt\". No such file or directory."},
+        ListFolderCase{"WithABackslash", "$/half\\",
+                       "Cannot open file \"$/half\\ListColor.txt\". No such file or directory."},
+        ListFolderCase{"WithASlash", "$/half/",
+                       "Cannot open file \"$/half/ListColor.txt\". No such file or directory."}),
+    [](const testing::TestParamInfo<ListFolderCase>& info) { return info.param.name; });
+
 TEST_F(WindowsCliTest, TheDocumentOnStandardOutputKeepsItsLineEnds) {
     const DWORD status = runProgram({"convert", GoldenFile("order_2x2", "picture.bmp"), "--lists",
                                      GoldenFile("order_2x2", "")});
