@@ -1,6 +1,7 @@
 #include "cli/list_options.h"
 
 #include "lists/list_folders.h"
+#include "util/data_folder.h"
 #include "util/file_io.h"
 #include "util/path_text.h"
 
@@ -20,6 +21,13 @@ std::string CheckListFolder(const std::string& dir) {
 }
 
 } // namespace
+
+std::string WhereListsAre() {
+    return "Without --lists or --items the window's lists are read: beside the program when its "
+           "folder can be written; otherwise from " +
+           util::UserDataFolderText(lists::ListFolderName) +
+           " once it holds a list file, and from beside the program until then.";
+}
 
 void ListOptions::addTo(CLI::App& command) {
     auto* dir = command

@@ -195,6 +195,14 @@ TEST_F(WindowsCliTest, VersionNamesTheProgram) {
     EXPECT_EQ(out(), "tilvrane-cli 2.0.0.0\n");
 }
 
+TEST_F(WindowsCliTest, HelpNamesTheListFolderOfWindows) {
+    EXPECT_EQ(runProgram({"--help"}), 0u);
+    EXPECT_NE(out().find("; otherwise from %APPDATA%\\tilvrane\\ once it holds a list file"),
+              std::string::npos)
+        << out();
+    EXPECT_EQ(out().find("XDG_DATA_HOME"), std::string::npos) << out();
+}
+
 TEST_F(WindowsCliTest, ANonAsciiArgumentReachesMessagesWhole) {
     const std::string missing = m_dir.dir() + "\xc3\xa9t\xc3\xa9 \xe5\x9c\xb0\xe5\x9b\xb3.bmp";
 
