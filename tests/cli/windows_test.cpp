@@ -1,5 +1,6 @@
 // The converter as a Windows program: names in any script, bytes as on Linux, the list folder of
-// the program. (windows_interrupt.sh interrupts it.)
+// the program, folders as Windows spells them, the wildcards that cmd leaves to the program.
+// (windows_interrupt.sh interrupts it.)
 #include "cli_runner.h"
 #include "golden_cases.h"
 #include "windows_process.h"
@@ -141,6 +142,109 @@ INSTANTIATE_TEST_SUITE_P(
         ListFolderCase{"WithASlash", "$/half/",
                        "Cannot open file \"$/half/ListColor.txt\". No such file or directory."}),
     [](const testing::TestParamInfo<ListFolderCase>& info) { return info.param.name; });
+
+// A picture argument with wildcards, as cmd hands it over ("$/" for the temporary folder, whose
+// "maps" holds the files of MapsFolder), and the files it names in their order.
+struct WildcardCase {
+    std::string name;
+    std::string argument;
+    std::vector<std::string> pictures;
+};
+
+void PrintTo(const WildcardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsWildcardTest : public WindowsCliTest,
+                            public testing::WithParamInterface<WildcardCase> {
+protected:
+    // Files that are no pictures, so that a batch names each file it reads, in its order; and a
+    // folder that a pattern matches.
+    void SetUp() override {
+        fs::create_directories(m_dir.path() / "maps" / "sub.bmp");
+        for (const char* name : {"b.bmp", "a.bmp", "ab.bmp", "c.png", "x.bmpx", "\xc3\xa9.bmp",
+                                 "\xf0\x9f\x97\xba.bmp"}) {
+            std::ofstream(m_dir.path() / "maps" / util::PathOf(name))
+                << "these words are no picture";
+        }
+    }
+};
+
+TEST_P(WindowsWildcardTest, NamesTheMatchingFilesInOrder) {
+    const WildcardCase& c = GetParam();
+
+    const RunResult result =
+        run({"convert", expand(c.argument), "--output-dir", path("out"), "-j", "1"});
+
+    std::string failures;
+    for (const std::string& picture : c.pictures) {
+        failures += "tilvrane-cli: " + expand(picture) + ": Bitmap image is not valid.\n";
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, WindowsWildcardTest,
+    testing::Values(
+        WildcardCase{"Star",
+                     "$/maps\\*.bmp",
+                     {"$/maps\\a.bmp", "$/maps\\ab.bmp", "$/maps\\b.bmp", "$/maps\\\xc3\xa9.bmp",
+                      "$/maps\\\xf0\x9f\x97\xba.bmp"}},
+        WildcardCase{"AnyLetterCase", "$/maps\\A*.BMP", {"$/maps\\a.bmp", "$/maps\\ab.bmp"}},
+        WildcardCase{"QuestionMarkIsOneCharacterOfAnyPlane",
+                     "$/maps\\?.bmp",
+                     {"$/maps\\a.bmp", "$/maps\\b.bmp", "$/maps\\\xc3\xa9.bmp",
+                      "$/maps\\\xf0\x9f\x97\xba.bmp"}},
+        WildcardCase{"StarInTheMiddle", "$/maps\\a*p", {"$/maps\\a.bmp", "$/maps\\ab.bmp"}},
+        WildcardCase{"EveryFileButFolders",
+                     "$/maps\\*",
+                     {"$/maps\\a.bmp", "$/maps\\ab.bmp", "$/maps\\b.bmp", "$/maps\\c.png",
+                      "$/maps\\x.bmpx", "$/maps\\\xc3\xa9.bmp", "$/maps\\\xf0\x9f\x97\xba.bmp"}},
+        WildcardCase{"TheFolderAsTyped", "$/maps/*.png", {"$/maps/c.png"}},
+        WildcardCase{"NoWildcard", "$/maps\\b.bmp", {"$/maps\\b.bmp"}}),
+    [](const testing::TestParamInfo<WildcardCase>& info) { return info.param.name; });
+
+TEST_F(WindowsWildcardTest, APatternThatMatchesNothingIsAWrongUsageAndMakesNoFolder) {
+    for (const std::string pattern : {"$/maps\\*.gif", "$/none\\*.bmp"}) {
+        const RunResult result =
+            run({"convert", expand("$/maps\\a.bmp"), expand(pattern), "--output-dir", path("out")});
+
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "tilvrane-cli: picture: No file matches \"" + expand(pattern) +
+                                  "\"\nRun tilvrane-cli --help for more information.\n");
+        EXPECT_FALSE(fs::exists(path("out")));
+    }
+}
+
+TEST_F(WindowsWildcardTest, ACommandOfOnePictureTakesAPatternOfOneFile) {
+    const RunResult one = run({"info", expand("$/maps\\c*")});
+    const RunResult several = run({"info", expand("$/maps\\a*.bmp")});
+
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err, "tilvrane-cli: " + path("maps\\c.png") + ": Bitmap image is not valid.\n");
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.err, "tilvrane-cli: picture: \"" + expand("$/maps\\a*.bmp") +
+                               "\" matches 2 files; info takes one picture.\nRun tilvrane-cli "
+                               "--help for more information.\n");
+}
+
+TEST_F(WindowsCliTest, ABatchFromAPatternTypedInCmdIsConverted) {
+    fs::create_directory(path("maps"));
+    for (const char* name : {"one.bmp", "two.bmp"}) {
+        fs::copy_file(GoldenFile("order_2x2", "picture.bmp"), path("maps\\") + name);
+    }
+
+    const DWORD status = runProgram({"convert", path("maps\\*.bmp"), "--lists",
+                                     GoldenFile("order_2x2", ""), "--output-dir", path("out")});
+
+    EXPECT_EQ(status, 0u) << err();
+    EXPECT_EQ(err(), "");
+    for (const char* name : {"one.xml", "two.xml"}) {
+        EXPECT_EQ(testsupport::ReadAll(path("out\\") + name),
+                  testsupport::ReadAll(GoldenFile("order_2x2", "expected.xml")));
+    }
+}
 
 TEST_F(WindowsCliTest, TheDocumentOnStandardOutputKeepsItsLineEnds) {
     const DWORD status = runProgram({"convert", GoldenFile("order_2x2", "picture.bmp"), "--lists",
