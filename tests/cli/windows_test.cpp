@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ListFolderCase>& info) { return info.param.name; });
 
 // A picture argument with wildcards, as cmd hands it over ("$/" for the temporary folder, whose
-// "maps" holds the files of MapsFolder), and the files it names in their order.
+// "maps" WindowsWildcardTest fills), and the files it names in their order.
 struct WildcardCase {
     std::string name;
     std::string argument;
