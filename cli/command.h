@@ -5,8 +5,14 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 namespace cli {
+
+// The pictures that PICTURE arguments name, in order: each argument itself ("-" for standard
+// input), but on Windows an argument with wildcards the files it matches (util::ExpandWildcards).
+// Throws CLI::ValidationError naming an argument that matches no file.
+std::vector<std::string> PicturesNamedBy(const std::vector<std::string>& arguments);
 
 // One subcommand of tilvrane-cli: it registers its options with the parser and runs when chosen.
 class Command {
@@ -24,7 +30,8 @@ public:
 
 protected:
     CLI::App& app() { return *m_app; }
-    // The required PICTURE argument: a BMP or PNG file, or "-" for standard input.
+    // The required PICTURE argument: a BMP or PNG file, or "-" for standard input; with wildcards
+    // on Windows it must match one file (see PicturesNamedBy).
     void addPictureArgument(std::string& picture);
 
 private:

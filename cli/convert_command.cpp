@@ -90,7 +90,11 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     m_transparent.addTo(app());
     app().add_flag("--stats", m_stats,
                    "Tiles per item, unmatched and fully transparent pixels on standard error");
-    app().callback([this] { checkBatch(); });
+    // The pictures are known, and good as arguments, before anything is made.
+    app().callback([this] {
+        m_pictures = PicturesNamedBy(m_pictures);
+        checkBatch();
+    });
 }
 
 int ConvertCommand::DefaultJobs() {

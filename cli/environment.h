@@ -13,11 +13,11 @@ struct Environment {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Where the list files are read from when no list option names them, as the window reads
-    // them; ends in '/'.
+    // them; ends in the separator.
     std::string appDir;
     // Where palette import writes the lists when no list option names them, as the window saves
     // them: beside the program while that folder can be written, else the user's list folder,
-    // which the import creates. Ends in '/'; empty stands for `appDir`.
+    // which the import creates. Ends in the separator; empty stands for `appDir`.
     std::string listSaveDir;
     // Whether standard error is a terminal; only then is a progress bar drawn.
     bool errIsTerminal = false;

@@ -8,10 +8,8 @@
 
 namespace cli {
 
-inline constexpr const char* WhereListsAre =
-    "Without --lists or --items the window's lists are read: beside the program when its folder "
-    "can be written; otherwise from $XDG_DATA_HOME/tilvrane/ (~/.local/share/tilvrane/ when "
-    "XDG_DATA_HOME is unset) once it holds a list file, and from beside the program until then.";
+// Where the lists are read without list options, naming the user's list folder of this system.
+std::string WhereListsAre();
 
 // The options that choose the list files: --lists DIR (its "listId.txt" and "ListColor.txt"), or
 // --items FILE together with --colors FILE. Without them the files beside the program are read,
@@ -20,7 +18,7 @@ class ListOptions {
 public:
     void addTo(CLI::App& command);
 
-    // The files chosen, with `appDir` (ending in '/') standing for the program's folder.
+    // The files chosen, with `appDir` (ending in the separator) standing for the program's folder.
     ListPaths paths(const std::string& appDir) const;
     // The files a command that writes the lists replaces: the files chosen, or without options
     // those in `saveDir` (see Environment::listSaveDir), which is created when missing.

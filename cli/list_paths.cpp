@@ -14,17 +14,20 @@ namespace cli {
 
 namespace {
 
-// The names in the folder of `path` that equal its name but for letter case, in byte order.
+// The names in the folder of `path` that equal its name but for letter case, in byte order. Its own
+// name is none of them, though the listing may hold it where the path does not open it (a "\\?\"
+// path on Windows takes no '/').
 std::vector<std::string> CaseVariants(const std::string& path) {
     const std::filesystem::path file = util::PathOf(path);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string wanted = util::AsciiLowercase(util::TextOf(file.filename()));
+    const std::string own = util::TextOf(file.filename());
+    const std::string wanted = util::AsciiLowercase(own);
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = util::TextOf(it->path().filename());
-        if (util::AsciiLowercase(name) == wanted) {
+        if (name != own && util::AsciiLowercase(name) == wanted) {
             names.push_back(name);
         }
     }

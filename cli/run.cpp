@@ -69,7 +69,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     app.require_subcommand(1);
     // A path such as /maps/a.bmp is a path on every system, never an option.
     app.allow_windows_style_options(false);
-    app.footer(std::string(WhereListsAre) +
+    app.footer(WhereListsAre() +
                "\n\nExit status: 0 done, 1 failed or problems found, 2 wrong usage.");
     ConvertCommand convert(app);
     ColorsCommand colors(app);

@@ -20,7 +20,7 @@ struct ListPair {
     Lines colors;
 };
 
-// Paths of the two list files in `dir`, which ends in '/'.
+// Paths of the two list files in `dir`, which ends in a separator.
 std::string ItemListPath(const std::string& dir);
 std::string ColorListPath(const std::string& dir);
 

@@ -23,6 +23,12 @@ std::string UserDataFolder(std::string_view name) {
     return XdgDataFolder(std::getenv("XDG_DATA_HOME"), home, name);
 }
 
+std::string UserDataFolderText(std::string_view name) {
+    const std::string folder(name);
+    return "$XDG_DATA_HOME/" + folder + "/ (~/.local/share/" + folder +
+           "/ when XDG_DATA_HOME is unset)";
+}
+
 bool FolderTakesNewFiles(const std::string& dir) {
     // Writing a file into a folder takes write and search permission on it.
     return ::access(dir.c_str(), W_OK | X_OK) == 0;

@@ -41,6 +41,10 @@ std::string UserDataFolder(std::string_view name) {
     return Utf8(folder) + std::string(name) + "\\";
 }
 
+std::string UserDataFolderText(std::string_view name) {
+    return "%APPDATA%\\" + std::string(name) + "\\";
+}
+
 bool FolderTakesNewFiles(const std::string& dir) {
     // Folder rights on Windows are lists of entries that only a trial reads reliably.
     const std::wstring probe =

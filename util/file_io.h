@@ -26,6 +26,9 @@ std::string SystemReason(int error);
 // True when something exists at `path` (a file, a folder, a device).
 bool FileExists(const std::string& path);
 
+// True when `path` names an existing folder (also through a link).
+bool IsFolder(const std::string& path);
+
 // True when both paths name one existing file (through links too).
 bool SameFile(const std::string& first, const std::string& second);
 

@@ -65,6 +65,11 @@ bool FileExists(const std::string& path) {
     return ::GetFileAttributesW(Utf16(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Utf16(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool SameFile(const std::string& first, const std::string& second) {
     const auto a = IdentityOf(first);
     const auto b = IdentityOf(second);
@@ -85,14 +90,12 @@ FileDescriptor OpenForReading(const std::string& path) {
         ::_setmode(fd, _O_BINARY);
         return FileDescriptor(fd);
     }
-    const std::wstring wide = Utf16(path);
     // A folder opens on POSIX and fails on reading; here it would not open at all.
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (IsFolder(path)) {
         ThrowCannotOpen(path, EISDIR);
     }
-    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(Utf16(path).c_str(), GENERIC_READ, ShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         ThrowCannotOpen(path, ErrnoOf(::GetLastError()));
     }

@@ -20,4 +20,13 @@ inline std::string TextOf(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// `dir` ready for a file name to follow: ending in a separator, where one is added the system's own
+// ('\\' on Windows). An empty `dir` (the current folder) and a drive alone ("C:") stay as they are.
+inline std::string EndingInSeparator(std::string dir) {
+    if (PathOf(dir).has_filename()) {
+        dir += static_cast<char>(std::filesystem::path::preferred_separator);
+    }
+    return dir;
+}
+
 } // namespace util

@@ -146,8 +146,8 @@ TEST_F(CheckCommandTest, CleanListsExitWithZero) {
     const RunResult result = run({"check", "--lists", dir});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Items:  " + dir + "/listId.txt (2 lines)\n" + "Colors: " + dir +
-                              "/ListColor.txt (2 lines)\n" +
+    EXPECT_EQ(result.out, "Items:  " + dir + Separator + "listId.txt (2 lines)\n" +
+                              "Colors: " + dir + Separator + "ListColor.txt (2 lines)\n" +
                               "Colour lines:\n  1: 255 = #FF0000\n  2: 65280 = #00FF00\n" +
                               "No problems found.\n");
     EXPECT_EQ(result.err, "");

@@ -25,6 +25,10 @@ struct RunResult {
 
 using testsupport::Picture;
 
+// What the program puts between a folder named without a separator and a file in it.
+inline const std::string Separator(1,
+                                   static_cast<char>(std::filesystem::path::preferred_separator));
+
 // Runs tilvrane-cli in this process inside a fresh temporary folder. The program's own folder is
 // its "app/" subfolder, empty at first, so the built-in lists apply unless a test writes files.
 class CliRunner {

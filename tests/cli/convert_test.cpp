@@ -128,6 +128,19 @@ TEST_F(ConvertTest, AMissingOutputFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"app", "p.bmp"}));
 }
 
+TEST_F(ConvertTest, APictureNameWithWildcardsIsANameAsTheShellLeftIt) {
+    writePicture("p.bmp", Pattern(3, 3));
+
+    for (const std::string command : {"convert", "info"}) {
+        const RunResult result = run({command, path("*.bmp")});
+
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.err, "tilvrane-cli: Cannot open file \"" + path("*.bmp") +
+                                  "\". No such file or directory.\n")
+            << command;
+    }
+}
+
 TEST_F(ConvertTest, AnOutputThatIsThePictureItselfIsRefused) {
     const std::string picture = writePicture("p.bmp", Pattern(3, 3));
     const std::string bytes = testsupport::ReadAll(picture);

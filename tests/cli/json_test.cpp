@@ -70,9 +70,9 @@ TEST_F(JsonTest, CheckGivesSourcesColourLinesAndProblems) {
     const json report = runJson({"check", "--lists", dir, "--json"}, 1);
 
     EXPECT_EQ(report["items"],
-              (json{{"file", dir + "/listId.txt"}, {"exists", true}, {"lines", 3}}));
+              (json{{"file", dir + Separator + "listId.txt"}, {"exists", true}, {"lines", 3}}));
     EXPECT_EQ(report["colors"],
-              (json{{"file", dir + "/ListColor.txt"}, {"exists", true}, {"lines", 3}}));
+              (json{{"file", dir + Separator + "ListColor.txt"}, {"exists", true}, {"lines", 3}}));
     EXPECT_EQ(
         report["colorLines"],
         (json{{{"line", 1}, {"text", "255"}, {"value", 255}, {"rgb", "#FF0000"}},
@@ -80,7 +80,7 @@ TEST_F(JsonTest, CheckGivesSourcesColourLinesAndProblems) {
               {{"line", 3}, {"text", "0x0000FF"}, {"value", 255}, {"rgb", "#FF0000"}}}));
     ASSERT_EQ(report["problems"].size(), 3u);
     EXPECT_EQ(report["problems"][0],
-              (json{{"file", dir + "/ListColor.txt"},
+              (json{{"file", dir + Separator + "ListColor.txt"},
                     {"line", 2},
                     {"text", "'caf\xef\xbf\xbd' is not a valid integer value"}}));
     EXPECT_EQ(report["problems"][2]["line"], nullptr);

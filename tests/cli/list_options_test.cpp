@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingListCase{"ListsFolderWithoutLists",
                         {"mine/other.txt"},
                         {"--lists", "$/mine"},
-                        "Cannot open file \"$/mine/listId.txt\". No such file or directory."},
+                        "Cannot open file \"$/mine" + Separator +
+                            "listId.txt\". No such file or directory."},
         MissingListCase{"ListsFolderWithAFileInAnotherCase",
                         {"mine/listId.txt", "mine/listcolor.txt"},
                         {"--lists", "$/mine/"},

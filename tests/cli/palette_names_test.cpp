@@ -123,7 +123,7 @@ TEST_F(PaletteNamesTest, CheckShowsTheNameListAndNamesThatNameNoPair) {
     const RunResult result = run({"check", "--lists", lists});
 
     EXPECT_EQ(result.status, 1);
-    const std::string itemFile = lists + "/listId.txt";
+    const std::string itemFile = lists + Separator + "listId.txt";
     const std::string nameFile = lists::NameListPath(itemFile);
     EXPECT_THAT(result.out, HasSubstr("Names:  " + nameFile + " (4 lines)\n"));
     EXPECT_THAT(result.out, HasSubstr(nameFile + ": 4 lines for the 3 lines of " + itemFile +

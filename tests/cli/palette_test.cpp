@@ -258,8 +258,8 @@ TEST_F(PaletteTest, ExportRefusesWhatAPaletteCannotHold) {
     const RunResult tooMany = run({"palette", "export", "-o", path("a.act"), "--lists", many});
     const RunResult unknown = run({"palette", "export", "-o", path("a.pal"), "--lists", many});
 
-    EXPECT_EQ(negative.err, "tilvrane-cli: " + outside +
-                                "/ListColor.txt:2: colour -1 lies outside 0 to 16777215; a "
+    EXPECT_EQ(negative.err, "tilvrane-cli: " + outside + Separator +
+                                "ListColor.txt:2: colour -1 lies outside 0 to 16777215; a "
                                 "palette cannot hold it.\n");
     EXPECT_EQ(tooMany.err, "tilvrane-cli: An Adobe colour table holds at most 256 colours; the "
                            "lists have 257 pairs.\n");
