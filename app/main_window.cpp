@@ -367,7 +367,9 @@ void MainWindow::connectHandlers() {
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
     connect(m_preview, &image::ImageControl::mousePressed, this,
-            [this](Qt::MouseButton, QPoint at) { guarded([this, at] { onPreviewPressed(at); }); });
+            [this](Qt::MouseButton button, QPoint at) {
+                guarded([this, button, at] { onPreviewPressed(button, at); });
+            });
     connect(m_preview, &image::ImageControl::mouseMoved, this,
             [this](QPoint at) { guarded([this, at] { onPreviewMoved(at); }); });
     connect(m_statusBar, &widgets::StatusBar::panelClicked, this,

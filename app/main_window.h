@@ -111,7 +111,7 @@ private:
     void onSelectColorClicked();
     void onChangeClicked();
     void onDeleteLineClicked();
-    void onPreviewPressed(QPoint position);
+    void onPreviewPressed(Qt::MouseButton button, QPoint position);
     void onPreviewMoved(QPoint position);
     void onStatusPanelClicked(int index);
     void onEscape();
@@ -138,6 +138,9 @@ private:
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
     bool m_pickingColor = false;
+    // Set by a right-button press that picked a colour: the picture's menu that the same press
+    // asks for is not shown.
+    bool m_pickTookMenu = false;
     // The status text that "Select Color" replaced, shown again when a pick ends without a colour.
     QString m_statusBeforePick;
     // Set while Save File writes the document, which the window keeps painting meanwhile.

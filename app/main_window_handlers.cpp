@@ -280,7 +280,8 @@ void MainWindow::onDeleteLineClicked() {
     }
 }
 
-void MainWindow::onPreviewPressed(QPoint position) {
+void MainWindow::onPreviewPressed(Qt::MouseButton button, QPoint position) {
+    m_pickTookMenu = m_pickingColor && button == Qt::RightButton;
     if (!m_pickingColor) {
         return;
     }
