@@ -84,7 +84,8 @@ private:
 
     void relayout();
     void loadLists();
-    void saveLists();
+    // Whether the lists are saved: false when the user kept the files as they are.
+    bool saveLists();
     void buildColorItemTable();
     // Normal use, with the options panel open, or waiting for a colour pick.
     void setMainControlsEnabled(bool enabled);
