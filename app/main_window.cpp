@@ -2,6 +2,7 @@
 
 #include "app/command_keys.h"
 #include "app/holes_overlay.h"
+#include "app/termination_watch.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"
@@ -153,6 +154,8 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
     createControls();
     connectHandlers();
     createPreviewCommands();
+    connect(new TerminationWatch(this), &TerminationWatch::requested, this,
+            &MainWindow::onTerminationRequested);
     resize(OpeningWidth, OpeningHeight);
     move(0, 0);
     guarded([this] { loadLists(); });

@@ -120,6 +120,7 @@ private:
     void onHolesToggled(bool shown);
     void onPreviewMenuRequested(QPoint at);
     void onInspectStep(QPoint step);
+    void onTerminationRequested(int signal);
 
     widgets::Dialogs& m_dialogs;
     const std::string m_appDir;
@@ -146,6 +147,9 @@ private:
     QString m_statusBeforePick;
     // Set while Save File writes the document, which the window keeps painting meanwhile.
     bool m_saving = false;
+    // A termination signal that came during Save File, which ends the process once the save has
+    // stopped and removed its temporary file; 0 for none.
+    int m_endingSignal = 0;
     std::unique_ptr<image::PixelReadout> m_readout;
     // The picture pixel the readouts show, which the arrow keys move.
     QPoint m_inspected;

@@ -3,6 +3,7 @@
 #include "app/elapsed_time_text.h"
 #include "app/save_document.h"
 #include "app/scan_image.h"
+#include "app/termination_watch.h"
 #include "image/ui/image_control.h"
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
@@ -256,9 +257,24 @@ void MainWindow::onSaveClicked() {
     }
     m_lastSavedDocument = *file;
     rememberDocumentFolder(*file);
+    // Declared first, so that it runs once the save has stopped and its file is gone.
+    const auto endIfSignalled = qScopeGuard([this] {
+        if (m_endingSignal != 0) {
+            TerminationWatch::endBy(m_endingSignal);
+        }
+    });
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
-    SaveDocument(m_document, file->toLocal8Bit().toStdString(), this);
+    SaveDocument(m_document, file->toLocal8Bit().toStdString(), this,
+                 [this] { return m_endingSignal != 0; });
+}
+
+void MainWindow::onTerminationRequested(int signal) {
+    if (m_saving) {
+        m_endingSignal = signal;
+        return;
+    }
+    TerminationWatch::endBy(signal);
 }
 
 void MainWindow::onCloseClicked() {
