@@ -57,7 +57,8 @@ std::string DoubtText(const lists::ListSession::DoubtfulFile& file) {
     case Doubt::NotRead:
         return text + "was not read at start.";
     case Doubt::ReadShort:
-        return text + "was read at start only up to a byte 0 in it; what follows is not in the list.";
+        return text +
+               "was read at start only up to a byte 0 in it; what follows is not in the list.";
     case Doubt::Changed:
         return text + "was changed by another program since this window read or saved it.";
     }
@@ -77,15 +78,15 @@ QString ReplaceQuestionText(const lists::ListSession::Question& question) {
     }
     if (question.files.size() == 1) {
         const std::size_t lines = question.files.front().lines;
-        text += lines == 0 ? "Replace it with an empty list (0 lines)?"
-                           : "Replace it with the list as it stands now (" + LineCountText(lines) +
-                                 ")?";
+        text += lines == 0
+                    ? "Replace it with an empty list (0 lines)?"
+                    : "Replace it with the list as it stands now (" + LineCountText(lines) + ")?";
     } else {
         text += "Replace them with the lists as they stand now (";
         for (std::size_t i = 0; i < question.files.size(); ++i) {
             const auto& file = question.files[i];
-            text += (i == 0 ? "" : ", ") + util::TextOf(util::PathOf(file.path).filename()) +
-                    ": " + (file.lines == 0 ? "an empty list" : LineCountText(file.lines));
+            text += (i == 0 ? "" : ", ") + util::TextOf(util::PathOf(file.path).filename()) + ": " +
+                    (file.lines == 0 ? "an empty list" : LineCountText(file.lines));
         }
         text += ")?";
     }

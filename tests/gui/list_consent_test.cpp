@@ -57,12 +57,13 @@ protected:
         ASSERT_EQ(m_dialogs.messages().size(), questions.size());
         for (std::size_t i = 0; i < questions.size(); ++i) {
             const Question& question = questions[i];
-            expectBox(i, "The list file \"" + m_dir.file(question.name) + "\" " + question.known +
-                             " Replace it with " +
-                             (question.lines == 0
-                                  ? std::string("an empty list (0 lines)")
-                                  : "the list as it stands now (" + lineCount(question.lines) + ")") +
-                             "?",
+            expectBox(i,
+                      "The list file \"" + m_dir.file(question.name) + "\" " + question.known +
+                          " Replace it with " +
+                          (question.lines == 0
+                               ? std::string("an empty list (0 lines)")
+                               : "the list as it stands now (" + lineCount(question.lines) + ")") +
+                          "?",
                       question.lines == 0);
         }
     }

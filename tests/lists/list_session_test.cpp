@@ -316,8 +316,8 @@ TEST_F(ListSessionTest, ASaveThatWouldWriteTheSameBytesLeavesTheFilesAlone) {
     lists::ListSession other;
     other.load(
         {m_dir.dir(), m_dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
-    EXPECT_TRUE(other.save(lists::LineList(lists::Lines{"7"}),
-                           lists::LineList(lists::Lines{"255"}), [](const auto&) {
+    EXPECT_TRUE(other.save(lists::LineList(lists::Lines{"7"}), lists::LineList(lists::Lines{"255"}),
+                           [](const auto&) {
                                ADD_FAILURE() << "nothing in doubt";
                                return false;
                            }));
