@@ -2,6 +2,7 @@
 
 #include "app/command_keys.h"
 #include "app/holes_overlay.h"
+#include "app/termination_watch.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
 #include "lists/ui/color_row_delegate.h"
@@ -153,6 +154,8 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
     createControls();
     connectHandlers();
     createPreviewCommands();
+    connect(new TerminationWatch(this), &TerminationWatch::requested, this,
+            &MainWindow::onTerminationRequested);
     resize(OpeningWidth, OpeningHeight);
     move(0, 0);
     guarded([this] { loadLists(); });
@@ -367,7 +370,9 @@ void MainWindow::connectHandlers() {
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
     connect(m_preview, &image::ImageControl::mousePressed, this,
-            [this](Qt::MouseButton, QPoint at) { guarded([this, at] { onPreviewPressed(at); }); });
+            [this](Qt::MouseButton button, QPoint at) {
+                guarded([this, button, at] { onPreviewPressed(button, at); });
+            });
     connect(m_preview, &image::ImageControl::mouseMoved, this,
             [this](QPoint at) { guarded([this, at] { onPreviewMoved(at); }); });
     connect(m_statusBar, &widgets::StatusBar::panelClicked, this,

@@ -84,7 +84,8 @@ private:
 
     void relayout();
     void loadLists();
-    void saveLists();
+    // Whether the lists are saved: false when the user kept the files as they are.
+    bool saveLists();
     void buildColorItemTable();
     // Normal use, with the options panel open, or waiting for a colour pick.
     void setMainControlsEnabled(bool enabled);
@@ -111,7 +112,7 @@ private:
     void onSelectColorClicked();
     void onChangeClicked();
     void onDeleteLineClicked();
-    void onPreviewPressed(QPoint position);
+    void onPreviewPressed(Qt::MouseButton button, QPoint position);
     void onPreviewMoved(QPoint position);
     void onStatusPanelClicked(int index);
     void onEscape();
@@ -119,6 +120,7 @@ private:
     void onHolesToggled(bool shown);
     void onPreviewMenuRequested(QPoint at);
     void onInspectStep(QPoint step);
+    void onTerminationRequested(int signal);
 
     widgets::Dialogs& m_dialogs;
     const std::string m_appDir;
@@ -138,10 +140,16 @@ private:
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
     bool m_pickingColor = false;
+    // Set by a right-button press that picked a colour: the picture's menu that the same press
+    // asks for is not shown.
+    bool m_pickTookMenu = false;
     // The status text that "Select Color" replaced, shown again when a pick ends without a colour.
     QString m_statusBeforePick;
     // Set while Save File writes the document, which the window keeps painting meanwhile.
     bool m_saving = false;
+    // A termination signal that came during Save File, which ends the process once the save has
+    // stopped and removed its temporary file; 0 for none.
+    int m_endingSignal = 0;
     std::unique_ptr<image::PixelReadout> m_readout;
     // The picture pixel the readouts show, which the arrow keys move.
     QPoint m_inspected;

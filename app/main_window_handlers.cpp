@@ -3,6 +3,7 @@
 #include "app/elapsed_time_text.h"
 #include "app/save_document.h"
 #include "app/scan_image.h"
+#include "app/termination_watch.h"
 #include "image/ui/image_control.h"
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
@@ -10,6 +11,7 @@
 #include "lists/ui/list_model.h"
 #include "lists/ui/paired_list_views.h"
 #include "util/error_report.h"
+#include "util/path_text.h"
 #include "util/text_routines.h"
 #include "util/thread_priority.h"
 #include "widgets/align.h"
@@ -28,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -46,27 +49,46 @@ QString MessageText(const std::string& bytes) {
                                                                    : QString::fromLatin1(view);
 }
 
-// The question before a list file in doubt is replaced: what is known of the file, and what it
-// would hold after.
-QString ReplaceQuestionText(const lists::ListSession::Question& question) {
+// What is known of a list file in doubt.
+std::string DoubtText(const lists::ListSession::DoubtfulFile& file) {
     using Doubt = lists::ListSession::Doubt;
-    std::string text = "The list file \"" + question.path + "\" ";
-    switch (question.doubt) {
+    std::string text = "The list file \"" + file.path + "\" ";
+    switch (file.doubt) {
     case Doubt::NotRead:
-        text += "was not read at start.";
-        break;
+        return text + "was not read at start.";
     case Doubt::ReadShort:
-        text += "was read at start only up to a byte 0 in it; what follows is not in the list.";
-        break;
+        return text +
+               "was read at start only up to a byte 0 in it; what follows is not in the list.";
     case Doubt::Changed:
-        text += "was changed by another program since this window read or saved it.";
-        break;
+        return text + "was changed by another program since this window read or saved it.";
     }
-    if (question.lines == 0) {
-        text += " Replace it with an empty list (0 lines)?";
+    return text;
+}
+
+std::string LineCountText(std::size_t lines) {
+    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
+// The one question before the list files in doubt are replaced, together with the rest of the
+// table: what is known of each file, and what it would hold after.
+QString ReplaceQuestionText(const lists::ListSession::Question& question) {
+    std::string text;
+    for (const auto& file : question.files) {
+        text += DoubtText(file) + " ";
+    }
+    if (question.files.size() == 1) {
+        const std::size_t lines = question.files.front().lines;
+        text += lines == 0
+                    ? "Replace it with an empty list (0 lines)?"
+                    : "Replace it with the list as it stands now (" + LineCountText(lines) + ")?";
     } else {
-        text += " Replace it with the list as it stands now (" + std::to_string(question.lines) +
-                (question.lines == 1 ? " line)?" : " lines)?");
+        text += "Replace them with the lists as they stand now (";
+        for (std::size_t i = 0; i < question.files.size(); ++i) {
+            const auto& file = question.files[i];
+            text += (i == 0 ? "" : ", ") + util::TextOf(util::PathOf(file.path).filename()) + ": " +
+                    (file.lines == 0 ? "an empty list" : LineCountText(file.lines));
+        }
+        text += ")?";
     }
     return QString::fromLocal8Bit(text.c_str());
 }
@@ -142,15 +164,17 @@ void MainWindow::loadLists() {
         [this](lists::LineList lines) { m_names.setLines(std::move(lines)); });
 }
 
-void MainWindow::saveLists() {
-    m_listSession.save(m_itemList->lines(), m_colorList->lines(), m_names.lines(),
-                       [this](const lists::ListSession::Question& question) {
-                           // Enter keeps a file that Yes would empty.
-                           const auto kind = question.lines == 0 ? widgets::BoxKind::YesNoDefaultNo
-                                                                 : widgets::BoxKind::YesNo;
-                           return widgets::ShowBox(m_dialogs, ReplaceQuestionText(question),
-                                                   kind) == widgets::DialogAnswer::Yes;
-                       });
+bool MainWindow::saveLists() {
+    return m_listSession.save(
+        m_itemList->lines(), m_colorList->lines(), m_names.lines(),
+        [this](const lists::ListSession::Question& question) {
+            // Enter keeps the files when Yes would empty one of them.
+            const bool empties = std::any_of(question.files.begin(), question.files.end(),
+                                             [](const auto& file) { return file.lines == 0; });
+            const auto kind = empties ? widgets::BoxKind::YesNoDefaultNo : widgets::BoxKind::YesNo;
+            return widgets::ShowBox(m_dialogs, ReplaceQuestionText(question), kind) ==
+                   widgets::DialogAnswer::Yes;
+        });
 }
 
 void MainWindow::buildColorItemTable() {
@@ -234,9 +258,24 @@ void MainWindow::onSaveClicked() {
     }
     m_lastSavedDocument = *file;
     rememberDocumentFolder(*file);
+    // Declared first, so that it runs once the save has stopped and its file is gone.
+    const auto endIfSignalled = qScopeGuard([this] {
+        if (m_endingSignal != 0) {
+            TerminationWatch::endBy(m_endingSignal);
+        }
+    });
     m_saving = true;
     const auto saved = qScopeGuard([this] { m_saving = false; });
-    SaveDocument(m_document, file->toLocal8Bit().toStdString(), this);
+    SaveDocument(m_document, file->toLocal8Bit().toStdString(), this,
+                 [this] { return m_endingSignal != 0; });
+}
+
+void MainWindow::onTerminationRequested(int signal) {
+    if (m_saving) {
+        m_endingSignal = signal;
+        return;
+    }
+    TerminationWatch::endBy(signal);
 }
 
 void MainWindow::onCloseClicked() {
@@ -260,7 +299,10 @@ void MainWindow::onSelectColorClicked() {
 }
 
 void MainWindow::onChangeClicked() {
-    saveLists();
+    // No to replacing the list files keeps the panel open: the lists are not saved.
+    if (!saveLists()) {
+        return;
+    }
     if (m_itemList->lines().size() != m_colorList->lines().size()) {
         m_dialogs.message(this, "Ooooops!!!!",
                           "Itens of the first necessary list to be equal of second",
@@ -280,7 +322,8 @@ void MainWindow::onDeleteLineClicked() {
     }
 }
 
-void MainWindow::onPreviewPressed(QPoint position) {
+void MainWindow::onPreviewPressed(Qt::MouseButton button, QPoint position) {
+    m_pickTookMenu = m_pickingColor && button == Qt::RightButton;
     if (!m_pickingColor) {
         return;
     }

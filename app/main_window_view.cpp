@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolTip>
+#include <utility>
 
 namespace app {
 
@@ -171,7 +172,8 @@ void MainWindow::onHolesToggled(bool shown) {
 }
 
 void MainWindow::onPreviewMenuRequested(QPoint at) {
-    if (m_pickingColor) {
+    // On this system the menu is asked for after the press, which has ended the pick by then.
+    if (m_pickingColor || std::exchange(m_pickTookMenu, false)) {
         return; // the press picked a colour
     }
     m_previewMenu->popup(m_preview->mapToGlobal(at));

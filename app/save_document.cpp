@@ -24,7 +24,8 @@ int StepOf(std::uint64_t written, std::uint64_t total) {
 
 } // namespace
 
-bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, QWidget* parent) {
+bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, QWidget* parent,
+                  const std::function<bool()>& stopped) {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     const auto leaveBusy = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
@@ -54,7 +55,7 @@ bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, 
         // save is over, as the box would have taken it.
         QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
                                                              : QEventLoop::ExcludeUserInputEvents);
-        if (progress.wasCanceled()) {
+        if (progress.wasCanceled() || (stopped && stopped())) {
             // The writer removes its temporary file; the target was never touched.
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "mapgen/map_document.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -11,7 +12,9 @@ namespace app {
 // The writing of the Save File command: `document` goes to `path` a portion at a time through an
 // atomic replace, with the busy cursor up and the window kept painted. When writing takes a
 // while, a progress box over `parent` shows how far it got and offers Cancel. Returns false when
-// cancelled, leaving the file at `path` as it was; throws as util::SaveLines does.
-bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, QWidget* parent);
+// cancelled, or when `stopped` says so between portions, leaving the file at `path` as it was and
+// no temporary file behind; throws as util::SaveLines does.
+bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, QWidget* parent,
+                  const std::function<bool()>& stopped = {});
 
 } // namespace app

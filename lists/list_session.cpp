@@ -1,10 +1,12 @@
 #include "lists/list_session.h"
 
+#include "lists/content_digest.h"
 #include "lists/list_store.h"
+#include "util/atomic_file_writer.h"
 #include "util/file_lock.h"
 
 #include <future>
-#include <optional>
+#include <memory>
 #include <utility>
 
 namespace lists {
@@ -24,61 +26,101 @@ void ListSession::load(ListFolders folders, const Take& takeItems, const Take& t
             return LoadLineList(path, Column::Color);
         });
     LoadedList items = LoadLineList(ItemListPath(m_folders.read), Column::Item);
-    m_items = {items.whole ? Standing::Known : Standing::ReadShort, itemStamp};
+    m_items = {items.whole ? Standing::Known : Standing::ReadShort, itemStamp, items.digest};
     takeItems(std::move(items.lines));
     LoadedList colorList = colors.get();
-    m_colors = {colorList.whole ? Standing::Known : Standing::ReadShort, colorStamp};
+    m_colors = {colorList.whole ? Standing::Known : Standing::ReadShort, colorStamp,
+                colorList.digest};
     takeColors(std::move(colorList.lines));
     LoadedList names = LoadNameLineList(NameListPath(m_folders.read));
-    m_names = {names.whole ? Standing::Known : Standing::ReadShort, nameStamp};
+    m_names = {names.whole ? Standing::Known : Standing::ReadShort, nameStamp, names.digest};
     if (takeNames) {
         takeNames(std::move(names.lines));
     }
 }
 
-void ListSession::save(const LineList& items, const LineList& colors, const Consent& consent) {
-    saveAll(items, colors, nullptr, consent);
+bool ListSession::save(const LineList& items, const LineList& colors, const Consent& consent) {
+    return saveAll(items, colors, nullptr, consent);
 }
 
-void ListSession::save(const LineList& items, const LineList& colors, const LineList& names,
+bool ListSession::save(const LineList& items, const LineList& colors, const LineList& names,
                        const Consent& consent) {
-    saveAll(items, colors, &names, consent);
+    return saveAll(items, colors, &names, consent);
 }
 
-void ListSession::saveAll(const LineList& items, const LineList& colors, const LineList* names,
+bool ListSession::saveAll(const LineList& items, const LineList& colors, const LineList* names,
                           const Consent& consent) {
     const std::string dir = SaveFolder(m_folders);
     // The converter's palette import, or another window, may be writing the lists meanwhile.
     const util::FileLock lock(ListLockPath(ItemListPath(dir)));
-    saveList(m_items, ItemListPath(dir), items, consent);
-    saveList(m_colors, ColorListPath(dir), colors, consent);
+    std::vector<Planned> files;
+    const auto add = [&files](ListFile& file, const std::string& path, const LineList& lines) {
+        if (std::optional<Planned> planned = plan(file, path, lines)) {
+            files.push_back(std::move(*planned));
+        }
+    };
+    add(m_items, ItemListPath(dir), items);
+    add(m_colors, ColorListPath(dir), colors);
     const std::string namePath = NameListPath(dir);
     // Lists without names leave the folder as they found it.
     if (names && (!names->empty() || StampOf(namePath).exists)) {
-        saveList(m_names, namePath, *names, consent);
+        add(m_names, namePath, *names);
     }
+    Question question;
+    for (const Planned& file : files) {
+        if (file.doubt) {
+            question.files.push_back({file.path, *file.doubt, file.lines->size()});
+        }
+    }
+    if (!question.files.empty() && !consent(question)) {
+        return false;
+    }
+    replaceAll(files);
+    return true;
 }
 
-void ListSession::saveList(ListFile& file, const std::string& path, const LineList& lines,
-                           const Consent& consent) {
-    if (file.standing == Standing::Refused) {
-        return;
-    }
+std::optional<ListSession::Planned> ListSession::plan(ListFile& file, const std::string& path,
+                                                      const LineList& lines) {
     const FileStamp now = StampOf(path);
-    std::optional<Doubt> doubt;
+    const std::uint64_t wanted = DigestOfListFile(lines);
+    const std::optional<std::uint64_t> there =
+        now.exists ? DigestOfFile(path) : std::optional<std::uint64_t>();
+    if (there == wanted) {
+        // Nothing to write, and nothing to lose.
+        file = {Standing::Known, now, there};
+        return std::nullopt;
+    }
+    Planned planned{&file, path, &lines, wanted, std::nullopt};
+    if (!now.exists) {
+        return planned;
+    }
     if (file.standing == Standing::NotRead) {
-        doubt = Doubt::NotRead;
+        planned.doubt = Doubt::NotRead;
     } else if (file.standing == Standing::ReadShort) {
-        doubt = Doubt::ReadShort;
-    } else if (now != file.stamp) {
-        doubt = Doubt::Changed;
+        planned.doubt = Doubt::ReadShort;
+    } else if (now != file.stamp && (!there || there != file.digest)) {
+        // Written again with the bytes it had is no change.
+        planned.doubt = Doubt::Changed;
     }
-    if (doubt && now.exists && !consent({path, *doubt, lines.size()})) {
-        file.standing = Standing::Refused;
-        return;
+    return planned;
+}
+
+void ListSession::replaceAll(const std::vector<Planned>& files) {
+    // Every new file is whole before the first one is put in place, so that a failure on the way
+    // leaves the old table; the last one waits for the folder, which records every name.
+    std::vector<std::unique_ptr<util::AtomicFileWriter>> writers;
+    for (const Planned& file : files) {
+        const bool last = writers.size() + 1 == files.size();
+        writers.push_back(std::make_unique<util::AtomicFileWriter>(
+            file.path, last ? util::Durability::Synced : util::Durability::SyncedContent));
+        util::AtomicFileWriter& writer = *writers.back();
+        file.lines->writeFileBytes([&writer](std::string_view piece) { writer.write(piece); });
+        writer.complete();
     }
-    WriteLineList(path, lines);
-    file = {Standing::Known, StampOf(path)};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        writers[i]->commit();
+        *files[i].file = {Standing::Known, StampOf(files[i].path), files[i].digest};
+    }
 }
 
 } // namespace lists

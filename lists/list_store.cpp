@@ -1,5 +1,6 @@
 #include "lists/list_store.h"
 
+#include "lists/content_digest.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_io.h"
 #include "util/path_text.h"
@@ -44,6 +45,8 @@ LoadedList ReadLineList(const std::string& path) {
     const util::FileDescriptor file = util::OpenRegularFile(path);
     LoadedList list;
     list.lines = LineList::FromFile(file.get(), path, LineList::FilePieceBytes, &list.whole);
+    // From the same open file, so that a file replaced meanwhile cannot lend it its digest.
+    list.digest = DigestOfFile(file.get(), path);
     return list;
 }
 
@@ -51,7 +54,7 @@ LoadedList ReadLineList(const std::string& path) {
 
 LoadedList LoadLineList(const std::string& path, Column defaults) {
     if (!util::FileExists(path)) {
-        return {LineList(DefaultLines(defaults)), true};
+        return {LineList(DefaultLines(defaults)), true, std::nullopt};
     }
     return ReadLineList(path);
 }

@@ -4,6 +4,8 @@
 #include "lists/line_list.h"
 #include "lists/list_file.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lists {
@@ -43,10 +45,12 @@ ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
 Lines LoadNames(const std::string& path);
 
 // A list as the window reads it. `whole` is false when a byte 0 in the file ended the reading, so
-// that writing the lines back would lose what followed it.
+// that writing the lines back would lose what followed it. `digest` is that of the file's bytes
+// (see ContentDigest), none when no file was there.
 struct LoadedList {
     LineList lines;
     bool whole = true;
+    std::optional<std::uint64_t> digest;
 };
 
 // The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces

@@ -40,6 +40,10 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void write(std::string_view bytes);
+    // Makes the new content whole (on the disk, as the durability asks) without replacing the
+    // target yet, so that files that go together can all be completed before any is replaced.
+    // commit() completes the content first when this was not called.
+    void complete();
     void commit();
 
     // The file the bytes go to until commit() puts them in place; empty when writing in place.
@@ -58,6 +62,7 @@ private:
     Durability m_durability;
     bool m_pipe = false;
     int m_fd = -1;
+    bool m_complete = false;
     // Bytes written, and how many of them the disk has been asked to take ahead of the sync.
     std::uint64_t m_written = 0;
     std::uint64_t m_writeBackAsked = 0;

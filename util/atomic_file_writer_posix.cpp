@@ -257,7 +257,10 @@ void AtomicFileWriter::write(std::string_view bytes) {
     }
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::complete() {
+    if (m_complete) {
+        return;
+    }
     // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
     if (m_durability != Durability::Unsynced && !m_elsewhere && ::fsync(m_fd) != 0) {
         ThrowWriteError();
@@ -267,6 +270,11 @@ void AtomicFileWriter::commit() {
     if (::close(fd) != 0) {
         ThrowWriteError();
     }
+    m_complete = true;
+}
+
+void AtomicFileWriter::commit() {
+    complete();
     if (m_elsewhere) {
         copyIntoTarget();
         ::unlink(m_temporary.c_str());

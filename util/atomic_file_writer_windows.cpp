@@ -196,7 +196,10 @@ void AtomicFileWriter::write(std::string_view bytes) {
     }
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::complete() {
+    if (m_complete) {
+        return;
+    }
     // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
     if (m_durability != Durability::Unsynced && !m_elsewhere && ::_commit(m_fd) != 0) {
         ThrowWriteError();
@@ -206,6 +209,11 @@ void AtomicFileWriter::commit() {
     if (::_close(fd) != 0) {
         ThrowWriteError();
     }
+    m_complete = true;
+}
+
+void AtomicFileWriter::commit() {
+    complete();
     if (m_elsewhere) {
         copyIntoTarget();
         ::DeleteFileW(Utf16(m_temporary).c_str());

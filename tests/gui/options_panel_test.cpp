@@ -6,8 +6,10 @@
 #include "widgets/status_bar.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -163,6 +165,33 @@ TEST_F(OptionsPanelTest, EveryButtonPicksAndEachPickNeedsItsOwnSelectNew) {
     pressPreview({1, 1});
     EXPECT_EQ(colors().count(), 5) << "a press without Select New adds nothing";
     expectState(State::OptionsOpen);
+}
+
+// On this system the right button asks for the picture's menu as it goes down, after the press
+// itself: the press that picks a colour opens no menu, while a right press outside a pick does.
+TEST_F(OptionsPanelTest, ARightButtonPickOpensNoMenu) {
+    loadNumberedPicture();
+    auto* menu = find<QMenu>("popPicture");
+    const auto rightPress = [this](QPoint at) {
+        QTest::mousePress(preview(), Qt::RightButton, {}, at);
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, at, preview()->mapToGlobal(at));
+        QApplication::sendEvent(preview(), &ask);
+        QTest::mouseRelease(preview(), Qt::RightButton, {}, at);
+    };
+    click("btnOpt");
+    click("btnSel");
+    rightPress({3, 2});
+    EXPECT_EQ(colors().texts(), (QStringList{"255", "2004"}));
+    EXPECT_FALSE(menu->isVisible()) << "the pick took the press";
+    expectState(State::OptionsOpen);
+
+    click("btnChange");
+    addItem("7");
+    click("btnChange");
+    expectState(State::Normal);
+    rightPress({1, 1});
+    EXPECT_TRUE(menu->isVisible()) << "outside a pick the right button opens the menu";
+    menu->hide();
 }
 
 // Escape, or a click on the status text "Select Color", ends a pick without a colour, also before

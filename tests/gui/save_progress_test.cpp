@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -32,9 +34,11 @@ protected:
         return m_form->findChild<QProgressDialog*>("dlgSaveProgress");
     }
 
-    std::vector<std::string> folderEntries() const {
+    std::vector<std::string> folderEntries() const { return entriesOf(m_dir.path()); }
+
+    static std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -124,6 +128,37 @@ TEST_F(SaveProgressTest, CancelKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
 
     // The next save writes the whole document.
     EXPECT_EQ(save(path), find<widgets::TextView>("mmZTM")->source().text());
+}
+
+// SIGTERM, as the end of a session or `kill` sends it, in the middle of Save File ends the window
+// as the signal would, once the save has removed its temporary file. The window runs in a process
+// of its own, started afresh (a forked copy of a process with threads may hang), which saves into
+// this test's folder, handed over in the environment.
+TEST_F(SaveProgressTest, ATerminationSignalDuringTheSaveLeavesNoTemporaryFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* SharedFolder = "TILVRANE_TEST_SAVE_FOLDER";
+    ::setenv(SharedFolder, m_dir.path().c_str(), 0); // the child keeps its parent's
+    const std::filesystem::path folder = std::getenv(SharedFolder);
+    const std::string path = (folder / "map.xml").string();
+    WriteAll(path, "the old map");
+    const std::vector<std::string> before = entriesOf(folder);
+    EXPECT_EXIT(
+        {
+            startWideRun();
+            bool sent = false;
+            whileSaving([&] {
+                if (!sent && entriesOf(folder).size() > before.size()) {
+                    sent = true;
+                    std::raise(SIGTERM);
+                }
+            });
+            saveTo(path);
+            std::_Exit(sent ? 3 : 4); // not reached once the signal is sent
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    ::unsetenv(SharedFolder);
+    EXPECT_EQ(ReadAll(path), "the old map");
+    EXPECT_EQ(entriesOf(folder), before);
 }
 
 TEST_F(SaveProgressTest, TheWindowStaysOpenWhileItSaves) {

@@ -4,6 +4,7 @@
 #include "tests/support/temp_dir.h"
 #include "util/file_lock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -28,8 +29,17 @@ using Doubt = lists::ListSession::Doubt;
 // A list file as the session meets it at start, and what becomes of it before the save. One that
 // cannot be read is a folder in its place, since root reads any file whatever its permissions;
 // before the save it gives way to the file "old" again, as when the cause is mended while the
-// window is open.
-enum class AtStart { Present, Unreadable, Missing, ReadShort, ChangedLater, CreatedLater };
+// window is open. RewrittenLater writes the same bytes again, as another window saving lists it
+// did not change would.
+enum class AtStart {
+    Present,
+    Unreadable,
+    Missing,
+    ReadShort,
+    ChangedLater,
+    CreatedLater,
+    RewrittenLater
+};
 
 struct Asked {
     std::string name;
@@ -48,7 +58,7 @@ struct SessionCase {
     bool itemsTaken;
     bool colorsTaken;
     std::vector<bool> answers;
-    std::vector<Asked> asked; // what the save asks about, in order
+    std::vector<Asked> asked; // what the save's one question asks about, in order
     std::string itemFile;     // after the save
     std::string colorFile;
 };
@@ -65,6 +75,7 @@ protected:
         switch (state) {
         case AtStart::Present:
         case AtStart::ChangedLater:
+        case AtStart::RewrittenLater:
             WriteAll(path, name == Items ? "7\r\n" : "255\r\n");
             break;
         case AtStart::Unreadable:
@@ -87,6 +98,11 @@ protected:
             WriteAll(path, "old\r\n");
         } else if (state == AtStart::ChangedLater || state == AtStart::CreatedLater) {
             WriteAll(path, "other\r\n"); // as another program saving the list
+        } else if (state == AtStart::RewrittenLater) {
+            const std::string bytes = ReadAll(path);
+            fs::remove(path);
+            WriteAll(path, bytes);
+            fs::last_write_time(path, fs::last_write_time(path) + std::chrono::hours(1));
         }
     }
 
@@ -106,8 +122,11 @@ protected:
         m_session.save(
             lists::LineList(items), lists::LineList(colors),
             [this](const lists::ListSession::Question& question) {
-                m_asked.push_back({fs::path(question.path).filename().string(), question.doubt});
-                m_askedLines.push_back(question.lines);
+                ++m_questions;
+                for (const auto& file : question.files) {
+                    m_asked.push_back({fs::path(file.path).filename().string(), file.doubt});
+                    m_askedLines.push_back(file.lines);
+                }
                 const bool yes = !m_answers.empty() && m_answers.front();
                 if (!m_answers.empty()) {
                     m_answers.pop_front();
@@ -121,8 +140,18 @@ protected:
     bool m_itemsTaken = false;
     bool m_colorsTaken = false;
     std::deque<bool> m_answers;
+    int m_questions = 0;
     std::vector<Asked> m_asked;
     std::vector<std::size_t> m_askedLines;
+
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_P(ListSessionTest, ReplacesWhatItKnowsAndAsksAboutTheRest) {
@@ -136,6 +165,7 @@ TEST_P(ListSessionTest, ReplacesWhatItKnowsAndAsksAboutTheRest) {
     meanwhile(Colors, c.colors);
     m_answers.assign(c.answers.begin(), c.answers.end());
     save();
+    EXPECT_EQ(m_questions, c.asked.empty() ? 0 : 1) << "one question for the whole table";
     EXPECT_EQ(m_asked, c.asked);
     EXPECT_EQ(ReadAll(m_dir.file(Items)), c.itemFile);
     EXPECT_EQ(ReadAll(m_dir.file(Colors)), c.colorFile);
@@ -169,19 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   AtStart::Present,
                                   false,
                                   false,
-                                  {false, false},
+                                  {false},
                                   {{Items, Doubt::NotRead}, {Colors, Doubt::NotRead}},
                                   "old\r\n",
                                   "255\r\n"},
-                      SessionCase{"YesReplacesOnlyItsOwnFile",
+                      SessionCase{"YesReplacesTheWholeTable",
                                   AtStart::Unreadable,
                                   AtStart::Present,
                                   false,
                                   false,
-                                  {true, false},
+                                  {true},
                                   {{Items, Doubt::NotRead}, {Colors, Doubt::NotRead}},
                                   "1\r\n",
-                                  "255\r\n"},
+                                  "2\r\n"},
                       SessionCase{"AFileThatIsNotThereHoldsNothingToLose",
                                   AtStart::Unreadable,
                                   AtStart::Missing,
@@ -190,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {false},
                                   {{Items, Doubt::NotRead}},
                                   "old\r\n",
-                                  "2\r\n"},
+                                  ""},
                       SessionCase{"AnUnreadColourFileLeavesTheItemListRead",
                                   AtStart::Present,
                                   AtStart::Unreadable,
@@ -208,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {false},
                                   {{Items, Doubt::ReadShort}},
                                   Short,
-                                  "2\r\n"},
+                                  "255\r\n"},
                       SessionCase{"YesReplacesAListReadShort",
                                   AtStart::Present,
                                   AtStart::ReadShort,
@@ -226,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {false},
                                   {{Items, Doubt::Changed}},
                                   "other\r\n",
-                                  "2\r\n"},
+                                  "255\r\n"},
                       SessionCase{"AFileCreatedByAnotherProgramIsAskedAbout",
                                   AtStart::Present,
                                   AtStart::CreatedLater,
@@ -234,17 +264,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   {false},
                                   {{Colors, Doubt::Changed}},
-                                  "1\r\n",
+                                  "7\r\n",
                                   "other\r\n"},
                       SessionCase{"YesReplacesAFileChangedMeanwhile",
                                   AtStart::ChangedLater,
                                   AtStart::ChangedLater,
                                   true,
                                   true,
-                                  {true, false},
+                                  {true},
                                   {{Items, Doubt::Changed}, {Colors, Doubt::Changed}},
                                   "1\r\n",
-                                  "other\r\n"}),
+                                  "2\r\n"},
+                      SessionCase{"TheSameBytesWrittenAgainAreNoChange",
+                                  AtStart::RewrittenLater,
+                                  AtStart::RewrittenLater,
+                                  true,
+                                  true,
+                                  {},
+                                  {},
+                                  "1\r\n",
+                                  "2\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 // The session's own saves do not count as changes; a change after one of them does.
@@ -256,12 +295,67 @@ TEST_F(ListSessionTest, AsksAboutAChangeSinceItsOwnLastSave) {
     save();
     EXPECT_TRUE(m_asked.empty());
     WriteAll(m_dir.file(Colors), "65280\r\n255\r\n");
-    save({"1"}, {"3"});
+    save({"5"}, {"3"});
     EXPECT_EQ(m_asked, (std::vector<Asked>{{Colors, Doubt::Changed}}));
     EXPECT_EQ(ReadAll(m_dir.file(Colors)), "65280\r\n255\r\n") << "No keeps the other program's";
-    save({"1"}, {"4"});
-    EXPECT_EQ(m_asked.size(), 1u) << "No holds for the rest of the session";
-    EXPECT_EQ(ReadAll(m_dir.file(Items)), "1\r\n");
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "1\r\n") << "and the table it belongs to";
+    m_answers = {true};
+    save({"5"}, {"4"});
+    EXPECT_EQ(m_questions, 2) << "No holds for its own save only";
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "5\r\n");
+    EXPECT_EQ(ReadAll(m_dir.file(Colors)), "4\r\n");
+}
+
+// A second window that closes without an edit leaves the files as they are, so the first one
+// sees no change by another program.
+TEST_F(ListSessionTest, ASaveThatWouldWriteTheSameBytesLeavesTheFilesAlone) {
+    prepare(Items, AtStart::Present);
+    prepare(Colors, AtStart::Present);
+    ASSERT_TRUE(load());
+    const lists::FileStamp before = lists::StampOf(m_dir.file(Items));
+    lists::ListSession other;
+    other.load(
+        {m_dir.dir(), m_dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
+    EXPECT_TRUE(other.save(lists::LineList(lists::Lines{"7"}), lists::LineList(lists::Lines{"255"}),
+                           [](const auto&) {
+                               ADD_FAILURE() << "nothing in doubt";
+                               return false;
+                           }));
+    EXPECT_EQ(lists::StampOf(m_dir.file(Items)), before) << "not written again";
+    save({"7", "8"}, {"255", "65280"});
+    EXPECT_EQ(m_questions, 0);
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "7\r\n8\r\n");
+}
+
+// While the question is open, and after any answer, the disk holds one table: the new files all
+// replace the old ones only after the answer.
+TEST_F(ListSessionTest, TheTableIsReplacedWholeAfterTheQuestion) {
+    prepare(Items, AtStart::ChangedLater);
+    prepare(Colors, AtStart::Present);
+    ASSERT_TRUE(load());
+    meanwhile(Items, AtStart::ChangedLater);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(m_session.save(lists::LineList(lists::Lines{"1", "2"}),
+                               lists::LineList(lists::Lines{"3", "4"}), [&](const auto&) {
+                                   seen = {ReadAll(m_dir.file(Items)), ReadAll(m_dir.file(Colors))};
+                                   return true;
+                               }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"other\r\n", "255\r\n"}));
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "1\r\n2\r\n");
+    EXPECT_EQ(ReadAll(m_dir.file(Colors)), "3\r\n4\r\n");
+}
+
+// A file that cannot be replaced (a folder stays in its place) fails the save before any other
+// file of the table is replaced.
+TEST_F(ListSessionTest, AFailedReplaceLeavesTheWholeTableAsItWas) {
+    prepare(Items, AtStart::Present);
+    prepare(Colors, AtStart::Unreadable);
+    ASSERT_FALSE(load());
+    m_answers = {true};
+    EXPECT_THROW(save({"1"}, {"2"}), std::runtime_error);
+    EXPECT_EQ(ReadAll(m_dir.file(Items)), "7\r\n");
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{Colors, Items, lists::ListLockFileName}))
+        << "no temporary file is left";
 }
 
 // The question says how many lines each file would get, so that an empty replacement shows.
@@ -282,15 +376,19 @@ TEST_F(ListSessionTest, AFailedReplaceIsAskedAboutAgain) {
     ASSERT_FALSE(load());
     m_answers = {true};
     EXPECT_THROW(save(), std::runtime_error);
-    m_answers = {false, false};
+    EXPECT_EQ(ReadAll(m_dir.file(Colors)), "255\r\n") << "replaced with its table or not at all";
+    m_answers = {false};
+    EXPECT_TRUE(m_asked.size() == 2 && m_questions == 1);
     save();
-    EXPECT_EQ(m_asked,
-              (std::vector<Asked>{
-                  {Items, Doubt::NotRead}, {Items, Doubt::NotRead}, {Colors, Doubt::NotRead}}));
+    EXPECT_EQ(m_questions, 2);
+    EXPECT_EQ(m_asked, (std::vector<Asked>{{Items, Doubt::NotRead},
+                                           {Colors, Doubt::NotRead},
+                                           {Items, Doubt::NotRead},
+                                           {Colors, Doubt::NotRead}}));
     EXPECT_EQ(ReadAll(m_dir.file(Colors)), "255\r\n");
 }
 
-TEST(ListSession, TheFirstAnswerNoHoldsForEveryLaterSave) {
+TEST(ListSession, AnAnswerNoHoldsForItsOwnSaveOnly) {
     TempDir dir;
     WriteAll(dir.file(Items), "7\r\n");
     fs::create_directory(dir.file(Colors));
@@ -307,10 +405,10 @@ TEST(ListSession, TheFirstAnswerNoHoldsForEveryLaterSave) {
     };
     const lists::LineList items(lists::Lines{"1"});
     const lists::LineList colors(lists::Lines{"2"});
-    session.save(items, colors, no);
-    session.save(items, colors, no);
-    EXPECT_EQ(questions, 1);
-    EXPECT_EQ(ReadAll(dir.file(Items)), "1\r\n");
+    EXPECT_FALSE(session.save(items, colors, no));
+    EXPECT_FALSE(session.save(items, colors, no));
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(ReadAll(dir.file(Items)), "7\r\n") << "No saves none of the table";
     EXPECT_EQ(ReadAll(dir.file(Colors)), "255\r\n");
 }
 
@@ -376,8 +474,9 @@ TEST(ListSession, TheNameListIsSavedBesideThePairOnlyWhenItHoldsNames) {
 
     WriteAll(nameFile, "Lava\r\n"); // another program, such as a palette import
     session.save(items, colors, lists::LineList(lists::Lines{"Grass"}), [](const auto& question) {
-        EXPECT_EQ(fs::path(question.path).filename(), lists::NameListFileName);
-        EXPECT_EQ(question.doubt, Doubt::Changed);
+        EXPECT_EQ(question.files.size(), 1u);
+        EXPECT_EQ(fs::path(question.files.at(0).path).filename(), lists::NameListFileName);
+        EXPECT_EQ(question.files.at(0).doubt, Doubt::Changed);
         return false;
     });
     EXPECT_EQ(ReadAll(nameFile), "Lava\r\n");
