@@ -3,6 +3,7 @@
 #include "image/ui/image_control.h"
 #include "image/ui/zoom.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_box.h"
 #include "widgets/status_bar.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -178,5 +180,44 @@ INSTANTIATE_TEST_SUITE_P(Zooms, PointerAtScaleAndZoomTest,
                                            Zoom::magnified(12), Zoom::magnified(16),
                                            Zoom::magnified(24), Zoom::magnified(32)),
                          ZoomName);
+
+// Ctrl+wheel with the pointer over a picture larger than its box: the pixel under the pointer
+// stays under it at every step in and out. The pointer goes to places all over the box, the
+// picture first zoomed to 4 by the keys about the place before, so that the steps start from
+// many positions of the scroll bars.
+TEST_F(PointerAtScaleTest, CtrlWheelKeepsThePixelUnderThePointer) {
+    loadNumbered(201);
+    auto* box = find<widgets::ScrollBox>("sbImg");
+    for (int across = 1; across < 8; ++across) {
+        for (int down = 1; down < 8; ++down) {
+            find<QAction>("actActualSize")->trigger();
+            while (preview()->zoom() != Zoom::magnified(4)) {
+                find<QAction>("actZoomIn")->trigger();
+            }
+            const QRect visible = visibleDevicePixels();
+            const QPoint device(visible.left() + visible.width() * across / 8 + down,
+                                visible.top() + visible.height() * down / 8 + across);
+            ASSERT_TRUE(movePointer(device))
+                << "no readout at device pixel " << device.x() << "," << device.y();
+            const QPoint under = readout();
+            const QPoint first = Shown(screen().pixelColor(device));
+            ASSERT_EQ(first, under)
+                << "device pixel " << device.x() << "," << device.y() << " shows " << first.x()
+                << "," << first.y() << ", the readout names " << under.x() << "," << under.y();
+            const QPointF global = QPointF(device) / preview()->devicePixelRatioF();
+            const QPointF inViewport = box->viewport()->mapFromGlobal(global);
+            // From 4 to 16 and back to 6, in steps of one and two.
+            for (const int notches : {1, 1, 1, 1, -1, -2, 2, -1, -1}) {
+                QWheelEvent wheel(inViewport, global, QPoint(), QPoint(0, 120 * notches),
+                                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box->viewport(), &wheel);
+                const QPoint drawn = Shown(screen().pixelColor(device));
+                ASSERT_EQ(drawn, under)
+                    << "device pixel " << device.x() << "," << device.y() << " shows " << drawn.x()
+                    << "," << drawn.y() << " at zoom " << preview()->zoom().factor();
+            }
+        }
+    }
+}
 
 } // namespace
