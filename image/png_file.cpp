@@ -2,6 +2,7 @@
 
 #include "image/growing_pixels.h"
 #include "image/png_error.h"
+#include "image/png_palette.h"
 #include "image/png_stream_check.h"
 
 #include <spng.h>
@@ -12,7 +13,10 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace image {
@@ -93,8 +97,7 @@ public:
     }
 
     PngInfo info() {
-        spng_ihdr header{};
-        check(spng_get_ihdr(m_context.get(), &header));
+        const spng_ihdr header = ihdr();
         // Reading the transparency reads every chunk before the pixel data, and their CRCs.
         spng_trns transparency{};
         const int found = spng_get_trns(m_context.get(), &transparency);
@@ -104,6 +107,7 @@ public:
         if (header.width > INT_MAX || header.height > INT_MAX) {
             throw PngError(PngError::Kind::Bad, "the picture is too large");
         }
+        checkPaletteChunks(header);
         return {static_cast<int>(header.width),
                 static_cast<int>(header.height),
                 header.bit_depth,
@@ -129,11 +133,16 @@ public:
                                                             " pixels are not supported");
         }
         // No gamma flag: samples stay exact. RGBA8 words are Bitmap words once made opaque, but
-        // for those of alpha 0 when transparency is kept.
+        // for those of alpha 0 when transparency is kept. Indexed rows come as their indices, so
+        // that one past the palette is seen.
         const bool keep = transparency == Transparency::Keep;
-        check(spng_decode_image(m_context.get(), nullptr, 0, SPNG_FMT_RGBA8,
-                                SPNG_DECODE_PROGRESSIVE | (keep ? SPNG_DECODE_TRNS : 0)));
+        const std::optional<PngPalette> palette = indexedPalette(keep);
+        check(
+            spng_decode_image(m_context.get(), nullptr, 0, palette ? SPNG_FMT_PNG : SPNG_FMT_RGBA8,
+                              SPNG_DECODE_PROGRESSIVE | (keep && !palette ? SPNG_DECODE_TRNS : 0)));
         const std::size_t width = static_cast<std::size_t>(header.width);
+        std::vector<std::uint8_t> indices(
+            palette ? (width * static_cast<std::size_t>(header.bitDepth) + 7) / 8 : 0);
         GrowingPixels made(width * static_cast<std::size_t>(header.height), width);
         for (int result = 0; result != SPNG_EOI;) {
             spng_row_info row{};
@@ -143,11 +152,14 @@ public:
                                         header.width, Adam7[row.pass].x, Adam7[row.pass].dx))
                                   : width;
             std::uint32_t* words = made.append(count);
-            result = spng_decode_scanline(m_context.get(), words, count * 4);
+            result = palette ? spng_decode_scanline(m_context.get(), indices.data(), indices.size())
+                             : spng_decode_scanline(m_context.get(), words, count * 4);
             if (result != SPNG_EOI) {
                 check(result);
             }
-            if (keep) {
+            if (palette) {
+                palette->expand(indices.data(), count, header.bitDepth, words);
+            } else if (keep) {
                 for (std::size_t i = 0; i < count; ++i) {
                     words[i] |= Bitmap::IsTransparent(words[i]) ? 0 : Bitmap::OpaqueBits;
                 }
@@ -160,6 +172,7 @@ public:
         // The chunks after the pixels up to IEND, and their CRCs. The library takes a file that
         // ends inside IEND's CRC for a whole one.
         check(spng_decode_chunks(m_context.get()));
+        checkPaletteChunks(ihdr());
         if (!m_check.endRead()) {
             throw PngError(PngError::Kind::Truncated);
         }
@@ -175,6 +188,62 @@ public:
     }
 
 private:
+    spng_ihdr ihdr() {
+        spng_ihdr header{};
+        check(spng_get_ihdr(m_context.get(), &header));
+        return header;
+    }
+
+    // The palette's entries; none when the file holds no PLTE chunk.
+    spng_plte palette() {
+        spng_plte entries{};
+        const int found = spng_get_plte(m_context.get(), &entries);
+        if (found != SPNG_ECHUNKAVAIL) {
+            check(found);
+        }
+        return entries;
+    }
+
+    // The faults of the palette's chunks that the library lets pass, each of which leaves the
+    // colour of some pixel unknown.
+    void checkPaletteChunks(const spng_ihdr& header) {
+        if (m_check.paletteChunks() > 1) {
+            throw PngError(PngError::Kind::Bad, "the file holds more than one PLTE chunk");
+        }
+        const std::int64_t transparent = m_check.transparencyLength();
+        if (header.color_type == SPNG_COLOR_TYPE_INDEXED && transparent >= 0) {
+            const std::uint32_t colors = palette().n_entries;
+            if (transparent > colors) {
+                throw PngError(PngError::Kind::Bad, "the tRNS chunk holds " +
+                                                        std::to_string(transparent) +
+                                                        " entries, more than the palette's " +
+                                                        std::to_string(colors) + " colours");
+            }
+        }
+    }
+
+    // The palette of an indexed picture as Bitmap words, with those of alpha 0 transparent when
+    // `keep` asks for it; none for a picture of another colour type.
+    std::optional<PngPalette> indexedPalette(bool keep) {
+        if (ihdr().color_type != SPNG_COLOR_TYPE_INDEXED) {
+            return std::nullopt;
+        }
+        const spng_plte entries = palette();
+        spng_trns alpha{};
+        if (spng_get_trns(m_context.get(), &alpha) != 0) {
+            alpha.n_type3_entries = 0;
+        }
+        std::vector<std::uint32_t> words;
+        for (std::uint32_t i = 0; i < entries.n_entries; ++i) {
+            const spng_plte_entry& entry = entries.entries[i];
+            const bool clear = keep && i < alpha.n_type3_entries && alpha.type3_alpha[i] == 0;
+            words.push_back(
+                static_cast<std::uint32_t>(MakeColorValue(entry.red, entry.green, entry.blue)) |
+                (clear ? 0 : Bitmap::OpaqueBits));
+        }
+        return PngPalette(std::move(words));
+    }
+
     static int Read(spng_ctx*, void* user, void* into, std::size_t count) noexcept {
         PngReader& reader = *static_cast<PngReader*>(user);
         try {

@@ -51,6 +51,11 @@ void PngStreamCheck::follow(const std::uint8_t* bytes, std::size_t count) {
             m_type.assign(reinterpret_cast<const char*>(m_header.data() + 4), 4);
             m_inData = m_type == "IDAT";
             m_left = LoadBigEndian32(m_header.data());
+            if (m_type == "PLTE") {
+                ++m_paletteChunks;
+            } else if (m_type == "tRNS") {
+                m_transparencyLength = m_left;
+            }
             m_part = m_left > 0 ? Part::Data : Part::Crc;
             if (m_part == Part::Crc) {
                 m_left = 4;

@@ -27,6 +27,12 @@ public:
     // The type of the chunk whose bytes were read last, such as "IHDR"; empty before the first.
     const std::string& chunkType() const { return m_type; }
 
+    // How many PLTE chunks were read, and the length of the last tRNS chunk (none: -1). The
+    // library takes a second palette and drops a transparency chunk it finds too long, where
+    // either says the file is damaged.
+    int paletteChunks() const { return m_paletteChunks; }
+    std::int64_t transparencyLength() const { return m_transparencyLength; }
+
     // True when the bytes read end with a whole IEND chunk, its CRC included.
     bool endRead() const { return m_type == "IEND" && m_part == Part::Header && m_left == 8; }
 
@@ -46,6 +52,8 @@ private:
     std::array<std::uint8_t, 8> m_header{};
     std::string m_type;
     bool m_inData = false; // the current chunk is an IDAT
+    int m_paletteChunks = 0;
+    std::int64_t m_transparencyLength = -1;
     z_stream m_zlib{};
     DataState m_state = DataState::Open;
     std::vector<std::uint8_t> m_scratch; // inflated bytes, only counted

@@ -21,6 +21,7 @@ test_packages=(
     clang libclang-rt-14-dev
     fonts-liberation
     xvfb xauth xdotool
+    libxcb1-dev # the pointer test moves the pointer through Qt's own connection to the X server
     at-spi2-core dbus-x11 python3-pyatspi imagemagick
     dpkg-dev file fakeroot lintian desktop-file-utils appstream # make package and its checks
     zip unzip # make release and its checks

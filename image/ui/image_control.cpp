@@ -78,16 +78,9 @@ void ImageControl::paintEvent(QPaintEvent* event) {
     if (m_picture.isEmpty()) {
         return; // the parent's background shows through
     }
-    const QRect area = event->rect();
-    if (!m_zoom.isActualSize() || m_rowFilter) {
-        paintScaled(painter, area);
-        return;
-    }
-    painter.drawImage(area.topLeft(), ImageOf(m_picture), area);
-    const QRect black = area & QRect(0, 0, m_picture.width(), m_blackRows);
-    if (!black.isEmpty()) {
-        painter.fillRect(black, Qt::black);
-    }
+    // Also at 1:1: under a scale factor that is not whole, Qt's own scaling of the picture
+    // rounds the other way from the pointer's rule on every third device pixel or so.
+    paintScaled(painter, event->rect());
 }
 
 void ImageControl::paintScaled(QPainter& painter, const QRect& area) {
@@ -96,8 +89,7 @@ void ImageControl::paintScaled(QPainter& painter, const QRect& area) {
     // is then drawn 1:1 onto the device.
     const qreal ratio = devicePixelRatioF();
     const QPointF corner = mapTo(window(), QPointF(0, 0));
-    const QPoint start(static_cast<int>(std::round(corner.x() * ratio)),
-                       static_cast<int>(std::round(corner.y() * ratio)));
+    const QPoint start(Zoom::deviceStart(corner.x(), ratio), Zoom::deviceStart(corner.y(), ratio));
     const auto firstDevice = [ratio](qreal logical, qreal origin, int startDevice) {
         return std::max(0, static_cast<int>(std::floor((logical + origin) * ratio)) - startDevice);
     };
@@ -149,15 +141,13 @@ void ImageControl::paintScaled(QPainter& painter, const QRect& area) {
 QPoint ImageControl::pixelUnder(QPointF inWindow) const {
     // Under a scale factor Qt gives a child widget its position rounded to whole logical pixels,
     // often the neighbour of the pixel drawn under the pointer; the position in the window keeps
-    // the fraction. From it comes the device pixel the pointer is on (the division by the ratio
-    // may leave it a hair below a whole number). The painter draws the scaled picture from the
-    // device pixel nearest the control's corner, each device pixel showing the picture pixel
-    // that its centre falls in; the same rule reads it back.
+    // the fraction. From it comes the device pixel the pointer is on. The painter draws the
+    // scaled picture from the device pixel nearest the control's corner, each device pixel
+    // showing the picture pixel that its centre falls in; the same rule reads it back.
     const qreal ratio = devicePixelRatioF();
-    const QPointF corner = mapTo(window(), QPointF(0, 0)) * ratio;
+    const QPointF corner = mapTo(window(), QPointF(0, 0));
     const auto pixel = [this, ratio](qreal at, qreal start) {
-        const qreal device = std::floor(at * ratio + 1e-3);
-        return m_zoom.pixelAt(static_cast<int>(device - std::round(start)), ratio);
+        return static_cast<int>(std::floor(m_zoom.pointUnder(at, start, ratio)));
     };
     return QPoint(pixel(inWindow.x(), corner.x()), pixel(inWindow.y(), corner.y()));
 }

@@ -66,7 +66,8 @@ private:
     // The picture pixel drawn under the pointer of `event`, or at a position in the window.
     QPoint pixelUnder(const QMouseEvent& event) const;
     QPoint pixelUnder(QPointF inWindow) const;
-    // Paints the exposed `area` device pixel by device pixel, as zoomed and filtered.
+    // Paints the exposed `area` device pixel by device pixel, as zoomed and filtered, by the rule
+    // that pixelUnder reads back.
     void paintScaled(QPainter& painter, const QRect& area);
 
     Bitmap m_picture;

@@ -92,9 +92,23 @@ int Zoom::shownEnd(int end) const {
     return m_reduce == 1 ? end * m_magnify : end / m_reduce + 1;
 }
 
-int Zoom::pixelAt(int device, double ratio) const {
+double Zoom::pointAt(int device, double ratio) const {
     // Exact at ratio 1: the centre (device + 1/2) times the reduction is a multiple of 1/2.
-    return static_cast<int>(std::floor((device + 0.5) * m_reduce / (ratio * m_magnify)));
+    return (device + 0.5) * m_reduce / (ratio * m_magnify);
+}
+
+int Zoom::pixelAt(int device, double ratio) const {
+    return static_cast<int>(std::floor(pointAt(device, ratio)));
+}
+
+int Zoom::deviceStart(double corner, double ratio) {
+    // Halves round up, also left of or above the window's corner (a scrolled picture), as Qt
+    // places what it paints.
+    return static_cast<int>(std::floor(corner * ratio + 0.5));
+}
+
+int Zoom::deviceAt(double at, double ratio) {
+    return static_cast<int>(std::floor(at * ratio + 1e-3));
 }
 
 } // namespace image

@@ -39,10 +39,23 @@ public:
     int shownStart(int first) const;
     int shownEnd(int end) const;
 
-    // The picture pixel drawn on device pixel `device`, counted from the device pixel where the
-    // picture starts, at `ratio` device pixels a logical pixel: the one its centre falls in. Both
-    // painting and the pointer use it, so they always agree.
+    // The point of the picture, in picture pixels, at the centre of device pixel `device`, counted
+    // from the device pixel where the picture starts, at `ratio` device pixels a logical pixel.
+    double pointAt(int device, double ratio) const;
+    // The picture pixel drawn on device pixel `device`: the one its centre falls in. Painting,
+    // the pointer and zooming about the pointer all use it, so they always agree.
     int pixelAt(int device, double ratio) const;
+
+    // The device pixel where a picture with its corner at `corner` (logical, along one axis of
+    // the window) starts: the one nearest the corner, the later one of two as near.
+    static int deviceStart(double corner, double ratio);
+    // The device pixel that logical position `at` of the window falls in (the division by the
+    // ratio may leave it a hair below a whole number).
+    static int deviceAt(double at, double ratio);
+    // pointAt for the device pixel under `at`, the picture's corner at `corner`.
+    double pointUnder(double at, double corner, double ratio) const {
+        return pointAt(deviceAt(at, ratio) - deviceStart(corner, ratio), ratio);
+    }
 
     friend bool operator==(const Zoom&, const Zoom&) = default;
 

@@ -216,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                      WithByteChanged(Grey3x1, IhdrCrc),
                      "PNG image is not valid: the CRC of the IHDR chunk does not match its bytes."},
         PngFaultCase{
-            "CutShort", {"convert"}, Grey3x1.substr(0, Grey3x1.size() - 20), "Stream read error."}),
+            "CutShort", {"convert"}, Grey3x1.substr(0, Grey3x1.size() - 20), "Stream read error."},
+        PngFaultCase{"PaletteIndexPastItsEnd",
+                     {"convert"},
+                     PngImage{.width = 2,
+                              .colorType = SPNG_COLOR_TYPE_INDEXED,
+                              .samples = Bytes({1, 2}),
+                              .palette = {{0, 0, 0, 255}, {51, 0, 204, 255}}}
+                         .bytes(),
+                     "PNG image is not valid: a pixel names palette entry 2, past the palette's 2 "
+                     "colours."}),
     [](const testing::TestParamInfo<PngFaultCase>& info) { return info.param.name; });
 
 TEST_F(PngFileTest, StandardInputMayHoldAPng) {

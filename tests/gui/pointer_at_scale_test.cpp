@@ -1,23 +1,31 @@
 #include "tests/gui/form_fixture.h"
 
 #include "image/ui/image_control.h"
+#include "image/ui/zoom.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_box.h"
 #include "widgets/status_bar.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
-// Run on a real X server (Xvfb) under a scale factor: the pointer is moved there device pixel by
-// device pixel, and the pixel readout must name the picture pixel drawn under it, read back from
-// the screen. Offscreen, Qt's own rounding of the pointer position never happens.
+using image::Zoom;
+
+// Run on a real X server (Xvfb) under a scale factor: the X server moves the pointer device pixel
+// by device pixel, and the pixel readout must name the picture pixel drawn under it, read back
+// from the screen. Offscreen, Qt's own rounding of the pointer position never happens.
 class PointerAtScaleTest : public testsupport::FormTest {
 protected:
     void SetUp() override {
@@ -25,98 +33,191 @@ protected:
             GTEST_SKIP() << "needs an X server";
         }
         FormTest::SetUp();
+        m_x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(m_x11, nullptr);
     }
 
+    image::ImageControl* preview() { return find<image::ImageControl>("imgPrw"); }
+
     // A picture whose every pixel has a colour of its own, so the screen tells which one is drawn.
-    static image::Bitmap Numbered() {
-        image::Bitmap picture(Size, Size);
-        for (int y = 0; y < Size; ++y) {
-            for (int x = 0; x < Size; ++x) {
-                picture.setPixel(x, y, image::MakeColorValue(x * 20 + 5, y * 20 + 5, 99));
+    static image::Bitmap Numbered(int size) {
+        image::Bitmap picture(size, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                picture.setPixel(x, y, image::MakeColorValue(x, y, 99));
             }
         }
         return picture;
     }
 
+    // The picture pixel a screen colour shows; (-1, -1) for the background.
+    static QPoint Shown(QColor color) {
+        return color.blue() == 99 ? QPoint(color.red(), color.green()) : QPoint(-1, -1);
+    }
+
+    // Loads the picture and starts counting the readouts.
+    void loadNumbered(int size) {
+        load(Numbered(size));
+        QObject::connect(preview(), &image::ImageControl::mouseMoved, [this] { ++m_moves; });
+    }
+
     // Moves the pointer to a device pixel of the screen, as a user's mouse does, and waits for the
-    // preview to hear of it.
-    bool movePointer(int x, int y) {
+    // preview to hear of it. The X server itself warps the pointer: its motion event comes to Qt
+    // as one from a mouse.
+    bool movePointer(QPoint device) {
         const int before = m_moves;
-        const int status =
-            QProcess::execute("xdotool", {"mousemove", QString::number(x), QString::number(y)});
-        if (status != 0) {
-            return false;
-        }
-        for (int i = 0; i < 200 && m_moves == before; ++i) {
-            QTest::qWait(5);
-        }
+        QEventLoop heard;
+        QObject::connect(preview(), &image::ImageControl::mouseMoved, &heard, &QEventLoop::quit);
+        QTimer::singleShot(2000, &heard, &QEventLoop::quit);
+        xcb_connection_t* connection = m_x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0,
+                         static_cast<std::int16_t>(device.x()),
+                         static_cast<std::int16_t>(device.y()));
+        xcb_flush(connection);
+        heard.exec();
         return m_moves != before;
     }
 
-    static constexpr int Size = 9;
+    // The screen in device pixels, with the window painted as it is now.
+    QImage screen() {
+        QCoreApplication::processEvents();
+        m_form->repaint();
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
+
+    // The device pixels of the screen where the part of the preview inside its box lies (under
+    // a large scale factor the window reaches beyond the screen).
+    QRect visibleDevicePixels() {
+        const QRect visible = preview()->visibleRegion().boundingRect();
+        const qreal ratio = preview()->devicePixelRatioF();
+        const QPointF topLeft = preview()->mapToGlobal(QPointF(visible.topLeft())) * ratio;
+        const QPointF bottomRight =
+            preview()->mapToGlobal(
+                QPointF(visible.topLeft() + QPoint(visible.width(), visible.height()))) *
+            ratio;
+        const QRect onScreen(QPoint(0, 0), QGuiApplication::primaryScreen()->size() * ratio);
+        return onScreen & QRect(QPoint(static_cast<int>(std::floor(topLeft.x())),
+                                       static_cast<int>(std::floor(topLeft.y()))),
+                                QPoint(static_cast<int>(std::ceil(bottomRight.x())) - 1,
+                                       static_cast<int>(std::ceil(bottomRight.y())) - 1));
+    }
+
+    // The picture pixel the readout names.
+    QPoint readout() {
+        auto* bar = find<widgets::StatusBar>("statusbar");
+        return {bar->panelText(4).mid(2).toInt() - 1, bar->panelText(3).mid(2).toInt() - 1};
+    }
+
+    // Odd, so that the centred picture starts inside a device pixel under a scale of 1.5.
+    static constexpr int Size = 71;
+    QNativeInterface::QX11Application* m_x11 = nullptr;
     int m_moves = 0;
 };
 
-// The zoom steps from 1 (Ctrl+plus: positive, Ctrl+minus: negative) before the pointer moves.
+// The zoom, reached with Ctrl+plus and Ctrl+minus from 1.
 class PointerAtScaleAndZoomTest : public PointerAtScaleTest,
-                                  public ::testing::WithParamInterface<int> {};
+                                  public ::testing::WithParamInterface<Zoom> {};
 
 TEST_P(PointerAtScaleAndZoomTest, TheReadoutNamesThePixelDrawnUnderThePointer) {
-    load(Numbered());
-    auto* preview = find<image::ImageControl>("imgPrw");
-    auto* bar = find<widgets::StatusBar>("statusbar");
-    auto* centre = find<widgets::Panel>("pnZC");
-    for (int step = 0; step < std::abs(GetParam()); ++step) {
-        find<QAction>(GetParam() > 0 ? "actZoomIn" : "actZoomOut")->trigger();
+    loadNumbered(Size);
+    const Zoom zoom = GetParam();
+    while (preview()->zoom().factor() < zoom.factor()) {
+        find<QAction>("actZoomIn")->trigger();
     }
-    const double zoom = preview->zoom().factor();
-    ASSERT_EQ(zoom, GetParam() >= 0 ? GetParam() + 1 : 1.0 / (1 - GetParam()));
-    QObject::connect(preview, &image::ImageControl::mouseMoved, [this] { ++m_moves; });
-    QTest::qWait(100);
-
-    const qreal ratio = preview->devicePixelRatioF();
-    const QPoint origin = preview->mapToGlobal(QPoint(0, 0));
-    QScreen* screen = QGuiApplication::primaryScreen();
-    // The whole screen in device pixels, where the preview may begin inside a device pixel.
-    const QImage shown = screen->grabWindow(0).toImage();
-    const int left = static_cast<int>(std::floor(origin.x() * ratio)) - 1;
-    const int top = static_cast<int>(std::floor(origin.y() * ratio)) - 1;
-    // Magnified, the corner of 5 x 5 picture pixels holds every kind of edge; the rest would only
-    // take time.
-    const int checked = zoom > 1 ? 5 : Size;
-    const int extent = static_cast<int>(std::ceil(checked * ratio * zoom)) + 3;
+    while (preview()->zoom().factor() > zoom.factor()) {
+        find<QAction>("actZoomOut")->trigger();
+    }
+    ASSERT_EQ(preview()->zoom(), zoom);
+    auto* centre = find<widgets::Panel>("pnZC");
+    const QImage shown = screen();
+    // Along the device row and column through the middle of what is seen, a device pixel beyond
+    // it on each side.
+    const QRect inside = visibleDevicePixels();
+    const QRect visible = inside.adjusted(-1, -1, 1, 1);
+    std::vector<QPoint> path;
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+        path.emplace_back(x, visible.center().y());
+    }
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        path.emplace_back(visible.center().x(), y);
+    }
 
     int drawn = 0;
-    for (int dy = top; dy < std::min(top + extent, shown.height()); ++dy) {
-        for (int dx = left; dx < std::min(left + extent, shown.width()); ++dx) {
-            const QColor color = shown.pixelColor(dx, dy);
-            if (color.blue() != 99 || (color.red() - 5) % 20 != 0 ||
-                (color.green() - 5) % 20 != 0) {
-                continue; // not the picture
+    int wrong = 0;
+    for (const QPoint& device : path) {
+        const QColor color = shown.pixelColor(device);
+        const QPoint pixel = Shown(color);
+        if (pixel.x() < 0) {
+            continue; // not the picture
+        }
+        ++drawn;
+        ASSERT_TRUE(movePointer(device))
+            << "no readout at device pixel " << device.x() << "," << device.y();
+        const QPoint named = readout();
+        if (named != pixel || centre->backgroundColor() != color) {
+            ADD_FAILURE() << "device pixel " << device.x() << "," << device.y() << " shows "
+                          << pixel.x() << "," << pixel.y() << ", the readout names " << named.x()
+                          << "," << named.y();
+            if (++wrong == 5) {
+                break;
             }
-            ++drawn;
-            const int x = (color.red() - 5) / 20;
-            const int y = (color.green() - 5) / 20;
-            ASSERT_TRUE(movePointer(dx, dy)) << "no readout at device pixel " << dx << "," << dy
-                                             << " (picture " << x << "," << y << ")";
-            EXPECT_EQ(bar->panelText(4).toStdString(), "X:" + std::to_string(x + 1))
-                << "device pixel " << dx << "," << dy;
-            EXPECT_EQ(bar->panelText(3).toStdString(), "Y:" + std::to_string(y + 1))
-                << "device pixel " << dx << "," << dy;
-            EXPECT_EQ(centre->backgroundColor(), color) << "device pixel " << dx << "," << dy;
         }
     }
-    const double side = std::floor(checked * zoom) * ratio;
-    EXPECT_GE(drawn, static_cast<int>(side * side * 0.9)) << "the picture is shown";
+    EXPECT_GE(drawn, (inside.width() + inside.height()) * 9 / 10) << "the picture is shown";
 }
 
-std::string ZoomStepsName(const ::testing::TestParamInfo<int>& info) {
-    return info.param == 0  ? std::string("AtZoom1")
-           : info.param > 0 ? "Larger" + std::to_string(info.param)
-                            : "Smaller" + std::to_string(-info.param);
+std::string ZoomName(const ::testing::TestParamInfo<Zoom>& info) {
+    return info.param.reduce() > 1 ? "OneIn" + std::to_string(info.param.reduce())
+                                   : "Times" + std::to_string(info.param.magnify());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, PointerAtScaleAndZoomTest, ::testing::Values(0, 1, 2, -1),
-                         ZoomStepsName);
+INSTANTIATE_TEST_SUITE_P(Zooms, PointerAtScaleAndZoomTest,
+                         ::testing::Values(Zoom::reduced(16), Zoom::reduced(8), Zoom::reduced(4),
+                                           Zoom::reduced(2), Zoom(), Zoom::magnified(2),
+                                           Zoom::magnified(3), Zoom::magnified(4),
+                                           Zoom::magnified(6), Zoom::magnified(8),
+                                           Zoom::magnified(12), Zoom::magnified(16),
+                                           Zoom::magnified(24), Zoom::magnified(32)),
+                         ZoomName);
+
+// Ctrl+wheel with the pointer over a picture larger than its box: the pixel under the pointer
+// stays under it at every step in and out. The pointer goes to places all over the box, the
+// picture first zoomed to 4 by the keys about the place before, so that the steps start from
+// many positions of the scroll bars.
+TEST_F(PointerAtScaleTest, CtrlWheelKeepsThePixelUnderThePointer) {
+    loadNumbered(201);
+    auto* box = find<widgets::ScrollBox>("sbImg");
+    for (int across = 1; across < 8; ++across) {
+        for (int down = 1; down < 8; ++down) {
+            find<QAction>("actActualSize")->trigger();
+            while (preview()->zoom() != Zoom::magnified(4)) {
+                find<QAction>("actZoomIn")->trigger();
+            }
+            const QRect visible = visibleDevicePixels();
+            const QPoint device(visible.left() + visible.width() * across / 8 + down,
+                                visible.top() + visible.height() * down / 8 + across);
+            ASSERT_TRUE(movePointer(device))
+                << "no readout at device pixel " << device.x() << "," << device.y();
+            const QPoint under = readout();
+            const QPoint first = Shown(screen().pixelColor(device));
+            ASSERT_EQ(first, under)
+                << "device pixel " << device.x() << "," << device.y() << " shows " << first.x()
+                << "," << first.y() << ", the readout names " << under.x() << "," << under.y();
+            const QPointF global = QPointF(device) / preview()->devicePixelRatioF();
+            const QPointF inViewport = box->viewport()->mapFromGlobal(global);
+            // From 4 to 16 and back to 6, in steps of one and two.
+            for (const int notches : {1, 1, 1, 1, -1, -2, 2, -1, -1}) {
+                QWheelEvent wheel(inViewport, global, QPoint(), QPoint(0, 120 * notches),
+                                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box->viewport(), &wheel);
+                const QPoint drawn = Shown(screen().pixelColor(device));
+                ASSERT_EQ(drawn, under)
+                    << "device pixel " << device.x() << "," << device.y() << " shows " << drawn.x()
+                    << "," << drawn.y() << " at zoom " << preview()->zoom().factor();
+            }
+        }
+    }
+}
 
 } // namespace

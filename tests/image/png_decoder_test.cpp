@@ -128,6 +128,28 @@ TEST(PngDecoder, DecodesPicturesOfManyRowsPlainAndInterlaced) {
     }
 }
 
+// A palette picture of `bitDepth`-bit indices (rows packed as given) over the two colours 10, 20,
+// 30 and 40, 50, 60, with `beforeData` after the palette and `afterData` after the pixel data.
+ByteString PalettePng(int width, int bitDepth, const std::vector<std::uint8_t>& row,
+                      const ByteString& beforeData = {}, const ByteString& afterData = {}) {
+    const ByteString palette = PngChunk("PLTE", ByteString("\x0a\x14\x1e\x28\x32\x3c", 6));
+    return PngSignature() + IhdrChunk(width, 1, bitDepth, 3) + palette + beforeData +
+           PngChunk("IDAT", Zlib(FilterNone(row, row.size()))) + afterData + PngChunk("IEND", "");
+}
+
+// The last palette entry and as many alphas as colours are the edge of what is allowed.
+TEST(PngDecoder, GivesPaletteColoursUpToTheLastEntry) {
+    const ByteString png =
+        PalettePng(3, 4, {0x01, 0x00}, PngChunk("tRNS", ByteString("\xff\0", 2)));
+
+    const image::Bitmap picture = image::DecodePng(Bytes(png), image::Transparency::Keep);
+
+    EXPECT_EQ(picture.row(0)[0], 0xFF1E140Au);
+    EXPECT_TRUE(image::Bitmap::IsTransparent(picture.row(0)[1]));
+    EXPECT_EQ(picture.pixel(1, 0), image::MakeColorValue(40, 50, 60));
+    EXPECT_EQ(picture.row(0)[2], 0xFF1E140Au);
+}
+
 struct DamagedCase {
     std::string name;
     ByteString png;
@@ -177,6 +199,20 @@ std::vector<DamagedCase> DamagedCases() {
          PngSignature() + IhdrChunk(16384, 16385, 8, 0) + PngChunk("IDAT", data) +
              PngChunk("IEND", ""),
          "System Error.  Code: 12.\nCannot allocate memory"},
+        {"PaletteIndexPastItsEnd", PalettePng(4, 8, {0, 1, 2, 0}),
+         "PNG image is not valid: a pixel names palette entry 2, past the palette's 2 colours"},
+        {"PackedPaletteIndexPastItsEnd", PalettePng(3, 4, {0x01, 0xF0}),
+         "PNG image is not valid: a pixel names palette entry 15, past the palette's 2 colours"},
+        {"TwoPalettes", PalettePng(2, 8, {0, 1}, PngChunk("PLTE", ByteString("\x01\x02\x03", 3))),
+         "PNG image is not valid: the file holds more than one PLTE chunk", true},
+        {"APaletteAfterThePixelData",
+         PalettePng(2, 8, {0, 1}, {}, PngChunk("PLTE", ByteString("\x01\x02\x03", 3))),
+         "PNG image is not valid: the file holds more than one PLTE chunk"},
+        {"TransparencyLongerThanThePalette",
+         PalettePng(2, 8, {0, 1}, PngChunk("tRNS", ByteString("\0\0\0", 3))),
+         "PNG image is not valid: the tRNS chunk holds 3 entries, more than the palette's 2 "
+         "colours",
+         true},
         {"WiderThanRowsAreDecoded",
          PngSignature() + IhdrChunk(image::MaxPngWidth + 1, 1, 8, 0) + PngChunk("IDAT", data) +
              PngChunk("IEND", ""),
