@@ -100,7 +100,7 @@ done
 # How this machine reaches its archives (a frozen snapshot's dates, a proxy) carries over.
 apt_options=()
 while IFS= read -r line; do
-    apt_options+=(--aptopt="$line;")
+    apt_options+=(--aptopt="$line")
 done < <(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' || true)
 
 echo "== making a Debian 12 root in $root"
