@@ -60,19 +60,25 @@ fi
 root=$(realpath "$root")
 [[ $root != / ]] || { echo "$0: the root cannot be /" >&2; exit 2; }
 
+# shellcheck disable=SC2317 # called by the trap
+mounts_under_root() {
+    findmnt -rn -o TARGET | awk -v root="$root/" 'index($0, root) == 1'
+}
+
 work=$(mktemp -d)
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     local status=$?
     # Nothing is mounted under the root in this namespace; should anything be, it goes first, and
     # the root is left alone if it cannot.
     local mounted
-    mounted=$(findmnt -rn -o TARGET | grep -F "$root/" | sort -r || true)
+    mounted=$(mounts_under_root | sort -r)
     for m in $mounted; do
         umount -l "$m" || true
     done
     rm -rf "$work"
     if [[ -z $keep ]]; then
-        if findmnt -rn -o TARGET | grep -qF "$root/"; then
+        if [[ -n $(mounts_under_root) ]]; then
             echo "$0: $root still has mounts, left in place" >&2
         else
             rm -rf --one-file-system "$root"
@@ -153,7 +159,7 @@ cd /
 "/.old-root$umount" -l /.old-root
 rmdir /.old-root
 as_user=(runuser --login "$user" --command)
-echo "== user namespaces for $user: $("${as_user[@]}" 'unshare -U true && echo allowed')"
+echo "== user namespaces for $user: $("${as_user[@]}" 'unshare -U true && echo allowed || echo refused')"
 "${as_user[@]}" 'git -c advice.detachedHead=false clone -q /var/tmp/project.bundle tilvrane'
 echo "== $user runs: $command"
 exec "${as_user[@]}" "cd tilvrane && $command"
