@@ -4,11 +4,12 @@
 # machine's Debian archives and with its local certificate authorities), a normal user with
 # password-less sudo clones this checkout's committed HEAD in it and runs CHECK_COMMAND.
 #
-#   sudo scripts/fresh-debian-check.sh [-d ROOT] [-k]
+#   sudo scripts/fresh-debian-check.sh [-d ROOT] [-k] [-r]
 #
 #   -d ROOT        the folder the root is made in (it must not exist, or be empty); by default a
 #                  new folder in /var/tmp
 #   -k             keep the root after the run (it is removed by default)
+#   -r             clone and run as root instead of the normal user
 #   CHECK_COMMAND  what the user runs in the clone (default: make test), e.g.
 #                  CHECK_COMMAND='make JOBS=4 build-tests && ctest --test-dir build'
 #
@@ -19,16 +20,18 @@
 set -euo pipefail
 
 usage() {
-    sed -n '7,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '7,14p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
 root=
 keep=
-while getopts 'd:kh' option; do
+user=tester
+while getopts 'd:krh' option; do
     case $option in
     d) root=$OPTARG ;;
     k) keep=1 ;;
+    r) user=root ;;
     *) usage ;;
     esac
 done
@@ -37,7 +40,6 @@ shift $((OPTIND - 1))
 [[ $(id -u) -eq 0 ]] || { echo "$0: run as root (it makes a Debian root and mounts in it)" >&2; exit 2; }
 
 command=${CHECK_COMMAND:-make test}
-user=tester
 checkout=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 if [[ -n $(git -C "$checkout" status --porcelain --untracked-files=no) ]]; then
     echo "note: uncommitted changes in $checkout are not checked, only its HEAD"
@@ -132,9 +134,11 @@ cat >"$root/etc/hosts" <<HOSTS
 HOSTS
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
-chroot "$root" useradd --create-home --shell /bin/bash "$user"
-echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
-chmod 440 "$root/etc/sudoers.d/$user"
+if [[ $user != root ]]; then
+    chroot "$root" useradd --create-home --shell /bin/bash "$user"
+    echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+    chmod 440 "$root/etc/sudoers.d/$user"
+fi
 git -C "$checkout" bundle create "$root/var/tmp/project.bundle" HEAD 2>/dev/null
 chmod 644 "$root/var/tmp/project.bundle"
 
