@@ -68,9 +68,15 @@ mounts_under_root() {
 }
 
 work=$(mktemp -d)
+namespace=
 # shellcheck disable=SC2317 # called by the trap
 cleanup() {
     local status=$?
+    if [[ -n $namespace ]]; then
+        # unshare ignores SIGTERM and SIGINT while it waits; its death kills the namespace.
+        kill -KILL "$namespace" 2>/dev/null || true
+        wait "$namespace" 2>/dev/null || true
+    fi
     # Nothing is mounted under the root in this namespace; should anything be, it goes first, and
     # the root is left alone if it cannot.
     local mounted
@@ -169,9 +175,15 @@ echo "== $user runs: $command"
 exec "${as_user[@]}" "cd tilvrane && $command"
 ENTER
 
+# In the background, so that a signal reaches the trap at once; when unshare goes, its child
+# (the namespace's first process) is killed, and with it everything else in the namespace. The
+# command gets back the SIGINT and SIGQUIT that a background job of a script ignores.
 status=0
-unshare --mount --propagation private --uts --pid --fork \
-    bash "$work/enter.sh" "$root" "$user" "$hostname" "$command" || status=$?
+unshare --mount --propagation private --uts --pid --fork --kill-child \
+    env --default-signal=INT,QUIT bash "$work/enter.sh" "$root" "$user" "$hostname" "$command" &
+namespace=$!
+wait "$namespace" || status=$?
+namespace=
 elapsed=$((SECONDS - started))
 printf '== "%s" in a fresh Debian 12 ended with status %d after %dm%02ds\n' \
     "$command" "$status" $((elapsed / 60)) $((elapsed % 60))
