@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command as a normal user: as "nobody" when started by root (which ignores permissions),
-# as the caller otherwise. The command's folder must be readable by everyone.
+# Runs a program as a normal user: as "nobody" when started by root (which ignores permissions),
+# as the caller otherwise.
+#
+#   cmake/as-normal-user.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 if [[ $(id -u) -ne 0 ]]; then
     exec "$@"
@@ -9,10 +11,15 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 chown nobody: "$home"
+# The program runs from a copy there: the tree it was built in may be closed to others, as root's
+# own home is on Debian.
+program=$home/$(basename "$1")
+cp "$1" "$program"
+shift
 # RLIMIT_NICE raised where root may raise it, so that the user may give back a priority it lowered.
 limit=()
 if prlimit --nice=20 true 2>/dev/null; then
     limit=(prlimit --nice=20)
 fi
 "${limit[@]}" env -u XDG_DATA_HOME HOME="$home" TMPDIR=/tmp \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$program" "$@"

@@ -1,6 +1,7 @@
 #include "app/elapsed_time_text.h"
 #include "app/long_time_format.h"
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <chrono>
@@ -8,13 +9,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <locale.h>
-#include <optional>
 #include <string>
 
 // glibc's newlocale never frees the folder list it makes from LOCPATH; the sanitizer build's leak
-// check must not count that against the tests that load a locale from a folder of their own.
+// check must not count that against the tests that load a locale from a folder of their own. The
+// pattern matches part of a frame's name: without glibc's debugging symbols (libc6-dbg) the frame
+// is the exported argz_add_sep, with them the internal __argz_add_sep.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:__argz_add_sep\n";
+    return "leak:argz_add_sep\n";
 }
 
 namespace {
@@ -193,23 +195,7 @@ TEST_P(LocaleTimeFormat, GivesTheFullPatternInUtf8) {
     EXPECT_EQ(app::ElapsedTimeMessage(Scan, format), c.message);
 }
 
-// Sets an environment variable for as long as it lives; unset is null.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* before = std::getenv(name)) {
-            m_before = before;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { m_before ? ::setenv(m_name, m_before->c_str(), 1) : ::unsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
+using testsupport::ScopedEnv;
 
 // The user's setting is LC_TIME from the environment, over LANG, under LC_ALL.
 TEST(LongTimeFormat, UserSettingIsTheEnvironmentsTimeCategory) {
@@ -217,13 +203,13 @@ TEST(LongTimeFormat, UserSettingIsTheEnvironmentsTimeCategory) {
     if (!locale.available()) {
         GTEST_SKIP() << "locale nb_NO.UTF-8 is not installed and cannot be made here";
     }
-    const ScopedVariable all("LC_ALL", nullptr);
-    const ScopedVariable lang("LANG", "C");
+    const ScopedEnv all("LC_ALL", nullptr);
+    const ScopedEnv lang("LANG", "C");
     {
-        const ScopedVariable time("LC_TIME", "nb_NO.UTF-8");
+        const ScopedEnv time("LC_TIME", "nb_NO.UTF-8");
         EXPECT_EQ(app::UserLongTimeFormat().pattern, "kl. %H.%M.%S %z");
     }
-    const ScopedVariable time("LC_TIME", "C");
+    const ScopedEnv time("LC_TIME", "C");
     EXPECT_EQ(app::UserLongTimeFormat().pattern, "%H:%M:%S");
 }
 

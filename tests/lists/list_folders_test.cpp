@@ -1,13 +1,12 @@
 #include "lists/list_folders.h"
 
 #include "lists/list_store.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "util/data_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -140,31 +139,7 @@ TEST_F(ListFoldersTest, SavingBesideTheProgramCreatesNoFolder) {
     EXPECT_FALSE(fs::exists(app())) << "a vanished program folder fails the save, as before";
 }
 
-// Sets an environment variable for the life of the object, or unsets it for nullptr.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        set(value);
-    }
-    ~ScopedEnv() { set(m_old ? m_old->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void set(const char* value) const {
-        if (value != nullptr) {
-            ::setenv(m_name, value, 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 TEST_F(ListFoldersTest, ThisProcessFollowsXdgDataHomeAndHome) {
     REQUIRE_READ_ONLY_PROGRAM_FOLDER();

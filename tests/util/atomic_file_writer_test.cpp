@@ -1,6 +1,7 @@
 #include "util/atomic_file_writer.h"
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <cerrno>
@@ -342,10 +343,12 @@ protected:
     }
     void TearDown() override { ::chmod(m_dir.path().c_str(), 0700); }
 
-    // What `action` threw, run as an ordinary user with TMPDIR set to `tmpdir`.
+    // What `action` threw, run as an ordinary user with TMPDIR set to `tmpdir`. Run without
+    // root, the action runs in this process, which must get its own TMPDIR back: the folder is
+    // removed after the test.
     std::string asUser(const std::string& tmpdir, const std::function<void()>& action) const {
         return AsOrdinaryUser([&] {
-            ::setenv("TMPDIR", tmpdir.c_str(), 1);
+            const testsupport::ScopedEnv temporaryFolder("TMPDIR", tmpdir.c_str());
             action();
         });
     }
