@@ -26,7 +26,8 @@ private:
     int m_slot = -1; // -1 when no slot was free or the path was too long
 };
 
-// Lives while a temporary file is created and guarded, so that the cleanup cannot come in between:
+// Lives while a temporary file is created and guarded, or while files are put in place together,
+// so that the cleanup cannot come in between:
 // the calling thread holds those signals back, and a handler running elsewhere waits for the
 // guard (a moment at most) before it removes the files. A signal that came meanwhile to this
 // thread arrives at the end.
