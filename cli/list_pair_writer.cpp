@@ -36,9 +36,15 @@ void PutBack(const Replacement& file) {
 } // namespace
 
 NameListWrite WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
-                                 const lists::Lines& names) {
+                                 const lists::Lines& names, std::ostream& messages) {
     // Another import or the window may be writing the lists meanwhile.
-    const util::FileLock lock(lists::ListLockPath(paths.items));
+    const std::string lockPath = lists::ListLockPath(paths.items);
+    const util::FileLock lock(lockPath, [&] {
+        messages << "Waiting for " << lockPath
+                 << ": another program is saving the lists (a window may be asking about its "
+                    "save)\n"
+                 << std::flush;
+    });
     lists::FinishPendingSave(paths.items);
     std::deque<Replacement> files; // a deque, which never moves the guards
     const auto add = [&](const std::string& path, const lists::Lines& lines,

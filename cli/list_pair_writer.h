@@ -3,6 +3,8 @@
 #include "cli/list_paths.h"
 #include "lists/list_store.h"
 
+#include <ostream>
+
 namespace cli {
 
 // What WriteListsTogether did with the name list.
@@ -15,8 +17,10 @@ enum class NameListWrite { None, Written, Emptied };
 // any moment leaves readers the whole old table or the whole new one. The name list
 // (ListPaths::names) joins them when `names` holds lines, and when its file is there without
 // names for the new pairs, it is emptied, so that old names never name new pairs. The list lock
-// (lists::ListLockPath) is held throughout, so that another writer of the lists waits.
+// (lists::ListLockPath) is held throughout, so that another writer of the lists waits; should
+// another hold it, a line on `messages` says what this one waits for, as a window holds it while
+// it asks the user about its save.
 NameListWrite WriteListsTogether(const ListPaths& paths, const lists::ListPair& lists,
-                                 const lists::Lines& names);
+                                 const lists::Lines& names, std::ostream& messages);
 
 } // namespace cli

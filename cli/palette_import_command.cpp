@@ -37,7 +37,7 @@ int PaletteImportCommand::execute(const Context& context) {
     const lists::ListPair& lists = made.lists;
     const ListPaths paths =
         m_lists.savePaths(context.environment.appDir, context.environment.listSaveDir);
-    const NameListWrite names = WriteListsTogether(paths, lists, made.names);
+    const NameListWrite names = WriteListsTogether(paths, lists, made.names, context.err);
     context.out << "Wrote " << lists.items.size() << (lists.items.size() == 1 ? " pair" : " pairs")
                 << " to " << paths.items << " and " << paths.colors << '\n';
     if (names == NameListWrite::Written) {

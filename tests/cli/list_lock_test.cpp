@@ -44,6 +44,30 @@ TEST_F(ListLockTest, AnImportWaitsWhileAnotherWriterHoldsTheLock) {
     EXPECT_EQ(testsupport::ReadAll(m_lists + "/ListColor.txt"), "65280\r\n");
 }
 
+// The window holds the lock while it asks about its save, for as long as the user takes: the
+// import says on its standard error what it waits for, and goes on once the lock is free.
+TEST_F(ListLockTest, AnImportSaysWhatItWaitsFor) {
+    const std::string lockPath = lists::ListLockPath(m_lists + "/listId.txt");
+    std::optional<util::FileLock> window(std::in_place, lockPath);
+    CliProcess import({"palette", "import", path("p.gpl"), "--lists", m_lists}, path("err.txt"));
+    std::string said;
+    // A bounded wait for the line, so that an import that says nothing fails rather than hangs.
+    for (int look = 0; look < 2000 && said.find('\n') == std::string::npos && !import.ended();
+         ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        said = testsupport::ReadAll(path("err.txt"));
+    }
+    EXPECT_FALSE(import.ended());
+    EXPECT_EQ(said, "Waiting for " + lockPath +
+                        ": another program is saving the lists (a window may be asking about its "
+                        "save)\n");
+
+    window.reset();
+    const int status = import.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testsupport::ReadAll(m_lists + "/listId.txt"), "2\r\n");
+}
+
 // Imports of two palettes at once, again and again: whichever comes last, the lists hold its
 // items beside its own colours.
 TEST_F(ListLockTest, ImportsAtOnceNeverMixTheirLists) {
