@@ -8,7 +8,8 @@ namespace cli {
 // From here on, an interrupt (SIGINT), SIGTERM or SIGHUP first removes the temporary files that
 // live TemporaryFileGuards name, then ends the process as the signal would have. Signals that
 // were ignored when the program started stay ignored. On Windows the same holds for Ctrl-C,
-// Ctrl-Break and closing the console window.
+// Ctrl-Break and closing the console window. On POSIX a write past the file size limit fails
+// as a full disk does, rather than ending the process with SIGXFSZ.
 void InstallInterruptCleanup();
 
 // Names a temporary file to remove should the process be ended by one of those signals, for as
