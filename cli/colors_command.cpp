@@ -47,7 +47,8 @@ int ColorsCommand::execute(const Context& context) {
         RefuseOutputOverInputs(m_mask, {{m_picture, "the picture"},
                                         {loaded.paths.items, "the item list"},
                                         {loaded.paths.colors, "the colour list"},
-                                        {loaded.paths.names(), "the name list"}});
+                                        {loaded.paths.names(), "the name list"}},
+                               context.environment.standardInput);
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {
