@@ -37,7 +37,8 @@ private:
 // writer once its file is in place. A writer whose content is not renamed into place (copied into
 // a file that cannot be replaced, or written in place) is committed last, unrecorded. The caller
 // holds the list lock, and keeps termination signals back meanwhile where it handles them.
-void CommitTogether(const std::string& itemPath, const std::vector<util::AtomicFileWriter*>& writers,
+void CommitTogether(const std::string& itemPath,
+                    const std::vector<util::AtomicFileWriter*>& writers,
                     const std::function<void(std::size_t)>& committed);
 
 // Finishes the renames that a save ended part-way left recorded beside `itemPath`, and removes the

@@ -189,17 +189,21 @@ TEST_F(CheckCommandTest, AByteZeroThatCutsAListShortIsAProblem) {
         const RunResult result = run({"check", "--lists", dir});
 
         EXPECT_EQ(result.status, 1) << file;
-        EXPECT_THAT(result.out, EndsWith(cut +
-                                         ":3: a byte 0 ends the list here: runs and the window "
-                                         "read nothing after it (4 bytes); remove it to keep the "
-                                         "rest\n1 problem found.\n"))
+        EXPECT_THAT(result.out,
+                    EndsWith(cut + ":3: a byte 0 ends the list here: runs and the window "
+                                   "read nothing after it (4 bytes); remove it to keep the "
+                                   "rest\n1 problem found.\n"))
             << file;
     }
 }
 
 // A run refuses a first line that a byte-order mark spoils, and says so as check does.
 TEST_F(CheckCommandTest, AConversionNamesTheByteOrderMarkCheckNames) {
-    const std::string dir = writeLists("lists", {"\xEF\xBB\xBF" "1", "2"}, {"255", "65280"});
+    const std::string dir = writeLists("lists",
+                                       {"\xEF\xBB\xBF"
+                                        "1",
+                                        "2"},
+                                       {"255", "65280"});
     const std::string picture = writePicture("p.bmp", Picture(1, 1, {255}));
     const std::string mark = "the file starts with a UTF-8 byte-order mark, which makes the first "
                              "line no number; save the file without it";
@@ -210,7 +214,8 @@ TEST_F(CheckCommandTest, AConversionNamesTheByteOrderMarkCheckNames) {
     EXPECT_THAT(check.out, HasSubstr(":1: " + mark + "\n"));
     EXPECT_EQ(convert.status, 1);
     EXPECT_EQ(convert.err, "tilvrane-cli: " + dir + Separator +
-                               "listId.txt:1: '\xEF\xBB\xBF" "1' is not a valid integer value: " +
+                               "listId.txt:1: '\xEF\xBB\xBF"
+                               "1' is not a valid integer value: " +
                                mark + ".\n");
 }
 

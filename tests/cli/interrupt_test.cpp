@@ -76,7 +76,8 @@ TEST(FileSizeLimitTest, AConversionPastTheLimitFailsAndLeavesNoTemporaryFile) {
     int status = 0;
     {
         const testsupport::FileSizeLimit limit(4096);
-        CliProcess child({"convert", picture, "-o", runner.path("map.xml")}, runner.path("err.txt"));
+        CliProcess child({"convert", picture, "-o", runner.path("map.xml")},
+                         runner.path("err.txt"));
         status = child.wait();
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;

@@ -114,7 +114,8 @@ TEST_P(ImportEndedAnyMomentTest, LeavesTheOldTableOrTheNew) {
     }
     writeFile("p.gpl", palette);
     const auto table = [&] {
-        const RunResult result = run({"palette", "export", "-o", "-", "--format", "gpl", "--lists", lists});
+        const RunResult result =
+            run({"palette", "export", "-o", "-", "--format", "gpl", "--lists", lists});
         EXPECT_EQ(result.status, 0) << result.err;
         return result.out;
     };
