@@ -44,10 +44,12 @@ int ColorsCommand::execute(const Context& context) {
     const ListTable loaded = LoadListTable(m_lists, context.environment);
     const mapgen::ColorItemTable& table = loaded.table;
     if (!m_mask.empty()) {
-        RefuseOutputOverInputs(m_mask, {{m_picture, "the picture"},
-                                        {loaded.paths.items, "the item list"},
-                                        {loaded.paths.colors, "the colour list"},
-                                        {loaded.paths.names(), "the name list"}});
+        RefuseOutputOverInputs(m_mask,
+                               {{m_picture, "the picture"},
+                                {loaded.paths.items, "the item list"},
+                                {loaded.paths.colors, "the colour list"},
+                                {loaded.paths.names(), "the name list"}},
+                               context.environment.standardInput);
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);
     if (!m_mask.empty()) {

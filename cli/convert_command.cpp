@@ -192,9 +192,9 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
                                 std::ostream& statsOut) const {
     std::vector<RunInput> inputs = m_listFiles;
     inputs.push_back({pictureName, "the picture"});
-    RefuseOutputOverInputs(outputName, inputs);
+    RefuseOutputOverInputs(outputName, inputs, context.environment.standardInput);
     if (!m_unmatched.empty()) {
-        RefuseOutputOverInputs(m_unmatched, inputs);
+        RefuseOutputOverInputs(m_unmatched, inputs, context.environment.standardInput);
         RefuseSharedOutput({outputName, "document"}, {m_unmatched, "mask"});
     }
     const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);

@@ -30,7 +30,7 @@ DecodeCommand::DecodeCommand(CLI::App& parent)
 }
 
 int DecodeCommand::execute(const Context& context) {
-    RefuseOutputOverInput(m_picture, m_output);
+    RefuseOutputOverInput(m_picture, m_output, context.environment.standardInput);
     const image::Bitmap picture = LoadPictureWithPixels(m_picture, context.environment);
     OutputTarget output(m_output, context.out);
     output.write("P6\n" + std::to_string(picture.width()) + " " + std::to_string(picture.height()) +

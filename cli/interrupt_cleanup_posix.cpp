@@ -29,6 +29,9 @@ extern "C" void RemoveTemporaryFilesAndDie(int signal) {
 } // namespace
 
 void InstallInterruptCleanup() {
+    // Past a file size limit the system would end the program with SIGXFSZ, leaving the temporary
+    // file; ignored, the write fails instead (EFBIG) and the failure removes the file.
+    ::signal(SIGXFSZ, SIG_IGN);
     for (const int signal : CleanedSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {

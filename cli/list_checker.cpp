@@ -3,6 +3,7 @@
 #include "image/color_value.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
+#include "util/file_io.h"
 #include "util/integer_text.h"
 
 #include <map>
@@ -61,18 +62,36 @@ std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t v
 // A byte-order mark at the start of a list file, which no list line may hold.
 void CheckByteOrderMark(const lists::Lines& lines, const std::string& file,
                         std::vector<ListProblem>& problems) {
-    if (lines.empty()) {
+    if (!lines.empty()) {
+        if (std::optional<std::string> text = ByteOrderMarkText(lines.front())) {
+            problems.push_back({file, 1, std::move(*text)});
+        }
+    }
+}
+
+// A byte 0 in the list file at `file`, where every reader stops, so that the lines after it are
+// lost without a word.
+void CheckByteZero(const std::string& file, std::vector<ListProblem>& problems) {
+    std::string bytes;
+    try {
+        if (!util::FileExists(file)) {
+            return;
+        }
+        bytes = util::ReadFileBytes(file);
+    } catch (const std::runtime_error&) {
+        return; // reading the lists reported it already
+    }
+    const std::size_t zero = bytes.find('\0');
+    if (zero == std::string::npos) {
         return;
     }
-    if (lines.front().starts_with("\xEF\xBB\xBF")) {
-        problems.push_back({file, 1,
-                            "the file starts with a UTF-8 byte-order mark, which makes the first "
-                            "line no number; save the file without it"});
-    } else if (lines.front().starts_with("\xFF\xFE") || lines.front().starts_with("\xFE\xFF")) {
-        problems.push_back({file, 1,
-                            "the file starts with a UTF-16 byte-order mark; list files hold one "
-                            "byte a character, so save it as plain text"});
-    }
+    // The line the byte lies in: one more than those ended before it.
+    const std::size_t line = lists::SplitLines(bytes.substr(0, zero) + 'x').size();
+    problems.push_back({file, static_cast<int>(line),
+                        "a byte 0 ends the list here: runs and the window read nothing after it "
+                        "(" +
+                            std::to_string(bytes.size() - zero) +
+                            " bytes); remove it to keep the rest"});
 }
 
 // Empty lines, lines that are not integers and, for colours, values outside 0 to 16777215,
@@ -152,6 +171,18 @@ std::string LineCount(std::size_t count) {
 
 } // namespace
 
+std::optional<std::string> ByteOrderMarkText(const std::string& firstLine) {
+    if (firstLine.starts_with("\xEF\xBB\xBF")) {
+        return "the file starts with a UTF-8 byte-order mark, which makes the first line no "
+               "number; save the file without it";
+    }
+    if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF")) {
+        return "the file starts with a UTF-16 byte-order mark; list files hold one byte a "
+               "character, so save it as plain text";
+    }
+    return std::nullopt;
+}
+
 std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
                                     const lists::Lines& names) {
     std::vector<ListProblem> problems;
@@ -174,11 +205,14 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
                             paths.items + " has " + LineCount(items) + " and " + paths.colors +
                                 " has " + std::to_string(colors) + ": " + consequence});
     }
+    CheckByteZero(paths.items, problems);
     CheckByteOrderMark(lists.items, paths.items, problems);
     CheckLines(lists.items, paths.items, false, problems);
+    CheckByteZero(paths.colors, problems);
     CheckByteOrderMark(lists.colors, paths.colors, problems);
     CheckLines(lists.colors, paths.colors, true, problems);
     CheckDuplicates(lists, paths, problems);
+    CheckByteZero(paths.names(), problems);
     if (names.size() > items) {
         problems.push_back({paths.names(), 0,
                             LineCount(names.size()) + " for the " + LineCount(items) + " of " +

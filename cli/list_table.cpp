@@ -1,5 +1,8 @@
 #include "cli/list_table.h"
 
+#include "cli/list_checker.h"
+
+#include <optional>
 #include <stdexcept>
 
 namespace cli {
@@ -14,7 +17,12 @@ void ConvertLine(const std::string& line, const std::string& file, std::size_t i
     try {
         mapgen::ListLineValue(line);
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(file + ":" + std::to_string(index + 1) + ": " + e.what());
+        std::string message = file + ":" + std::to_string(index + 1) + ": " + e.what();
+        if (const std::optional<std::string> mark =
+                index == 0 ? ByteOrderMarkText(line) : std::nullopt) {
+            message += ": " + *mark;
+        }
+        throw std::runtime_error(message);
     }
 }
 

@@ -26,15 +26,23 @@ bool SameTarget(const std::string& first, const std::string& second) {
 
 } // namespace
 
-void RefuseOutputOverInput(const std::string& input, const std::string& output) {
-    RefuseOutputOverInputs(output, {{input, "the picture"}});
+void RefuseOutputOverInput(const std::string& input, const std::string& output,
+                           const std::string& standardInput) {
+    RefuseOutputOverInputs(output, {{input, "the picture"}}, standardInput);
 }
 
-void RefuseOutputOverInputs(const std::string& output, const std::vector<RunInput>& inputs) {
+void RefuseOutputOverInputs(const std::string& output, const std::vector<RunInput>& inputs,
+                            const std::string& standardInput) {
     if (output == "-") {
         return;
     }
     for (const RunInput& input : inputs) {
+        // Standard input may be a file too, such as the output itself in "-o X < X".
+        if (input.path == "-" && util::SameFile(standardInput, output)) {
+            throw std::runtime_error("The output \"" + util::FullPath(output) + "\" is " +
+                                     input.role +
+                                     " read from standard input itself; write to another file");
+        }
         if (input.path != "-" && SameTarget(input.path, output)) {
             throw std::runtime_error("The output \"" + util::FullPath(output) + "\" is " +
                                      input.role + " \"" + util::FullPath(input.path) +

@@ -2,6 +2,7 @@
 
 #include "lists/content_digest.h"
 #include "lists/list_store.h"
+#include "lists/pending_save.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_lock.h"
 
@@ -53,6 +54,7 @@ bool ListSession::saveAll(const LineList& items, const LineList& colors, const L
     const std::string dir = SaveFolder(m_folders);
     // The converter's palette import, or another window, may be writing the lists meanwhile.
     const util::FileLock lock(ListLockPath(ItemListPath(dir)));
+    FinishPendingSave(ItemListPath(dir));
     std::vector<Planned> files;
     const auto add = [&files](ListFile& file, const std::string& path, const LineList& lines) {
         if (std::optional<Planned> planned = plan(file, path, lines)) {
@@ -75,7 +77,7 @@ bool ListSession::saveAll(const LineList& items, const LineList& colors, const L
     if (!question.files.empty() && !consent(question)) {
         return false;
     }
-    replaceAll(files);
+    replaceAll(ItemListPath(dir), files);
     return true;
 }
 
@@ -105,10 +107,11 @@ std::optional<ListSession::Planned> ListSession::plan(ListFile& file, const std:
     return planned;
 }
 
-void ListSession::replaceAll(const std::vector<Planned>& files) {
+void ListSession::replaceAll(const std::string& itemPath, const std::vector<Planned>& files) {
     // Every new file is whole before the first one is put in place, so that a failure on the way
     // leaves the old table; the last one waits for the folder, which records every name.
     std::vector<std::unique_ptr<util::AtomicFileWriter>> writers;
+    std::vector<util::AtomicFileWriter*> order;
     for (const Planned& file : files) {
         const bool last = writers.size() + 1 == files.size();
         writers.push_back(std::make_unique<util::AtomicFileWriter>(
@@ -116,11 +119,14 @@ void ListSession::replaceAll(const std::vector<Planned>& files) {
         util::AtomicFileWriter& writer = *writers.back();
         file.lines->writeFileBytes([&writer](std::string_view piece) { writer.write(piece); });
         writer.complete();
+        order.push_back(&writer);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        writers[i]->commit();
+    if (files.empty()) {
+        return;
+    }
+    CommitTogether(itemPath, order, [&files](std::size_t i) {
         *files[i].file = {Standing::Known, StampOf(files[i].path), files[i].digest};
-    }
+    });
 }
 
 } // namespace lists

@@ -91,7 +91,7 @@ private:
     // The file at `path` as `lines` would replace it; none when it already holds those bytes.
     static std::optional<Planned> plan(ListFile& file, const std::string& path,
                                        const LineList& lines);
-    static void replaceAll(const std::vector<Planned>& files);
+    static void replaceAll(const std::string& itemPath, const std::vector<Planned>& files);
 
     ListFolders m_folders;
     ListFile m_items;

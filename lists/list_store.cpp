@@ -1,6 +1,7 @@
 #include "lists/list_store.h"
 
 #include "lists/content_digest.h"
+#include "lists/pending_save.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_io.h"
 #include "util/path_text.h"
@@ -26,17 +27,31 @@ std::string ListLockPath(const std::string& itemPath) {
     return util::TextOf(util::PathOf(itemPath).parent_path() / ListLockFileName);
 }
 
+namespace {
+
+// The list at `path`, read through a save that ended part-way (see PendingSave).
+Lines LoadListThrough(const PendingSave& pending, const std::string& path, Column defaults) {
+    // A file the save creates is there already in its temporary file.
+    const std::string file = pending.fileToRead(path);
+    return util::FileExists(file) ? ReadListFile(file) : DefaultLines(defaults);
+}
+
+} // namespace
+
 Lines LoadList(const std::string& path, Column defaults) {
-    return util::FileExists(path) ? ReadListFile(path) : DefaultLines(defaults);
+    return LoadListThrough(PendingSave(path), path, defaults);
 }
 
 Lines LoadNames(const std::string& path) {
-    return util::FileExists(path) ? ReadListFile(path) : Lines{};
+    const std::string file = PendingSave(path).fileToRead(path);
+    return util::FileExists(file) ? ReadListFile(file) : Lines{};
 }
 
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {
-    Lines items = LoadList(itemPath, Column::Item);
-    return {std::move(items), LoadList(colorPath, Column::Color)};
+    // The record lies beside the item file, wherever the colour file is.
+    const PendingSave pending(itemPath);
+    Lines items = LoadListThrough(pending, itemPath, Column::Item);
+    return {std::move(items), LoadListThrough(pending, colorPath, Column::Color)};
 }
 
 namespace {
@@ -53,14 +68,16 @@ LoadedList ReadLineList(const std::string& path) {
 } // namespace
 
 LoadedList LoadLineList(const std::string& path, Column defaults) {
-    if (!util::FileExists(path)) {
+    const std::string file = PendingSave(path).fileToRead(path);
+    if (!util::FileExists(file)) {
         return {LineList(DefaultLines(defaults)), true, std::nullopt};
     }
-    return ReadLineList(path);
+    return ReadLineList(file);
 }
 
 LoadedList LoadNameLineList(const std::string& path) {
-    return util::FileExists(path) ? ReadLineList(path) : LoadedList{};
+    const std::string file = PendingSave(path).fileToRead(path);
+    return util::FileExists(file) ? ReadLineList(file) : LoadedList{};
 }
 
 void WriteLineList(const std::string& path, const LineList& lines) {

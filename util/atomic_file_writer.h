@@ -48,6 +48,12 @@ public:
 
     // The file the bytes go to until commit() puts them in place; empty when writing in place.
     const std::string& temporaryPath() const { return m_temporary; }
+    // The file as the caller named it, and the one that commit() replaces (links followed).
+    const std::string& path() const { return m_path; }
+    const std::string& targetPath() const { return m_target; }
+    // Whether commit() renames the temporary file onto the target, rather than copying it over or
+    // having written in place.
+    bool replacesByRename() const { return !m_temporary.empty() && !m_elsewhere; }
 
 private:
     void openInPlace();

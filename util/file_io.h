@@ -29,7 +29,8 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing folder (also through a link).
 bool IsFolder(const std::string& path);
 
-// True when both paths name one existing file (through links too).
+// True when both paths name one existing file (through links too); StandardInputName stands for
+// the file standard input reads, if any.
 bool SameFile(const std::string& first, const std::string& second);
 
 // Removes the file at `path` if it can; nothing is said when it cannot.

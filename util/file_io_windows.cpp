@@ -23,12 +23,19 @@ HANDLE HandleOf(int fd) {
 
 // The file's volume and index, which tell one file from another; nothing when it cannot be opened.
 std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (path == StandardInputName) {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        return input != nullptr && input != INVALID_HANDLE_VALUE &&
+                       ::GetFileInformationByHandle(input, &info) != 0
+                   ? std::optional(info)
+                   : std::nullopt;
+    }
     const HANDLE file = ::CreateFileW(Utf16(path).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(file, &info) != 0;
     ::CloseHandle(file);
     return known ? std::optional(info) : std::nullopt;

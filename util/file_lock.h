@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace util {
@@ -11,7 +12,9 @@ namespace util {
 // folder that takes no new files), no lock is taken, since no writer can take one there either.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    // `beforeWaiting`, when given, is called once should another hold the lock, before this one
+    // waits for it, so that the user can be told what the program waits for.
+    explicit FileLock(const std::string& path, const std::function<void()>& beforeWaiting = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -7,13 +7,20 @@
 
 namespace util {
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, const std::function<void()>& beforeWaiting) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     }
     if (fd < 0) {
         return;
+    }
+    if (beforeWaiting && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_handle = fd;
+        return;
+    }
+    if (beforeWaiting && errno == EWOULDBLOCK) {
+        beforeWaiting();
     }
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {

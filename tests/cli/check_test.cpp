@@ -177,6 +177,48 @@ TEST_F(CheckCommandTest, ProblemsNameFileAndLineAndExitWithOne) {
                   "6 problems found.\n");
 }
 
+// A byte 0 ends every reading of a list file, so lists of one length can hide lines past it, in
+// the items, the colours or the names.
+TEST_F(CheckCommandTest, AByteZeroThatCutsAListShortIsAProblem) {
+    for (const std::string file : {"listId.txt", "ListColor.txt", "ListName.txt"}) {
+        const std::string dir = writeLists("lists", {"1", "2"}, {"255", "65280"});
+        writeFile("lists/ListName.txt", "one\r\ntwo\r\n");
+        const std::string cut = dir + Separator + file;
+        writeFile("lists/" + file, testsupport::ReadAll(cut) + std::string(1, '\0') + "7\r\n");
+
+        const RunResult result = run({"check", "--lists", dir});
+
+        EXPECT_EQ(result.status, 1) << file;
+        EXPECT_THAT(result.out,
+                    EndsWith(cut + ":3: a byte 0 ends the list here: runs and the window "
+                                   "read nothing after it (4 bytes); remove it to keep the "
+                                   "rest\n1 problem found.\n"))
+            << file;
+    }
+}
+
+// A run refuses a first line that a byte-order mark spoils, and says so as check does.
+TEST_F(CheckCommandTest, AConversionNamesTheByteOrderMarkCheckNames) {
+    const std::string dir = writeLists("lists",
+                                       {"\xEF\xBB\xBF"
+                                        "1",
+                                        "2"},
+                                       {"255", "65280"});
+    const std::string picture = writePicture("p.bmp", Picture(1, 1, {255}));
+    const std::string mark = "the file starts with a UTF-8 byte-order mark, which makes the first "
+                             "line no number; save the file without it";
+
+    const RunResult check = run({"check", "--lists", dir});
+    const RunResult convert = run({"convert", picture, "-o", path("m.xml"), "--lists", dir});
+
+    EXPECT_THAT(check.out, HasSubstr(":1: " + mark + "\n"));
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_EQ(convert.err, "tilvrane-cli: " + dir + Separator +
+                               "listId.txt:1: '\xEF\xBB\xBF"
+                               "1' is not a valid integer value: " +
+                               mark + ".\n");
+}
+
 TEST_F(CheckCommandTest, MissingFilesAreTheBuiltInLists) {
     const RunResult result = run({"check"});
 

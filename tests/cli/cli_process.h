@@ -19,8 +19,8 @@ enum class ChildOutput { File, DevFull, Closed };
 
 // The tilvrane-cli program of this build running as a child process, with standard input on
 // /dev/null, standard error to `errorFile` and standard output as chosen (`outputFile` for
-// ChildOutput::File). The three signals the program cleans up after take their default action in
-// the child whatever this process does with them.
+// ChildOutput::File). The three signals the program cleans up after, and SIGXFSZ, take their
+// default action in the child whatever this process does with them.
 class CliProcess {
 public:
     CliProcess(const std::vector<std::string>& args, const std::string& errorFile,
@@ -50,7 +50,7 @@ public:
         posix_spawnattr_init(&attributes);
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
             sigaddset(&defaults, signal);
         }
         posix_spawnattr_setsigdefault(&attributes, &defaults);

@@ -2,6 +2,8 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
+#include "tests/support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,26 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
                          [](const testing::TestParamInfo<SignalCase>& info) {
                              return info.param.name;
                          });
+
+// A document that grows past the file size limit: the system would end the program with SIGXFSZ,
+// leaving its temporary file; the write fails instead, with a message, and the old file stays.
+TEST(FileSizeLimitTest, AConversionPastTheLimitFailsAndLeavesNoTemporaryFile) {
+    CliRunner runner;
+    const std::string picture = runner.writePicture(
+        "p.bmp", Picture(64, 64, std::vector<image::ColorValue>(64 * 64, Item4608)));
+    runner.writeFile("map.xml", "an older document");
+    int status = 0;
+    {
+        const testsupport::FileSizeLimit limit(4096);
+        CliProcess child({"convert", picture, "-o", runner.path("map.xml")},
+                         runner.path("err.txt"));
+        status = child.wait();
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_NE(testsupport::ReadAll(runner.path("err.txt")), "");
+    EXPECT_EQ(runner.entries(), (std::vector<std::string>{"app", "err.txt", "map.xml", "p.bmp"}));
+    EXPECT_EQ(testsupport::ReadAll(runner.path("map.xml")), "an older document");
+}
 
 // A batch of three pictures two at a time, one of which is a pipe that nobody writes: one
 // thread waits on it for ever while the other converts the rest.

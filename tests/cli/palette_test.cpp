@@ -242,6 +242,53 @@ TEST_F(PaletteTest, FirstItemNumbersTheEntriesWithoutANumberInOrder) {
     EXPECT_EQ(testsupport::ReadAll(path("lists/listId.txt")), "40\r\n7\r\n41\r\n");
 }
 
+// The .act that export writes holds colours only: import numbers them from --first-item.
+TEST_F(PaletteTest, AnAdobeColourTableImportsItsColoursNumberedInOrder) {
+    const std::string lists = writeLists("lists", {"4608", "-7", "9"}, {"13369395", "255", "0"});
+    ASSERT_EQ(run({"palette", "export", "-o", path("t.ACT"), "--lists", lists}).status, 0);
+    writeFile("full.act", std::string(765, '\0') + "\x01\x02\x03");
+
+    const RunResult unnumbered = run({"palette", "import", path("t.ACT"), "--lists", lists});
+    const RunResult numbered =
+        run({"palette", "import", path("t.ACT"), "--lists", lists, "--first-item", "40"});
+    const std::string colors = testsupport::ReadAll(path("lists/ListColor.txt"));
+    const RunResult full =
+        run({"palette", "import", path("full.act"), "--lists", lists, "--first-item", "1"});
+
+    EXPECT_EQ(unnumbered.status, 1);
+    EXPECT_EQ(unnumbered.err, "tilvrane-cli: " + path("t.ACT") +
+                                  ": an Adobe colour table holds colours without item numbers; "
+                                  "--first-item N numbers them in order from N.\n");
+    EXPECT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(colors, "13369395\r\n255\r\n0\r\n");
+    EXPECT_EQ(full.status, 1); // 256 colours, 255 of them black for different items
+    EXPECT_THAT(full.err, HasSubstr("colour #000000 stands for item 2 here and for item 1"));
+    EXPECT_EQ(testsupport::ReadAll(path("lists/listId.txt")), "40\r\n41\r\n42\r\n");
+}
+
+TEST_F(PaletteTest, AnAdobeColourTableOfAnotherSizeIsRefused) {
+    std::filesystem::create_directory(path("lists"));
+    for (const std::size_t size : {std::size_t{0}, std::size_t{767}, std::size_t{773}}) {
+        writeFile("bad.act", std::string(size, '\x10'));
+
+        const RunResult result = run(
+            {"palette", "import", path("bad.act"), "--lists", path("lists"), "--first-item", "1"});
+
+        EXPECT_EQ(result.status, 1) << size;
+        EXPECT_EQ(result.err, "tilvrane-cli: " + path("bad.act") + ": " +
+                                  (size > 772 ? "more than 772" : std::to_string(size)) +
+                                  " bytes, but an Adobe colour table has 768 or 772.\n")
+            << size;
+    }
+    writeFile("bad.act", std::string(768, '\0') + "\x01\x01\xFF\xFF");
+    EXPECT_EQ(
+        run({"palette", "import", path("bad.act"), "--lists", path("lists"), "--first-item", "1"})
+            .err,
+        "tilvrane-cli: " + path("bad.act") +
+            ": the table says it uses 257 colours, but it holds 256.\n");
+    EXPECT_FALSE(std::filesystem::exists(path("lists/listId.txt")));
+}
+
 TEST_F(PaletteTest, SameColourForTheSameItemTwiceIsKept) {
     writeFile("p.gpl", "GIMP Palette\n255 0 0\t7\n255 0 0\t7 again\n");
     std::filesystem::create_directory(path("lists"));

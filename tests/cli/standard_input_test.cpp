@@ -45,5 +45,24 @@ TEST_F(StandardInputTest, NothingOnStandardInputIsAnEmptyPicture) {
               "tilvrane-cli: The picture on standard input has no pixels to convert.\n");
 }
 
+// "-o X < X": writing the output would replace the picture being read.
+TEST_F(StandardInputTest, AnOutputThatIsStandardInputIsRefused) {
+    const std::string before = testsupport::ReadAll(m_environment.standardInput);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"decode", "-", "-o", m_environment.standardInput},
+             {"convert", "-", "-o", m_environment.standardInput},
+             {"convert", "-", "-o", path("map.xml"), "--unmatched", m_environment.standardInput},
+             {"colors", "-", "--mask", m_environment.standardInput}}) {
+        const RunResult result = run(args);
+
+        EXPECT_EQ(result.status, 1) << args[0];
+        EXPECT_EQ(result.err, "tilvrane-cli: The output \"" + m_environment.standardInput +
+                                  "\" is the picture read from standard input itself; write to "
+                                  "another file.\n")
+            << args[0];
+        EXPECT_EQ(testsupport::ReadAll(m_environment.standardInput), before) << args[0];
+    }
+}
+
 } // namespace
 } // namespace clitest
