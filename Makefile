@@ -137,12 +137,14 @@ web-serve: web
 	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # Build products only: the files that the window and tilvrane-cli keep beside the program in
-# $(BUILD)/bin (the three list files and their lock) stay.
+# $(BUILD)/bin stay: the three list files and their lock, and the record and temporary files of
+# a save that did not finish, which the next save puts in place.
+LIST_TEMPORARIES := listId.txt.tmp-* ListColor.txt.tmp-* ListName.txt.tmp-*
 clean:
 	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD); do \
 		[ -d "$$tree" ] || continue; \
 		find "$$tree" -mindepth 1 -depth ! -path "$$tree/bin" \
-			$(foreach file,listId.txt ListColor.txt ListName.txt lists.lock,! -path "$$tree/bin/$(file)") \
+			$(foreach file,listId.txt ListColor.txt ListName.txt lists.lock lists.pending $(LIST_TEMPORARIES),! -path "$$tree/bin/$(file)") \
 			-delete; \
 		rmdir "$$tree/bin" "$$tree" 2>/dev/null || true; \
 	done
