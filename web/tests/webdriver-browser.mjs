@@ -19,18 +19,10 @@ function miniBrowser() {
   throw new Error('no MiniBrowser under /usr/lib/*/webkit2gtk-4.1 (package libwebkit2gtk-4.1-0)');
 }
 
-// Children still running when the test process is told to stop go with it.
-const running = new Set();
-process.on('SIGTERM', () => {
-  for (const child of running) child.kill();
-  process.exit(1);
-});
-
+// Each child is told to stop when the test process ends, however it ends (a time-out kills it).
+// MiniBrowser goes with its display.
 function start(command, args, options) {
-  const child = spawn(command, args, options);
-  running.add(child);
-  child.on('exit', () => running.delete(child));
-  return child;
+  return spawn('setpriv', ['--pdeathsig', 'TERM', command, ...args], options);
 }
 
 // An X display of its own: Xvfb picks a free number and writes it on file descriptor 3.
