@@ -6,11 +6,14 @@ import { basename, dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serveSite } from '../serve.mjs';
 import { downloadAt, downloadCount, installHooks, setFiles, takeMessage } from './page-hooks.mjs';
+import { PlaywrightBrowser } from './playwright-browser.mjs';
 import { PuppeteerBrowser } from './puppeteer-browser.mjs';
 import { Site } from './support.mjs';
 import { WebDriverBrowser } from './webdriver-browser.mjs';
 
-const Drivers = { chromium: PuppeteerBrowser, firefox: PuppeteerBrowser, webkit: WebDriverBrowser };
+const WaitMilliseconds = 60_000;
+
+const Drivers = { chromium: PlaywrightBrowser, firefox: PuppeteerBrowser, webkit: WebDriverBrowser };
 
 const listed = (variable, all) => (process.env[variable] ? process.env[variable].split(',') : all);
 
@@ -61,7 +64,12 @@ export class EnginePage {
   // (Re)opens the page and waits until it is ready.
   async open() {
     await this.browser.goto(this.url);
-    await this.waitFor(() => document.body?.dataset.ready === 'true');
+    try {
+      await this.waitFor(() => document.body?.dataset.ready === 'true');
+    } catch (failure) {
+      const shown = await this.evaluate(() => [location.href, document.getElementById('message-text')?.textContent]);
+      throw new Error(`${failure.message} (page ${shown.join(': ')}; errors ${await this.scriptErrors()})`);
+    }
     await this.browser.evaluate(installHooks);
   }
 
@@ -70,9 +78,14 @@ export class EnginePage {
   }
 
   // Waits until `condition(...args)` holds in the page, asking again every few milliseconds (the
-  // page's rules allow no code made from text, so the asking cannot move into the page).
+  // page's rules allow no code made from text, so the asking cannot move into the page); fails
+  // naming the condition after a minute.
   async waitFor(condition, ...args) {
-    while (!await this.browser.evaluate(condition, ...args)) await new Promise((resolve) => setTimeout(resolve, 20));
+    const deadline = Date.now() + WaitMilliseconds;
+    while (!await this.browser.evaluate(condition, ...args)) {
+      if (Date.now() > deadline) throw new Error(`still not so after ${WaitMilliseconds} ms: ${condition}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
   }
 
   text(selector) {
@@ -123,7 +136,7 @@ export class EnginePage {
   async downloadOf(selector) {
     const before = await this.evaluate(downloadCount);
     await this.click(selector);
-    for (;;) {
+    for (const deadline = Date.now() + WaitMilliseconds; Date.now() < deadline;) {
       if (await this.evaluate(downloadCount) > before) {
         const { name, base64 } = await this.evaluate(downloadAt, before);
         return { name, bytes: Buffer.from(base64, 'base64') };
@@ -132,6 +145,7 @@ export class EnginePage {
       if (written) return written;
       await new Promise((resolve) => setTimeout(resolve, 20));
     }
+    throw new Error(`${selector} started no download in ${WaitMilliseconds} ms`);
   }
 
   // Presses Save File as a download (no file picker).

@@ -40,7 +40,8 @@ function inEngine(title, engine, mode, body) {
   describe(`${engine}, ${mode}: ${title}`, () => {
     let page = null;
     before(async () => {
-      page = await openEngine(engine, mode);
+      // Node 18 reports a hook's failure as its tests' cancellation only: say why.
+      page = await openEngine(engine, mode).catch((failure) => { console.log(`# ${failure.stack}`); throw failure; });
       console.log(`# ${engine} ${mode}: ${await page.browser.version()}`);
     });
     after(async () => {

@@ -18,7 +18,7 @@ export const SourceDir = new URL('../..', import.meta.url).pathname;
 export const GoldenDir = join(SourceDir, 'tests/golden');
 
 // Chromium's sandbox cannot start as root; a normal user keeps it.
-const ChromiumArgs = [
+export const ChromiumArgs = [
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
   '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
 ];
