@@ -114,9 +114,14 @@ export class EnginePage {
     await this.waitFor((name) => document.getElementById('status').textContent.includes(name), basename(paths[0]));
   }
 
+  // Loads the picture at `path` and waits until the page shows it or names what is wrong: the page
+  // is not busy yet when the file goes in.
   async loadPicture(path) {
+    await this.evaluate(() => { document.getElementById('status').textContent = ''; });
     await this.setFiles('#load-input', [path]);
-    await this.waitFor(() => !document.body.classList.contains('busy'));
+    await this.waitFor((name) => !document.body.classList.contains('busy')
+      && (document.getElementById('status').textContent.startsWith(`${name}: `) || document.getElementById('message-box').open),
+    basename(path));
   }
 
   // Presses Start and waits for the run to end; gives the message box's text if one opened.
