@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
 .PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean \
-	web web-tests web-serve test-web windows windows-tests release
+	web web-tests web-serve test-web test-web-file windows windows-tests release
 
 run: build
 	$(BUILD)/bin/tilvrane
@@ -125,12 +125,26 @@ web-tests:
 	$(WEB_CMAKE) -DTILVRANE_BUILD_TESTS=ON
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The core's tests under node, then the page in headless Chromium against tilvrane-cli.
+# The core's tests under node, then the page against tilvrane-cli: all of it in headless Chromium,
+# and the main paths in Chromium, Firefox ESR and WebKitGTK, served and as the one file.
+# web/tests/run.mjs runs the test files one at a time, as Node 18's `node --test` cannot.
+NODE ?= node
+WEB_TEST_ENV = TILVRANE_SITE=$(abspath $(WEB_BUILD))/site TILVRANE_CLI=$(abspath $(BUILD))/bin/tilvrane-cli
+
 test-web: web-tests
+	@test -x $(BUILD)/bin/tilvrane-cli || $(MAKE) build
 	$(WEB_ENV) $(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(WEB_BUILD)
 	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
-	TILVRANE_SITE=$(abspath $(WEB_BUILD))/site TILVRANE_CLI=$(abspath $(BUILD))/bin/tilvrane-cli \
-		node --test --test-concurrency=1 --test-timeout=$(CTEST_TIMEOUT)000 web/tests/
+	$(WEB_TEST_ENV) $(NODE) web/tests/run.mjs --timeout=$(CTEST_TIMEOUT)
+
+# The one-file page in the three engines from file://: TILVRANE_HTML names it (an unpacked
+# archive's, say), or the web build tree's is built and taken.
+test-web-file:
+	@scripts/web-deps.sh test
+	@test -n "$(TILVRANE_HTML)" || $(MAKE) web
+	@test -x $(BUILD)/bin/tilvrane-cli || $(MAKE) build
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	$(WEB_TEST_ENV) TILVRANE_MODES=file $(NODE) web/tests/run.mjs --timeout=$(CTEST_TIMEOUT) web/tests/engines.test.mjs
 
 # Serves the site on 127.0.0.1 for trying it (Ctrl-C stops).
 web-serve: web

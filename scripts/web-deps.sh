@@ -3,7 +3,9 @@
 #
 #   scripts/web-deps.sh build DIR   emscripten, and the sources of zlib and libspng unpacked in DIR
 #                                   (from Debian's source packages, scripts/source-entries.sh)
-#   scripts/web-deps.sh test        that, and node, npm and Chromium for the page's tests
+#   scripts/web-deps.sh test        that, and for the page's tests node and npm, Debian's three
+#                                   browser engines (Chromium, Firefox ESR, WebKitGTK's WebDriver
+#                                   and MiniBrowser) and Xvfb for WebKit's window
 set -euo pipefail
 
 sudo_cmd=()
@@ -57,9 +59,12 @@ build)
     fetch_source libspng "$2"
     ;;
 test)
-    install_missing emscripten chromium
-    # Node.js and npm may come from elsewhere than Debian; Debian's are taken only when none is.
-    command -v npm >/dev/null || install_missing nodejs npm
+    # bubblewrap and xdg-dbus-proxy make WebKit's web process sandbox for a normal user.
+    install_missing emscripten chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 \
+        bubblewrap xdg-dbus-proxy xvfb xauth
+    # Node.js and npm may come from elsewhere than Debian; Debian's are taken for what is missing.
+    command -v node >/dev/null || install_missing nodejs
+    command -v npm >/dev/null || install_missing npm
     ;;
 *)
     echo "usage: $0 build DIR | test" >&2

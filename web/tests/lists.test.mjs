@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { cli, downloadOf, importLists, messageShown, sharedPage, tempDir, writeLists } from './support.mjs';
+import { cli, downloadOf, importLists, messageShown, sharedPage, tempDir, writeLists, writeOddLists } from './support.mjs';
 
 const browser = sharedPage();
 
@@ -21,16 +21,9 @@ test('a first visit starts with the eleven built-in pairs', async () => {
 
 test('list files come back out as the window writes them: every line, CR LF after each', async () => {
   const { page } = browser;
-  const dir = tempDir();
-  const items = join(dir, 'listId.txt');
-  const colors = join(dir, 'ListColor.txt');
-  const names = join(dir, 'ListName.txt');
-  writeFileSync(items, Buffer.from(' 12 \n-3\r\n\r+5\n\xe9t\xe9', 'latin1'));
-  writeFileSync(colors, '$FF\r\nx10\r\n0x0000ff\r\n255\r\n65280\r\n');
-  writeFileSync(names, 'grass\r\nwater \u2248\r\n');
+  const { items, colors, names, itemsWritten } = writeOddLists(tempDir());
   await importLists(page, [items, colors, names]);
-  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(
-    Buffer.from(' 12 \r\n-3\r\n\r\n+5\r\n\xe9t\xe9\r\n', 'latin1')));
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(itemsWritten));
   assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(readFileSync(colors)));
   assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(names)));
   assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), 'water \u2248');

@@ -1,5 +1,6 @@
 // What the page's tests share: the site served on 127.0.0.1, Debian's Chromium driven through
-// playwright-core, pictures and list files made here, and tilvrane-cli to compare with.
+// playwright-core for the tests of Chromium alone, pictures and list files made here, and
+// tilvrane-cli to compare with.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -9,14 +10,16 @@ import { after, before } from 'node:test';
 import { deflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../serve.mjs';
+import { downloadAt, downloadCount, installHooks, takeMessage } from './page-hooks.mjs';
 
 export const Site = process.env.TILVRANE_SITE;
 export const Cli = process.env.TILVRANE_CLI;
 export const SourceDir = new URL('../..', import.meta.url).pathname;
 export const GoldenDir = join(SourceDir, 'tests/golden');
 
-const ChromiumArgs = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
+// Chromium's sandbox cannot start as root; a normal user keeps it.
+export const ChromiumArgs = [
+  ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-sync',
   '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
 ];
 
@@ -96,13 +99,7 @@ export async function start(page) {
 }
 
 export async function messageShown(page) {
-  return page.evaluate(() => {
-    const box = document.getElementById('message-box');
-    if (!box.open) return null;
-    const text = document.getElementById('message-text').textContent;
-    box.close();
-    return text;
-  });
+  return page.evaluate(takeMessage);
 }
 
 // Presses Save File with the browser's download path and gives the download's name, address and
@@ -116,12 +113,16 @@ export async function saveFile(page) {
   return { name: download.suggestedFilename(), url: download.url(), bytes: readFileSync(await download.path()) };
 }
 
+// Presses the button named `buttonName` and gives the name and bytes of the file it offers, caught
+// at its link's click in the page: playwright-core 1.61 loses some of Chromium 156's downloads
+// that follow one another.
 export async function downloadOf(page, buttonName) {
-  const [download] = await Promise.all([
-    page.waitForEvent('download'),
-    page.getByRole('button', { name: buttonName }).click(),
-  ]);
-  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+  await page.evaluate(installHooks);
+  const before = await page.evaluate(downloadCount);
+  await page.getByRole('button', { name: buttonName }).click();
+  await page.waitForFunction((count) => window.tilvraneHooks.downloads.length > count, before);
+  const { name, base64 } = await page.evaluate(downloadAt, before);
+  return { name, bytes: Buffer.from(base64, 'base64') };
 }
 
 // Runs tilvrane-cli; gives its status, output and error output.
@@ -209,6 +210,19 @@ export function writeLists(dir, items, colors) {
   writeFileSync(join(dir, 'listId.txt'), join_(items), 'latin1');
   writeFileSync(join(dir, 'ListColor.txt'), join_(colors), 'latin1');
   return [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')];
+}
+
+// List files that fight back: LF, CR LF and CR line ends, spaces, an empty line, a Latin-1 line
+// without an end, colours in every notation, names beyond Latin-1. Gives their paths and the
+// item list as the window writes it back.
+export function writeOddLists(dir) {
+  const items = join(dir, 'listId.txt');
+  const colors = join(dir, 'ListColor.txt');
+  const names = join(dir, 'ListName.txt');
+  writeFileSync(items, Buffer.from(' 12 \n-3\r\n\r+5\n\xe9t\xe9', 'latin1'));
+  writeFileSync(colors, '$FF\r\nx10\r\n0x0000ff\r\n255\r\n65280\r\n');
+  writeFileSync(names, 'grass\r\nwater \u2248\r\n');
+  return { items, colors, names, itemsWritten: Buffer.from(' 12 \r\n-3\r\n\r\n+5\r\n\xe9t\xe9\r\n', 'latin1') };
 }
 
 // The colour value of [r, g, b]: red in the low byte.
