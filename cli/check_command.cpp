@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace cli {
 
@@ -95,7 +96,10 @@ int CheckCommand::execute(const Context& context) {
     const ListPaths paths = m_lists.paths(context.environment.appDir);
     const lists::ListPair lists = paths.load();
     const lists::Lines names = paths.loadNames();
-    const std::vector<ListProblem> problems = CheckLists(lists, paths, names);
+    std::vector<ListProblem> problems = CheckByteZeros(paths);
+    for (ListProblem& problem : CheckLists(lists, paths, names)) {
+        problems.push_back(std::move(problem));
+    }
     if (m_json) {
         PrintJson(context.out, paths, lists, problems);
         return problems.empty() ? ExitSuccess : ExitFailure;

@@ -205,19 +205,24 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
                             paths.items + " has " + LineCount(items) + " and " + paths.colors +
                                 " has " + std::to_string(colors) + ": " + consequence});
     }
-    CheckByteZero(paths.items, problems);
     CheckByteOrderMark(lists.items, paths.items, problems);
     CheckLines(lists.items, paths.items, false, problems);
-    CheckByteZero(paths.colors, problems);
     CheckByteOrderMark(lists.colors, paths.colors, problems);
     CheckLines(lists.colors, paths.colors, true, problems);
     CheckDuplicates(lists, paths, problems);
-    CheckByteZero(paths.names(), problems);
     if (names.size() > items) {
         problems.push_back({paths.names(), 0,
                             LineCount(names.size()) + " for the " + LineCount(items) + " of " +
                                 paths.items + ": the names after line " + std::to_string(items) +
                                 " name no pair"});
+    }
+    return problems;
+}
+
+std::vector<ListProblem> CheckByteZeros(const ListPaths& paths) {
+    std::vector<ListProblem> problems;
+    for (const std::string& file : {paths.items, paths.colors, paths.names()}) {
+        CheckByteZero(file, problems);
     }
     return problems;
 }

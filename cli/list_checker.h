@@ -10,17 +10,20 @@
 
 namespace cli {
 
+// What a byte-order mark at the start of a list file's first line does, if it starts with one.
+std::optional<std::string> ByteOrderMarkText(const std::string& firstLine);
+
 // The problems of a pair of lists before a run, as a fresh run would meet them: more pairs than
-// the table holds, lists of different lengths, a byte 0 that ends a list file (the items, colours
-// or names) before its end, byte-order marks, empty lines, lines that are not
+// the table holds, lists of different lengths, byte-order marks, empty lines, lines that are not
 // integers, colours no pixel can have, hexadecimal colours (red is the low byte, unlike in paint
 // programs), colours with blanks around them (the window's colour list cannot paint them), and
 // colours held by more than one pair in use; and name lines past the item lines, which name no
 // pair. Files are named by `paths`.
-// What a byte-order mark at the start of a list file's first line does, if it starts with one.
-std::optional<std::string> ByteOrderMarkText(const std::string& firstLine);
-
 std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
                                     const lists::Lines& names = {});
+
+// A byte 0 in the list files at `paths` (the items, colours or names), which ends every reading
+// of the file before its end. It reads the files, which the lists held in memory no longer show.
+std::vector<ListProblem> CheckByteZeros(const ListPaths& paths);
 
 } // namespace cli
