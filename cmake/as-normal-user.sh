@@ -13,8 +13,9 @@ trap 'rm -rf "$home"' EXIT
 chown nobody: "$home"
 # The program runs from a copy there: the tree it was built in may be closed to others, as root's
 # own home is on Debian.
-program=$home/$(basename "$1")
-cp "$1" "$program"
+source=$(command -v -- "$1") || { echo "$0: no program $1" >&2; exit 127; }
+program=$home/$(basename "$source")
+cp "$source" "$program"
 shift
 # RLIMIT_NICE raised where root may raise it, so that the user may give back a priority it lowered.
 limit=()
