@@ -270,9 +270,16 @@ class Tilvrane:
     def choose_file(self, path, accept):
         """Answers the open or save dialog that is up by typing `path` and pressing `accept`."""
         dialog, field = wait_until("a file dialog", self._file_dialog)
-        set_text(field, path)
-        wait_until(f"the file dialog to take the typed name {path!r}",
-                   lambda: text_of(field) == path)
+
+        # A dialog still filling its folder view may put its own text in the field, as on a busy
+        # machine: the name is typed again until the field holds it.
+        def holds_path():
+            if text_of(field) == path:
+                return True
+            set_text(field, path)
+            return False
+
+        wait_until(f"the file dialog to take the typed name {path!r}", holds_path)
         button = find(dialog, "push button", accept)
         wait_until(f"the file dialog's {accept!r} button to be enabled", lambda: can_press(button))
         press(button)
