@@ -8,7 +8,6 @@
 #include "tests/support/picture.h"
 #include "tests/support/temp_dir.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -85,14 +84,7 @@ public:
     }
 
     // The names in the temporary folder, to see that no temporary file was left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return m_dir.names(); }
 
 protected:
     testsupport::TempDir m_dir;

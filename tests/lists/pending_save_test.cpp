@@ -3,7 +3,6 @@
 
 #include "tests/support/temp_dir.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,14 +56,7 @@ public:
         return {{names(), "new\r\n"}, {items(), "7\r\n"}, {colors(), "16711680\r\n"}};
     }
 
-    std::vector<std::string> entries() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> entries() const { return m_dir.names(); }
 
 private:
     TempDir m_dir;

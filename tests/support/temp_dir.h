@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -36,6 +38,15 @@ public:
     // The folder as the program names folders: ending in the separator.
     std::string dir() const { return (m_path / "").string(); }
     std::string file(const std::string& name) const { return dir() + name; }
+    // The names in the folder, sorted: to see that no temporary file was left behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
 
 private:
     std::filesystem::path m_path;
