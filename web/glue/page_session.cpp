@@ -67,7 +67,7 @@ val LineColor(const std::string& line) {
 // the page reads whole where its worker may read no File (WebKit's, for a page opened from the
 // disk).
 image::Bitmap DecodePicture(val file) {
-    if (file.instanceof(val::global("Uint8Array"))) {
+    if (file.instanceof (val::global("Uint8Array"))) {
         const std::vector<std::uint8_t> bytes = BytesOf(file);
         return image::IsPng(bytes) ? image::DecodePng(bytes) : image::DecodeBmp(bytes);
     }

@@ -1,11 +1,11 @@
 // Runs the page's test files one at a time, each failing once it has run longer than the time-out,
-// with the spec reporter; the exit status says whether any test failed. Node 18's own
+// reported as TAP; the exit status says whether any test failed. Node 18's own
 // `node --test` has neither a concurrency nor a time-out option.
 //   node web/tests/run.mjs [--timeout=SECONDS] [FILE...]   (all *.test.mjs here without FILE)
 import { readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { run } from 'node:test';
-import { spec } from 'node:test/reporters';
+import { tap } from 'node:test/reporters';
 
 const here = new URL('.', import.meta.url).pathname;
 let timeoutSeconds = 600;
@@ -22,5 +22,5 @@ if (files.length === 0) {
 let failed = false;
 const tests = run({ files, concurrency: 1, timeout: timeoutSeconds * 1000 });
 tests.on('test:fail', () => { failed = true; });
-tests.compose(new spec()).pipe(process.stdout);
+tests.compose(tap).pipe(process.stdout);
 process.on('exit', () => { if (failed) process.exitCode = 1; });
