@@ -80,6 +80,19 @@ PngError ErrorFor(int result, const std::string& chunk) {
     }
 }
 
+// Refuses a picture whose pixels would pass the memory limit or whose rows are wider than the
+// decoder takes.
+void CheckDecodedSize(int width, int height) {
+    if (Bitmap::ExceedsPixelLimit(width, height)) {
+        throw PngError(PngError::Kind::OutOfMemory);
+    }
+    if (width > MaxPngWidth) {
+        throw PngError(PngError::Kind::Unsupported, "PNG pictures wider than " +
+                                                        std::to_string(MaxPngWidth) +
+                                                        " pixels are not supported");
+    }
+}
+
 // One PNG read from a stream through the library, which is told every failure of the stream and
 // never sees an exception.
 class PngReader {
@@ -124,14 +137,7 @@ public:
                            "16-bit PNG pictures are not supported; save it with 8 bits a channel "
                            "so that no colour is rounded");
         }
-        if (Bitmap::ExceedsPixelLimit(header.width, header.height)) {
-            throw PngError(PngError::Kind::OutOfMemory);
-        }
-        if (header.width > MaxPngWidth) {
-            throw PngError(PngError::Kind::Unsupported, "PNG pictures wider than " +
-                                                            std::to_string(MaxPngWidth) +
-                                                            " pixels are not supported");
-        }
+        CheckDecodedSize(header.width, header.height);
         // No gamma flag: samples stay exact. RGBA8 words are Bitmap words once made opaque, but
         // for those of alpha 0 when transparency is kept. Indexed rows come as their indices, so
         // that one past the palette is seen.
@@ -269,6 +275,13 @@ private:
         }
         if (m_check.dataDamaged()) {
             throw PngError(PngError::Kind::Bad, "the compressed pixel data is damaged");
+        }
+        // In a 32-bit build the library cannot take the size of a row of some hundred million
+        // pixels, which the decoder refuses in its own words.
+        const std::uint32_t width = m_check.declaredWidth();
+        const std::uint32_t height = m_check.declaredHeight();
+        if (result == SPNG_EOVERFLOW && width <= INT_MAX && height <= INT_MAX) {
+            CheckDecodedSize(static_cast<int>(width), static_cast<int>(height));
         }
         throw ErrorFor(result, m_check.chunkType());
     }

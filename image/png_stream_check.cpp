@@ -34,6 +34,8 @@ void PngStreamCheck::follow(const std::uint8_t* bytes, std::size_t count) {
             std::memcpy(m_header.data() + (8 - m_left), bytes, taken);
         } else if (m_part == Part::Data && m_inData) {
             inflateData(bytes, taken);
+        } else if (m_part == Part::Data && m_type == "IHDR") {
+            keepSize(bytes, taken);
         }
         bytes += taken;
         count -= taken;
@@ -51,6 +53,7 @@ void PngStreamCheck::follow(const std::uint8_t* bytes, std::size_t count) {
             m_type.assign(reinterpret_cast<const char*>(m_header.data() + 4), 4);
             m_inData = m_type == "IDAT";
             m_left = LoadBigEndian32(m_header.data());
+            m_length = m_left;
             if (m_type == "PLTE") {
                 ++m_paletteChunks;
             } else if (m_type == "tRNS") {
@@ -66,6 +69,21 @@ void PngStreamCheck::follow(const std::uint8_t* bytes, std::size_t count) {
             m_left = 4;
             break;
         }
+    }
+}
+
+std::uint32_t PngStreamCheck::declaredWidth() const {
+    return LoadBigEndian32(m_size.data());
+}
+
+std::uint32_t PngStreamCheck::declaredHeight() const {
+    return LoadBigEndian32(m_size.data() + 4);
+}
+
+void PngStreamCheck::keepSize(const std::uint8_t* bytes, std::size_t count) {
+    const std::size_t at = m_length - m_left;
+    for (std::size_t i = 0; i < count && at + i < m_size.size(); ++i) {
+        m_size[at + i] = bytes[i];
     }
 }
 

@@ -27,6 +27,10 @@ public:
     // The type of the chunk whose bytes were read last, such as "IHDR"; empty before the first.
     const std::string& chunkType() const { return m_type; }
 
+    // The width and height the IHDR chunk declares; 0 before they are read.
+    std::uint32_t declaredWidth() const;
+    std::uint32_t declaredHeight() const;
+
     // How many PLTE chunks were read, and the length of the last tRNS chunk (none: -1). The
     // library takes a second palette and drops a transparency chunk it finds too long, where
     // either says the file is damaged.
@@ -46,12 +50,15 @@ private:
     enum class DataState { Open, Complete, Damaged };
 
     void inflateData(const std::uint8_t* bytes, std::size_t count);
+    void keepSize(const std::uint8_t* bytes, std::size_t count);
 
     Part m_part = Part::Signature;
     std::uint32_t m_left = 8; // bytes of the current part still to come
     std::array<std::uint8_t, 8> m_header{};
     std::string m_type;
-    bool m_inData = false; // the current chunk is an IDAT
+    std::uint32_t m_length = 0;           // the current chunk's data bytes
+    std::array<std::uint8_t, 8> m_size{}; // the IHDR chunk's width and height
+    bool m_inData = false;                // the current chunk is an IDAT
     int m_paletteChunks = 0;
     std::int64_t m_transparencyLength = -1;
     z_stream m_zlib{};

@@ -18,12 +18,11 @@ endmacro()
 # folder, pipes, FIFOs, file rights, size limits or locales; the page reads only what the browser
 # hands it. The cases of those system boundaries are left to the native runs, as is the window's
 # list session, which watches its files on disk, and the replacement of a file in a folder that
-# takes no new file, which needs file rights. In the page's 32-bit memory the PNG library refuses a
-# row of 268435456 pixels as an arithmetic overflow before the decoder's own width limit speaks.
+# takes no new file, which needs file rights.
 set(TILVRANE_WEB_TEST_EXCLUDES
     "AppDir.*:ReplaceFile.Failed*:*FileRights.*:Fifo.*:*/Fifo:ReadFileBytes.AFileOfNoKnownSize*"
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
     "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*/ReadPictureFileTest.*"
     "*ListSession*"
-    "LockedFolder.*:*DeclaredPictures.*/OneRowOf268435456")
+    "LockedFolder.*")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
