@@ -118,3 +118,27 @@ test('a picture dropped on the page loads, and the unmatched pixels show over it
   }, [(box.width - 4 * zoom) / 2 + 3.5 * zoom, (box.height - 2 * zoom) / 2 + 0.5 * zoom]);
   assert.deepEqual(drawn, [255, 0, 255, 255]);
 });
+
+// As in the window, the readouts keep the last pixel when the pointer leaves the picture, and W
+// and H keep the last size when a file holds no picture at all.
+test('the readouts keep the last pixel once the pointer leaves the picture', async () => {
+  const { page } = await pictureOpen();
+  const view = await geometry(page, 'fit');
+  const shown = await pointAt(page, view, 3, 2);
+  const box = await page.locator('#picture-canvas').boundingBox();
+  for (const [x, y] of [[box.x + 2, box.y + 2], [box.x + box.width / 2, box.y + box.height + 40]]) {
+    await page.mouse.move(x, y);
+    assert.deepEqual(await readout(page), shown);
+  }
+  assert.equal(shown.value, String(colorValue(colourAt(3, 2))));
+});
+
+test('a file of no bytes keeps W and H at the last picture\'s size', async () => {
+  const { page } = await pictureOpen();
+  const empty = join(tempDir(), 'empty.bmp');
+  writeFileSync(empty, Buffer.alloc(0));
+  await loadPicture(page, empty);
+  assert.match(await page.textContent('#status'), /^empty\.bmp: /);
+  assert.equal(await page.textContent('#read-width'), '5');
+  assert.equal(await page.textContent('#read-height'), '3');
+});

@@ -73,14 +73,12 @@ const pictureView = new PictureView($('picture-canvas'), {
   },
 });
 
+// The readouts name the last pixel under the pointer, as the window's do, also once it has left
+// the picture.
 let inspectTicket = 0;
 async function inspect(pixel) {
+  if (!pixel) return;
   const ticket = ++inspectTicket;
-  if (!pixel) {
-    for (const id of ['read-value', 'read-rgb', 'read-x', 'read-y', 'read-item']) $(id).textContent = '–';
-    zoomCells.forEach((cell) => { cell.style.background = ''; cell.removeAttribute('aria-label'); });
-    return;
-  }
   const { colors, item, rgb } = await core.call('neighbourhood', [pixel.x, pixel.y]);
   if (ticket !== inspectTicket) return;
   const color = colors[12];
@@ -118,8 +116,11 @@ async function loadPicture(file) {
   documentView.setLineCount(0);
   $('document-summary').textContent = 'No document yet: start the conversion.';
   $('drop-hint').hidden = result.width > 0;
-  $('read-width').textContent = String(result.width);
-  $('read-height').textContent = String(result.height);
+  // A file of no bytes is a picture of no pixels; as in the window, the size shown stays.
+  if (result.width > 0) {
+    $('read-width').textContent = String(result.width);
+    $('read-height').textContent = String(result.height);
+  }
   pictureView.setPicture(result.bitmap);
   setStatus(`${file.name}: ${result.width} × ${result.height}`);
   updateCommands();
