@@ -1,5 +1,7 @@
-// What the page's worker calls: the session and the list files, bound with embind.
+// What the page's worker calls: the session and the list files, bound with embind, each call
+// answering a failure as {failed: text}.
 #include "util/error_report.h"
+#include "web/glue/guarded_call.h"
 #include "web/glue/list_files.h"
 #include "web/glue/page_session.h"
 
@@ -7,32 +9,33 @@
 
 EMSCRIPTEN_BINDINGS(tilvrane) {
     using namespace emscripten;
+    using web::Guarded;
     using web::PageSession;
     class_<PageSession>("PageSession")
         .constructor<>()
-        .function("loadPicture", &PageSession::loadPicture)
-        .function("width", &PageSession::width)
-        .function("height", &PageSession::height)
-        .function("pixelView", &PageSession::pixelView)
-        .function("neighbourhood", &PageSession::neighbourhood)
-        .function("setLists", &PageSession::setLists)
-        .function("colorReport", &PageSession::colorReport)
-        .function("unmatchedMask", &PageSession::unmatchedMask)
-        .function("releaseMask", &PageSession::releaseMask)
-        .function("beginRun", &PageSession::beginRun)
-        .function("indexRows", &PageSession::indexRows)
-        .function("finishRun", &PageSession::finishRun)
-        .function("cancelRun", &PageSession::cancelRun)
-        .function("lineCount", &PageSession::lineCount)
-        .function("lines", &PageSession::lines)
-        .function("beginSave", &PageSession::beginSave)
-        .function("nextPiece", &PageSession::nextPiece)
-        .function("savedRows", &PageSession::savedRows)
-        .function("clearDocument", &PageSession::clearDocument);
-    function("splitListFile", &web::SplitListFile);
-    function("joinListFile", &web::JoinListFile);
-    function("defaultLists", &web::DefaultLists);
-    function("listsFromPaletteFile", &web::ListsFromPaletteFile);
-    function("paletteFileOfLists", &web::PaletteFileOfLists);
-    function("errorReportText", &util::ErrorReportText);
+        .function("loadPicture", Guarded<&PageSession::loadPicture>())
+        .function("width", Guarded<&PageSession::width>())
+        .function("height", Guarded<&PageSession::height>())
+        .function("pixelView", Guarded<&PageSession::pixelView>())
+        .function("neighbourhood", Guarded<&PageSession::neighbourhood>())
+        .function("setLists", Guarded<&PageSession::setLists>())
+        .function("colorReport", Guarded<&PageSession::colorReport>())
+        .function("unmatchedMask", Guarded<&PageSession::unmatchedMask>())
+        .function("releaseMask", Guarded<&PageSession::releaseMask>())
+        .function("beginRun", Guarded<&PageSession::beginRun>())
+        .function("indexRows", Guarded<&PageSession::indexRows>())
+        .function("finishRun", Guarded<&PageSession::finishRun>())
+        .function("cancelRun", Guarded<&PageSession::cancelRun>())
+        .function("lineCount", Guarded<&PageSession::lineCount>())
+        .function("lines", Guarded<&PageSession::lines>())
+        .function("beginSave", Guarded<&PageSession::beginSave>())
+        .function("nextPiece", Guarded<&PageSession::nextPiece>())
+        .function("savedRows", Guarded<&PageSession::savedRows>())
+        .function("clearDocument", Guarded<&PageSession::clearDocument>());
+    function("splitListFile", Guarded<&web::SplitListFile>());
+    function("joinListFile", Guarded<&web::JoinListFile>());
+    function("defaultLists", Guarded<&web::DefaultLists>());
+    function("listsFromPaletteFile", Guarded<&web::ListsFromPaletteFile>());
+    function("paletteFileOfLists", Guarded<&web::PaletteFileOfLists>());
+    function("errorReportText", Guarded<&util::ErrorReportText>());
 }

@@ -8,13 +8,12 @@
 #include "image/rgb_text.h"
 #include "mapgen/color_lookup.h"
 #include "mapgen/unmatched_mask.h"
-#include "util/error_report.h"
 #include "web/glue/blob_bmp_source.h"
+#include "web/glue/guarded_call.h"
 #include "web/glue/js_bytes.h"
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <stdexcept>
 
 namespace web {
@@ -32,18 +31,6 @@ val Result(const std::string& error = {}) {
     val result = val::object();
     result.set("error", error);
     return result;
-}
-
-// Runs `work`, giving its failure as the text the window's error box shows.
-template <typename Work> std::string Failure(Work&& work) {
-    try {
-        work();
-        return {};
-    } catch (const std::bad_alloc&) {
-        return util::ErrorReportText("Out of memory");
-    } catch (const std::exception& failure) {
-        return util::ErrorReportText(failure.what());
-    }
 }
 
 val RgbaView(const image::Bitmap& picture) {
@@ -86,7 +73,7 @@ image::Bitmap DecodePicture(val file) {
 
 val PageSession::loadPicture(val file) {
     std::optional<image::Bitmap> picture;
-    val result = Result(Failure([&] { picture = DecodePicture(std::move(file)); }));
+    val result = Result(FailureText([&] { picture = DecodePicture(std::move(file)); }));
     if (picture) {
         m_picture = std::move(*picture);
         m_mask = {};
@@ -122,7 +109,8 @@ val PageSession::neighbourhood(int x, int y) const {
 val PageSession::setLists(val items, val colors) {
     m_lists = {StringsOf(items), StringsOf(colors)};
     mapgen::ColorItemTable table;
-    val result = Result(Failure([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
+    val result =
+        Result(FailureText([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
     if (result["error"].as<std::string>().empty()) {
         m_table = table;
         m_lookup.emplace(table);
@@ -199,7 +187,7 @@ val PageSession::beginRun() {
     if (m_picture.isEmpty()) {
         return Result("There is no picture to convert. Load a picture first.");
     }
-    return Result(Failure([&] {
+    return Result(FailureText([&] {
         if (!m_table) {
             // The lists' own failure, as the run meets it.
             mapgen::ColorItemTable table;

@@ -70,3 +70,26 @@ test('lists of different lengths and more pairs than the table holds are named',
   await importLists(page, writeLists(dir, many, many));
   assert.match(await page.textContent('#table-problems'), /1000/);
 });
+
+// Sends the worker a request of its own, past the page, and gives the worker's answer.
+function askWorker(page, op, args) {
+  const worker = page.workers().find((w) => w.url().includes('worker'));
+  return worker.evaluate(([name, values]) => new Promise((resolve) => {
+    const post = self.postMessage;
+    self.postMessage = (message, transfer) => {
+      if (message.id !== 'test') return post.call(self, message, transfer);
+      self.postMessage = post;
+      resolve(message.result);
+    };
+    self.onmessage({ data: { id: 'test', op: name, args: values } });
+  }), [op, args]);
+}
+
+test('a core that runs out of memory in a call says so in words, not as a number', async () => {
+  const { page } = browser;
+  // More lines than 4 GiB can list: the core's room for them cannot be had.
+  const answer = await askWorker(page, 'setLists', [{ length: 357913941 }, []]);
+  assert.deepEqual(answer, { error: 'Out of memory.' });
+  // The worker still answers.
+  assert.deepEqual(await askWorker(page, 'errorReportText', ['Done']), { text: 'Done.' });
+});

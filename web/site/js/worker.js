@@ -182,6 +182,24 @@ async function save(id, kind, destination, usePrivateStorage) {
 
 const messageOf = (failure) => String(failure && failure.message ? failure.message : failure);
 
+// The core answers a failure inside any call as {failed: text} (see glue/guarded_call.h); `target`
+// with each of its functions throwing that text, so that it becomes the request's error.
+function throwingFailures(target) {
+  return new Proxy(target, {
+    get(object, name) {
+      const member = object[name];
+      if (typeof member !== 'function') return member;
+      return (...args) => {
+        const answer = member.apply(object, args);
+        if (answer !== null && typeof answer === 'object' && typeof answer.failed === 'string') {
+          throw new Error(answer.failed);
+        }
+        return answer;
+      };
+    },
+  });
+}
+
 const operations = {
   async loadPicture(file) {
     const result = session.loadPicture(file);
@@ -267,8 +285,8 @@ function readsFiles() {
 coreOptions()
   .then(createCore)
   .then((started) => {
-    core = started;
-    session = new core.PageSession();
+    session = throwingFailures(new started.PageSession());
+    core = throwingFailures(started);
     postMessage({ ready: true, readsFiles: readsFiles() });
   })
   .catch((failure) => postMessage({ failed: messageOf(failure) }));
