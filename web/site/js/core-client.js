@@ -1,5 +1,5 @@
 // The page's side of the worker: each request is a promise; long requests report progress on the
-// way.
+// way. A worker that stops is replaced by a new one.
 
 // The one-file page carries its worker's script in itself, as a page opened from the disk may start
 // no worker from a file; the site's worker is the module beside this one.
@@ -10,20 +10,39 @@ function startWorker() {
 }
 
 export class CoreClient {
-  constructor() {
-    this.worker = startWorker();
+  // `onRestart(message)` is told when the worker has stopped and a new one, which holds no
+  // picture, lists or document, has taken its place.
+  constructor({ onRestart } = {}) {
+    this.onRestart = onRestart;
     this.nextId = 1;
     this.pending = new Map();
+    this.begin();
+  }
+
+  begin() {
+    const worker = startWorker();
+    let started = false;
+    this.worker = worker;
     this.ready = new Promise((resolve, reject) => {
-      this.worker.addEventListener('error', (event) => reject(new Error(event.message || 'The converter could not start')));
-      this.worker.addEventListener('message', ({ data }) => {
+      worker.addEventListener('error', (event) => {
+        event.preventDefault();
+        const reason = event.message || 'The converter could not start';
+        if (started) this.stopped(worker, reason);
+        else reject(new Error(reason));
+      });
+      worker.addEventListener('message', ({ data }) => {
         if (data.ready) {
+          started = true;
           this.readsFiles = data.readsFiles;
           resolve();
           return;
         }
         if (data.failed !== undefined) {
           reject(new Error(data.failed));
+          return;
+        }
+        if (data.died !== undefined) {
+          this.stopped(worker, data.died);
           return;
         }
         const request = this.pending.get(data.id);
@@ -36,6 +55,19 @@ export class CoreClient {
         }
       });
     });
+  }
+
+  // The worker failed, and what it held is lost: a new one starts, and every request still waiting
+  // is answered with an error that says so.
+  stopped(worker, reason) {
+    if (worker !== this.worker) return;
+    worker.terminate();
+    const message = `The converter stopped (${reason}) and was started again: load the picture again.`;
+    const waiting = [...this.pending.values()];
+    this.pending.clear();
+    this.begin();
+    for (const request of waiting) request.resolve({ error: message });
+    this.onRestart?.(message);
   }
 
   // Runs `op` in the worker with `args`; `handlers` may take onProgress(fraction).

@@ -42,7 +42,7 @@ export class DocumentView {
     if (!force && first === this.first) return;
     this.first = first;
     const ticket = ++this.request;
-    const { lines } = this.lineCount
+    const { lines = [] } = this.lineCount
       ? await this.core.call('lines', [first, this.visibleLines()])
       : { lines: [] };
     if (ticket !== this.request) return;

@@ -8,7 +8,7 @@ import { chooseTarget, documentName, download, fallbackTarget, hasPrivateStorage
 import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
-const core = new CoreClient();
+const core = new CoreClient({ onRestart: (message) => converterRestarted(message) });
 
 const state = {
   pictureName: '',
@@ -38,6 +38,22 @@ function setBusy(busy) {
   $('progress').hidden = !busy;
   $('progress').value = 0;
   updateCommands();
+}
+
+// A new worker holds no picture, lists or document: the page shows none and hands it the lists.
+function converterRestarted(message) {
+  state.hasPicture = false;
+  state.documentReady = false;
+  state.holesStale = true;
+  pictureView.setPicture(null);
+  documentView.setLineCount(0);
+  $('document-summary').textContent = 'No document yet: start the conversion.';
+  $('drop-hint').hidden = false;
+  $('cancel').hidden = true;
+  setBusy(false);
+  setStatus('');
+  showMessage(message);
+  pairTable.changed().catch((failure) => showMessage(`The converter could not start: ${failure.message}`));
 }
 
 function updateCommands() {
@@ -79,8 +95,9 @@ let inspectTicket = 0;
 async function inspect(pixel) {
   if (!pixel) return;
   const ticket = ++inspectTicket;
-  const { colors, item, rgb } = await core.call('neighbourhood', [pixel.x, pixel.y]);
-  if (ticket !== inspectTicket) return;
+  const answer = await core.call('neighbourhood', [pixel.x, pixel.y]);
+  if (ticket !== inspectTicket || answer.error) return;
+  const { colors, item, rgb } = answer;
   const color = colors[12];
   $('read-value').textContent = String(color);
   $('read-rgb').textContent = rgb;
@@ -180,8 +197,12 @@ async function pick(pixel) {
   if (state.pickRow === null) return;
   const row = state.pickRow;
   endPick();
-  const { colors } = await core.call('neighbourhood', [pixel.x, pixel.y]);
-  const color = colors[12];
+  const answer = await core.call('neighbourhood', [pixel.x, pixel.y]);
+  if (answer.error) {
+    showMessage(answer.error);
+    return;
+  }
+  const color = answer.colors[12];
   if (row === 'new') {
     $('add-color').value = String(color);
     $('add-item').focus();
@@ -297,8 +318,13 @@ async function refreshAnalysis() {
 }
 
 async function refreshColours() {
-  const { report } = await core.call('colorReport', [ColourRowsShown]);
+  const { report, error } = await core.call('colorReport', [ColourRowsShown]);
   const body = $('colours').tBodies[0];
+  if (error) {
+    $('colours-summary').textContent = error;
+    body.replaceChildren();
+    return;
+  }
   if (!report) {
     $('colours-summary').textContent = 'The table has an error; fix it to see what matches.';
     body.replaceChildren();
@@ -333,7 +359,11 @@ async function showHoles(shown) {
   }
   if (!state.hasPicture) return;
   if (state.holesStale) {
-    const { bitmap, unmatched } = await core.call('unmatchedMask');
+    const { bitmap, unmatched, error } = await core.call('unmatchedMask');
+    if (error) {
+      $('holes-count').textContent = error;
+      return;
+    }
     state.holesStale = false;
     pictureView.setOverlay(bitmap, state.holesShown);
     $('holes-count').textContent = bitmap ? `${unmatched} unmatched pixels` : 'The table has an error';

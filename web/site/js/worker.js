@@ -159,7 +159,13 @@ async function save(id, kind, destination, usePrivateStorage) {
           reject(new Error('the download was cancelled'));
           return;
         }
-        const piece = next();
+        let piece;
+        try {
+          piece = next();
+        } catch (failure) {
+          reject(failure);
+          return;
+        }
         if (!piece) {
           destination.postMessage('end');
           resolve();
@@ -254,6 +260,13 @@ onmessage = async ({ data }) => {
     delete result.transfer;
     postMessage({ id, result }, transfer);
   } catch (failure) {
+    // A trap leaves the core's memory as it stood mid-call: this worker is done, and the page
+    // starts another.
+    if (failure instanceof WebAssembly.RuntimeError) {
+      postMessage({ died: messageOf(failure) });
+      close();
+      return;
+    }
     postMessage({ id, result: { error: messageOf(failure) } });
   }
 };
