@@ -1,6 +1,11 @@
-// Keeps the page's files so that it opens and works with the network off. The network comes
-// first, so a new version is taken as soon as it is served; the copies answer when it fails.
-const CacheName = 'tilvrane-site';
+// Keeps the page's files so that it opens and works with the network off. They are kept as one set
+// for each version of the site, named by a hash of its built files, which the build writes in
+// here: a new version is fetched whole into a cache of its own when its service worker installs,
+// and takes the place of the old set when it activates, so that a script never meets another
+// version's .wasm. A new version is found at a visit and serves the next one.
+const Version = '@SITE_VERSION@';
+const CachePrefix = 'tilvrane-site';
+const CacheName = `${CachePrefix}-${Version}`;
 const SiteFiles = [
   './',
   'index.html',
@@ -24,11 +29,29 @@ const SiteFiles = [
 ];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(SiteFiles)).then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CacheName);
+    try {
+      // From the network, not from the browser's HTTP cache, which may hold another version's.
+      await cache.addAll(SiteFiles.map((file) => new Request(file, { cache: 'reload' })));
+    } catch (failure) {
+      // No part of a set is kept: the old version goes on serving.
+      await caches.delete(CacheName);
+      throw failure;
+    }
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name !== CacheName && (name === CachePrefix || name.startsWith(`${CachePrefix}-`))) {
+        await caches.delete(name);
+      }
+    }
+    await self.clients.claim();
+  })());
 });
 
 // Streamed saves: the page hands over a port and a file name, then sends the document's pieces
@@ -94,17 +117,9 @@ self.addEventListener('fetch', (event) => {
       return;
     }
   }
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CacheName);
-    try {
-      const response = await fetch(request);
-      if (response.ok) cache.put(request, response.clone());
-      return response;
-    } catch (failure) {
-      const kept = await cache.match(request, { ignoreSearch: true });
-      if (kept) return kept;
-      throw failure;
-    }
+    const kept = await caches.match(request, { cacheName: CacheName, ignoreSearch: true });
+    return kept || fetch(request);
   })());
 });

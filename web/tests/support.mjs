@@ -23,11 +23,11 @@ export const ChromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
 ];
 
-// A fresh browser on the served site. Every request to another host is refused and recorded,
-// as is every script error, so that each test can say there were none.
-export async function openPage({ viewport = { width: 1280, height: 800 }, deviceScaleFactor = 1 } = {}) {
+// A fresh browser on the served site (or the copy of it in `site`). Every request to another host
+// is refused and recorded, as is every script error, so that each test can say there were none.
+export async function openPage({ viewport = { width: 1280, height: 800 }, deviceScaleFactor = 1, site = Site } = {}) {
   if (!Site || !Cli) throw new Error('TILVRANE_SITE and TILVRANE_CLI must name the site and tilvrane-cli');
-  const server = await serveSite(Site);
+  const server = await serveSite(site);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'tilvrane-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
