@@ -19,6 +19,7 @@ const SiteFiles = [
   'js/pair-table.js',
   'js/picture-view.js',
   'js/save.js',
+  'js/saved-copies.js',
   'js/text.js',
   'js/worker.js',
   'icons/tilvrane-16.png',
@@ -54,13 +55,18 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// Streamed saves: the page hands over a port and a file name, then sends the document's pieces
-// through the port while the browser downloads downloads/<id> from here, so the text is written
-// to disk as it is made and never held whole.
+// Downloads answered from here at downloads/<id>, by id: {body() giving the stream, name, type}.
+// In a streamed save, the page hands over a port and a file name, then sends the document's
+// pieces through the port while the browser downloads, so the text is written to disk as it is
+// made and never held whole.
 const streamedSaves = new Map();
 
 self.addEventListener('message', (event) => {
-  const { save } = event.data || {};
+  const { save, copy } = event.data || {};
+  if (copy) {
+    event.waitUntil(keepCopy(copy, event.ports[0]));
+    return;
+  }
   if (!save) return;
   const [port, answer] = event.ports;
   let pulled = null;
@@ -89,17 +95,59 @@ self.addEventListener('message', (event) => {
       port.close();
     },
   }, { highWaterMark: 2 });
-  streamedSaves.set(save.id, { stream, name: save.name, type: save.type });
+  streamedSaves.set(save.id, { body: () => stream, name: save.name, type: save.type });
   answer.postMessage('ready');
   answer.close();
 });
 
-function streamedSave(url) {
-  const id = url.pathname.split('/').pop();
-  const save = streamedSaves.get(id);
-  if (!save) return null;
-  streamedSaves.delete(id);
-  return new Response(save.stream, {
+// Downloads of a saved copy: the page names a copy the worker wrote in the private storage, which
+// is read out to the download from here and removed once read or given up. The copy is held under
+// a Web Lock of its name from the page's message on, so that a save or a visit meanwhile leaves
+// it be; a download that never comes lets it go after a minute.
+const CopyWaitMilliseconds = 60_000;
+
+async function keepCopy(copy, answer) {
+  const folder = await navigator.storage.getDirectory();
+  let done;
+  const read = new Promise((resolve) => { done = resolve; });
+  await new Promise((held) => navigator.locks.request(copy.file, () => {
+    held();
+    return read;
+  }));
+  const remove = async () => {
+    await folder.removeEntry(copy.file).catch(() => {});
+    done();
+  };
+  const waiting = setTimeout(() => {
+    if (streamedSaves.delete(copy.id)) remove();
+  }, CopyWaitMilliseconds);
+  const body = async () => {
+    clearTimeout(waiting);
+    const reader = (await (await folder.getFileHandle(copy.file)).getFile()).stream().getReader();
+    return new ReadableStream({
+      async pull(controller) {
+        const { done: ended, value } = await reader.read();
+        if (!ended) {
+          controller.enqueue(value);
+          return;
+        }
+        controller.close();
+        await remove();
+      },
+      async cancel(reason) {
+        await reader.cancel(reason);
+        await remove();
+      },
+    });
+  };
+  streamedSaves.set(copy.id, { body, name: copy.name, type: copy.type });
+  answer.postMessage('ready');
+  answer.close();
+  await read;
+}
+
+async function streamedSave(save) {
+  return new Response(await save.body(), {
     headers: {
       'Content-Type': save.type,
       'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(save.name)}`,
@@ -111,9 +159,11 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (url.origin === self.location.origin && url.pathname.includes('/downloads/')) {
-    const response = streamedSave(url);
-    if (response) {
-      event.respondWith(response);
+    const id = url.pathname.split('/').pop();
+    const save = streamedSaves.get(id);
+    if (save) {
+      streamedSaves.delete(id);
+      event.respondWith(streamedSave(save));
       return;
     }
   }

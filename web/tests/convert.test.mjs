@@ -123,25 +123,70 @@ test('Save File through the File System Access API writes the same bytes and lea
   assert.deepEqual(await privateFiles(page), ['saved.xml']);
 });
 
-test('a download leaves its file in private storage only until it is old', async () => {
-  const { page } = browser;
-  const dir = join(GoldenDir, 'order_2x2');
+// Presses Save File three times over a converted picture, each time checking the bytes and where
+// the download came from, and `afterEach(page)`.
+async function saveThrice(page, dir, url, afterEach) {
+  for (let n = 0; n < 3; ++n) {
+    const saved = await saveFile(page);
+    assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))));
+    assert.match(saved.url, url);
+    await afterEach(page);
+  }
+}
+
+async function convertGolden(page, name) {
+  const dir = join(GoldenDir, name);
   await importLists(page, [join(dir, 'listId.txt'), join(dir, 'ListColor.txt')]);
   await loadPicture(page, join(dir, 'picture.bmp'));
   assert.equal(await start(page), null);
-  const old = `document-${Date.now() - 11 * 60 * 1000}.xml`;
+  return dir;
+}
+
+const clearPrivateFiles = (page) => page.evaluate(async () => {
+  const folder = await navigator.storage.getDirectory();
+  for await (const entry of folder.keys()) await folder.removeEntry(entry);
+});
+
+test('a download read out by the service worker leaves no copy in private storage', async () => {
+  const { page } = browser;
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const dir = await convertGolden(page, 'order_2x2');
+  await clearPrivateFiles(page);
+  await saveThrice(page, dir, /\/downloads\//, () => page.waitForFunction(async () => {
+    for await (const _ of (await navigator.storage.getDirectory()).keys()) return false;
+    return true;
+  }, null, { polling: 50 }));
+});
+
+test('without the service worker, a download\'s copy stays only until the next save or visit, unless a download holds it', async () => {
+  const { page } = browser;
+  const dir = await convertGolden(page, 'order_2x2');
+  await clearPrivateFiles(page);
+  // A copy that another download is reading, under the lock of its name.
+  const held = 'document-1-held.xml';
   await page.evaluate(async (name) => {
-    const folder = await navigator.storage.getDirectory();
-    for await (const entry of folder.keys()) await folder.removeEntry(entry);
-    await folder.getFileHandle(name, { create: true });
-  }, old);
-  const saved = await saveFile(page);
-  assert.ok(saved.bytes.equals(readFileSync(join(dir, 'expected.xml'))));
-  assert.match(saved.url, /^blob:/);
-  const left = await privateFiles(page);
-  assert.equal(left.length, 1);
-  assert.match(left[0], /^document-\d+\.xml$/);
-  assert.notEqual(left[0], old);
+    await (await navigator.storage.getDirectory()).getFileHandle(name, { create: true });
+    await new Promise((locked) => navigator.locks.request(name, () => {
+      locked();
+      return new Promise((release) => { window.releaseHeldCopy = release; });
+    }));
+    Object.defineProperty(navigator.serviceWorker, 'controller', { get: () => null, configurable: true });
+  }, held);
+  const copies = [];
+  await saveThrice(page, dir, /^blob:/, async () => {
+    const names = await privateFiles(page);
+    assert.equal(names.length, 2);
+    assert.ok(names.includes(held));
+    copies.push(names.find((name) => name !== held));
+  });
+  assert.equal(new Set(copies).size, 3);
+  await page.evaluate(() => {
+    window.releaseHeldCopy();
+    delete navigator.serviceWorker.controller;
+  });
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.deepEqual(await privateFiles(page), []);
 });
 
 // Runs `body` with the page's private storage hidden, as in a private window, and, when

@@ -4,7 +4,8 @@ import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
-import { chooseTarget, documentName, download, fallbackTarget, hasPrivateStorage } from './save.js';
+import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage } from './save.js';
+import { removeSavedCopies } from './saved-copies.js';
 import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
@@ -442,6 +443,7 @@ $('save').addEventListener('click', async () => {
     setStatus(`Saving ${name}…`);
     result = await saveTo(target, hasPrivateStorage());
     if (result.unavailable) result = await saveTo(await fallbackTarget(name, 'application/xml'), false);
+    if (result.copy && await downloadCopy(result.copy, name, 'application/xml')) delete result.blob;
   } catch (failure) {
     result = { error: failure.message };
   }
@@ -482,7 +484,19 @@ if ('serviceWorker' in navigator && ['http:', 'https:'].includes(location.protoc
   });
 }
 
+// A visit removes the copies that earlier saves left in private storage, but those a download
+// still reads.
+async function removeEarlierCopies() {
+  if (!hasPrivateStorage()) return;
+  try {
+    await removeSavedCopies(await navigator.storage.getDirectory());
+  } catch {
+    // A private storage that cannot be opened holds no copy of ours either.
+  }
+}
+
 core.ready
+  .then(() => removeEarlierCopies())
   .then(() => pairTable.restore())
   .then(() => {
     document.body.dataset.ready = 'true';

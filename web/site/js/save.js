@@ -1,9 +1,10 @@
 // Saving the document, which the worker writes as the destination takes it: into a file chosen
 // in the browser's file picker where the browser has one, otherwise as a download. The worker
 // first writes the document into the page's private storage, straight from the core's memory, and
-// the browser copies that file out. Where the page has no private storage, the download is
-// streamed to disk by the page's service worker, or, before the service worker runs (the first
-// visit's first moments), made of Blob parts.
+// the browser copies that file out; the page's service worker reads a download's copy out and
+// removes it once read. Where the page has no private storage, the download is streamed to disk
+// by the service worker, or, before the service worker runs (the first visit's first moments),
+// made of Blob parts.
 
 // Where the document goes: {kind, destination, transfer} for the worker, where `destination` is a
 // file handle or nothing; null when the user declined to choose a file.
@@ -35,24 +36,42 @@ export async function fallbackTarget(fileName, mimeType) {
 
 let saveCount = 0;
 
-// Opens a download that the service worker answers with a stream fed through a port, which the
-// worker takes.
-async function streamedDownload(controller, fileName, mimeType) {
-  const stream = new MessageChannel();
+// Tells the service worker of download `id` in `message`, with `ports`; once it is ready, opens
+// the download's address in a frame, which the service worker answers.
+async function serviceWorkerDownload(controller, id, message, ports) {
   const answer = new MessageChannel();
-  const id = `${Date.now()}-${++saveCount}`;
   await new Promise((resolve) => {
     answer.port1.onmessage = () => resolve();
-    controller.postMessage({ save: { id, name: fileName, type: mimeType } }, [stream.port1, answer.port2]);
+    controller.postMessage(message, [...ports, answer.port2]);
   });
   answer.port1.close();
-  // A frame that opens the address starts the download; the service worker answers it.
   const frame = document.createElement('iframe');
   frame.hidden = true;
   frame.src = `downloads/${id}`;
   document.body.append(frame);
   setTimeout(() => frame.remove(), 60_000);
+}
+
+const downloadId = () => `${Date.now()}-${++saveCount}`;
+
+// Opens a download that the service worker answers with a stream fed through a port, which the
+// worker takes.
+async function streamedDownload(controller, fileName, mimeType) {
+  const stream = new MessageChannel();
+  const id = downloadId();
+  await serviceWorkerDownload(controller, id, { save: { id, name: fileName, type: mimeType } }, [stream.port1]);
   return { kind: 'stream', destination: stream.port2, transfer: [stream.port2] };
+}
+
+// Offers the copy named `copy` in the private storage as a download named `fileName`, read out by
+// the service worker, which removes the copy once read. False where no service worker controls
+// the page, or the browser has no Web Locks, and the caller offers the copy's File instead.
+export async function downloadCopy(copy, fileName, mimeType) {
+  const controller = navigator.serviceWorker?.controller;
+  if (!controller || !navigator.locks) return false;
+  const id = downloadId();
+  await serviceWorkerDownload(controller, id, { copy: { id, file: copy, name: fileName, type: mimeType } }, []);
+  return true;
 }
 
 // Offers `blob` as a download named `fileName`.

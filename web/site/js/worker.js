@@ -1,6 +1,7 @@
 // The page's worker: it holds the picture, the lists and the document in the WebAssembly core and
 // answers the page's requests, so that nothing the core does can freeze the page.
 import createCore from '../tilvrane_core.js';
+import { newCopyName, removeSavedCopies } from './saved-copies.js';
 
 // The core and its session, once the core has started (the page asks nothing before).
 let core = null;
@@ -52,23 +53,10 @@ async function start(id) {
   return { lineCount: session.lineCount() };
 }
 
-// Saved documents wait in the page's private storage for the browser to copy them out; one left by
-// an earlier visit or save is removed once that copy is surely over.
-const SavePrefix = 'document-';
-const SaveKeepMilliseconds = 10 * 60 * 1000;
-
-async function removeOldSaves(folder) {
-  for await (const name of folder.keys()) {
-    const made = Number(name.slice(SavePrefix.length, -'.xml'.length));
-    if (name.startsWith(SavePrefix) && Date.now() - made > SaveKeepMilliseconds) {
-      await folder.removeEntry(name).catch(() => {});
-    }
-  }
-}
-
 // Writes the document into a file of the page's private storage straight from the core's memory,
-// so that none of its text passes through JavaScript's heap. Returns the folder, the file's name
-// and the finished file, or null where the browser offers no such file or its storage is full.
+// so that none of its text passes through JavaScript's heap; the copies of earlier saves go first.
+// Returns the folder, the file's name and the finished file, or null where the browser offers no
+// such file or its storage is full.
 async function writePrivateFile(progress) {
   if (typeof FileSystemFileHandle === 'undefined' || !('createSyncAccessHandle' in FileSystemFileHandle.prototype)) {
     return null;
@@ -79,8 +67,8 @@ async function writePrivateFile(progress) {
   } catch {
     return null;
   }
-  await removeOldSaves(folder);
-  const name = `${SavePrefix}${Date.now()}.xml`;
+  await removeSavedCopies(folder);
+  const name = newCopyName();
   let access = null;
   try {
     const handle = await folder.getFileHandle(name, { create: true });
@@ -119,15 +107,16 @@ async function intoChosenFile(handle, write) {
 // Writes the document to `destination` a piece at a time, each piece made when the destination
 // can take it: a file chosen in the browser's picker (its handle), the service worker's download
 // stream (a port on which it asks for more), or else Blob parts handed back whole. A `download`
-// is handed back as the file written in private storage, or as `{ unavailable: true }` when that
-// storage is missing, so that the page falls back on a stream or Blob parts.
+// is handed back as the copy written in private storage, its name and its File, or as
+// `{ unavailable: true }` when that storage is missing, so that the page falls back on a stream
+// or Blob parts.
 async function save(id, kind, destination, usePrivateStorage) {
   session.beginSave();
   const height = session.height();
   const progress = () => postMessage({ id, progress: height ? session.savedRows() / height : 1 });
   if (usePrivateStorage && (kind === 'file' || kind === 'download')) {
     const saved = await writePrivateFile(progress);
-    if (saved && kind === 'download') return { blob: saved.file };
+    if (saved && kind === 'download') return { copy: saved.name, blob: saved.file };
     if (saved) {
       try {
         await intoChosenFile(destination, (writable) => writable.write(saved.file));
