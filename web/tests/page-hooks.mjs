@@ -1,7 +1,8 @@
 // What the tests put into a loaded page, the same in every engine: the page's downloads are
 // caught at their link's click (the Blob behind each address is kept when the address is made, so
-// it is read without a fetch, which the one-file page's rules forbid), and script errors and
-// console errors are written down.
+// it is read without a fetch, which the one-file page's rules forbid) or, for those the service
+// worker answers, at their frame's address, which is fetched here through the service worker
+// instead; and script errors and console errors are written down.
 
 // Runs in the page; a second call on the same document changes nothing.
 export function installHooks() {
@@ -20,6 +21,25 @@ export function installHooks() {
     event.preventDefault();
     hooks.downloads.push({ name: link.download, blob: hooks.blobs.get(link.href) });
   }, true);
+  const frameSource = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'src');
+  Object.defineProperty(HTMLIFrameElement.prototype, 'src', {
+    configurable: true,
+    get() {
+      return frameSource.get.call(this);
+    },
+    set(value) {
+      const url = new URL(value, location.href);
+      if (!url.pathname.includes('/downloads/')) {
+        frameSource.set.call(this, value);
+        return;
+      }
+      fetch(url).then(async (response) => {
+        const named = /filename\*=UTF-8''([^;]+)/.exec(response.headers.get('Content-Disposition') || '');
+        const blob = await response.blob();
+        hooks.downloads.push({ name: named ? decodeURIComponent(named[1]) : '', blob });
+      }).catch((failure) => hooks.errors.push(`download of ${url.pathname}: ${failure}`));
+    },
+  });
   window.addEventListener('error', (event) => hooks.errors.push(`page error: ${event.message}`));
   window.addEventListener('unhandledrejection', (event) => hooks.errors.push(`page error: ${event.reason}`));
   const consoleError = console.error;
