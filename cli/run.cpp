@@ -10,6 +10,7 @@
 #include "cli/list_options.h"
 #include "cli/palette_export_command.h"
 #include "cli/palette_import_command.h"
+#include "cli/render_command.h"
 #include "util/file_io.h"
 
 #include <CLI/CLI.hpp>
@@ -29,7 +30,7 @@ void CheckOutput(std::ostream& out) {
     }
 }
 
-int ExecuteChosen(const std::array<Command*, 7>& commands, const Context& context) {
+int ExecuteChosen(const std::array<Command*, 8>& commands, const Context& context) {
     for (Command* command : commands) {
         if (!command->chosen()) {
             continue;
@@ -76,6 +77,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     CheckCommand check(app);
     DecodeCommand decode(app);
     InfoCommand info(app);
+    RenderCommand render(app);
     CLI::App* palette =
         app.add_subcommand("palette", "Carry the table to paint programs and back as a palette");
     palette->require_subcommand(1);
@@ -103,13 +105,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-');
         PrintError(err, unknownCommand ? "'" + args.front() +
                                              "' is not a command; the commands are convert, "
-                                             "colors, check, decode, info and palette"
+                                             "colors, check, decode, info, render and palette"
                                        : std::string(e.what()));
         err << "Run " << ProgramName << " --help for more information.\n";
         return ExitUsage;
     }
     return ExecuteChosen(
-        {&convert, &colors, &check, &decode, &info, &paletteExport, &paletteImport},
+        {&convert, &colors, &check, &decode, &info, &render, &paletteExport, &paletteImport},
         {out, err, environment});
 }
 

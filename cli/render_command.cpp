@@ -1,0 +1,156 @@
+#include "cli/render_command.h"
+
+#include "cli/error_output.h"
+#include "cli/exit_status.h"
+#include "cli/load_list_table.h"
+#include "cli/output_target.h"
+#include "cli/picture_input.h"
+#include "cli/same_file.h"
+#include "image/bmp_encoder.h"
+#include "image/file_byte_stream.h"
+#include "image/png_file.h"
+#include "image/rgb_text.h"
+#include "mapgen/map_picture.h"
+#include "mapgen/map_tile_reader.h"
+#include "util/file_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+// Whether `name` ends in `extension` (".bmp"), in any case.
+bool EndsWith(const std::string& name, std::string_view extension) {
+    return name.size() >= extension.size() &&
+           std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                      [](char a, char b) {
+                          return a == std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+std::string Plural(std::uint64_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Says on `err` what the picture shows in colours of no pair, and what it leaves out.
+void ReportUndrawn(std::ostream& err, const std::string& map, const mapgen::MapPicture& drawn) {
+    const std::string start = std::string(ProgramName) + ": " + map + ": ";
+    if (drawn.emptyPlaces > 0) {
+        err << start << Plural(drawn.emptyPlaces, "place", "places") << " without a tile, drawn "
+            << image::RgbText(drawn.emptyColor) << "\n";
+    }
+    if (!drawn.unknownItems.empty()) {
+        std::uint64_t tiles = 0;
+        std::string items;
+        for (const auto& [item, count] : drawn.unknownItems) {
+            tiles += count;
+            items += (items.empty() ? "" : ", ") + std::to_string(item) + " (" +
+                     Plural(count, "tile", "tiles") + ")";
+        }
+        err << start << Plural(tiles, "tile", "tiles") << " of items that no pair has, drawn "
+            << image::RgbText(drawn.unknownColor) << ": " << items << "\n";
+    }
+    if (drawn.tilesOutside > 0) {
+        err << start << Plural(drawn.tilesOutside, "tile", "tiles")
+            << " outside the picture, not drawn\n";
+    }
+    if (drawn.tilesOnOtherFloors > 0) {
+        err << start << Plural(drawn.tilesOnOtherFloors, "tile", "tiles")
+            << " on other floors, not drawn\n";
+    }
+}
+
+} // namespace
+
+RenderCommand::RenderCommand(CLI::App& parent)
+    : Command(parent, "render",
+              "Draw a map document as a picture, each tile in the colour of its item's pair") {
+    app().add_option("MAP", m_map, "The map document; - for standard input (with --size)")
+        ->required()
+        ->type_name("MAP.xml");
+    app()
+        .add_option("-o,--output", m_output,
+                    "The picture to write, a PNG (.png) or a 24-bit BMP (.bmp); - for a PNG on "
+                    "standard output")
+        ->required()
+        ->type_name("PICTURE");
+    app()
+        .add_option("--floor", m_floor, "The floor drawn, the tiles' z")
+        ->capture_default_str()
+        ->type_name("Z")
+        ->check(CLI::Range(0u, mapgen::MaxMapFloor));
+    app()
+        .add_option("--origin", m_origin,
+                    "The tile drawn at the picture's top-left pixel (default 20,20)")
+        ->type_name("X,Y")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(CLI::Range(0u, mapgen::MaxMapCoordinate));
+    app()
+        .add_option("--size", m_size,
+                    "The picture's width and height (default: as far as the tiles reach)")
+        ->type_name("W,H")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(CLI::Range(1u, mapgen::MaxMapCoordinate + 1));
+    m_lists.addTo(app());
+}
+
+int RenderCommand::execute(const Context& context) {
+    const bool toOutput = m_output == OutputTarget::StandardOutput;
+    const bool bmp = EndsWith(m_output, ".bmp");
+    if (!toOutput && !bmp && !EndsWith(m_output, ".png")) {
+        throw std::runtime_error("The picture's name \"" + m_output +
+                                 "\" must end in .png or .bmp, which say what it is");
+    }
+    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const bool fromInput = m_map == StandardInputPicture;
+    if (fromInput && m_size.empty()) {
+        throw std::runtime_error(
+            "A map on standard input is read once, so its size cannot be found: give --size W,H");
+    }
+    RefuseOutputOverInputs(m_output,
+                           {{m_map, "the map"},
+                            {loaded.paths.items, "the item list"},
+                            {loaded.paths.colors, "the colour list"}},
+                           context.environment.standardInput);
+    mapgen::MapView view;
+    view.floor = m_floor;
+    if (!m_origin.empty()) {
+        view.originX = m_origin[0];
+        view.originY = m_origin[1];
+    }
+    const std::string path = fromInput ? context.environment.standardInput : m_map;
+    const std::string name = PictureName(m_map);
+    const auto read = [&](const auto& use) {
+        const util::FileDescriptor file = util::OpenForReading(path);
+        image::FileByteStream stream(file, path);
+        try {
+            return use(stream);
+        } catch (const mapgen::MapReadError& e) {
+            throw std::runtime_error("The map " +
+                                     (fromInput ? "on standard input"
+                                                : "\"" + util::FullPath(m_map) + "\"") +
+                                     " cannot be read: " + e.what());
+        }
+    };
+    mapgen::MapExtent extent;
+    if (m_size.empty()) {
+        extent = read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
+    } else {
+        extent = {m_size[0], m_size[1]};
+    }
+    const mapgen::MapPicture drawn = read([&](image::ByteStream& stream) {
+        return mapgen::DrawMap(stream, loaded.table, view, extent.width, extent.height);
+    });
+    OutputTarget output(m_output, context.out);
+    output.write(bmp ? image::EncodeBmp(drawn.picture) : image::EncodePng(drawn.picture));
+    output.commit();
+    ReportUndrawn(context.err, name, drawn);
+    return ExitSuccess;
+}
+
+} // namespace cli

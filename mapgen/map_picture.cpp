@@ -1,0 +1,119 @@
+#include "mapgen/map_picture.h"
+
+#include "mapgen/map_tile_reader.h"
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace mapgen {
+
+namespace {
+
+// The colours of the table's items, each from the first pair that has it, and the colours no
+// pair uses.
+class ItemColors {
+public:
+    explicit ItemColors(const ColorItemTable& table) {
+        for (int i = 0; i < table.pairCount(); ++i) {
+            if (image::IsPixelColor(table.color(i))) {
+                m_colors.try_emplace(table.item(i), table.color(i));
+                m_used.insert(table.color(i));
+            }
+        }
+    }
+
+    const image::ColorValue* colorOf(std::int32_t item) const {
+        const auto found = m_colors.find(item);
+        return found == m_colors.end() ? nullptr : &found->second;
+    }
+
+    // The first colour from `start` on, stepping by `step`, that no pair uses.
+    image::ColorValue unusedFrom(image::ColorValue start, image::ColorValue step) const {
+        image::ColorValue color = start;
+        while (m_used.contains(color)) {
+            color += step;
+        }
+        return color;
+    }
+
+private:
+    std::unordered_map<std::int32_t, image::ColorValue> m_colors;
+    std::unordered_set<image::ColorValue> m_used;
+};
+
+// Where a tile lies in a picture of the view, when it lies right of and below the origin.
+bool PlaceOf(const MapTile& tile, const MapView& view, std::uint32_t& column, std::uint32_t& row) {
+    if (tile.z != view.floor || tile.x < view.originX || tile.y < view.originY) {
+        return false;
+    }
+    column = tile.x - view.originX;
+    row = tile.y - view.originY;
+    return true;
+}
+
+} // namespace
+
+MapExtent FindMapExtent(image::ByteStream& stream, const MapView& view) {
+    MapExtent extent;
+    ReadMapTiles(stream, [&](const MapTile& tile) {
+        std::uint32_t column = 0;
+        std::uint32_t row = 0;
+        if (PlaceOf(tile, view, column, row)) {
+            extent.width = std::max(extent.width, column + 1);
+            extent.height = std::max(extent.height, row + 1);
+        }
+    });
+    return extent;
+}
+
+MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const MapView& view,
+                   std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) {
+        throw std::runtime_error("The picture would be empty: no tile on floor " +
+                                 std::to_string(view.floor) + " at or after the origin");
+    }
+    if (width > MaxMapCoordinate + 1 || height > MaxMapCoordinate + 1 ||
+        image::Bitmap::ExceedsPixelLimit(static_cast<int>(width), static_cast<int>(height))) {
+        throw std::runtime_error("A picture of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels is larger than the 1 GiB " +
+                                 "that a picture may take");
+    }
+    const ItemColors colors(table);
+    MapPicture result;
+    // Black and magenta when no pair has them, as a paint program shows nothing and a fault.
+    result.emptyColor = colors.unusedFrom(0x000000, 1);
+    result.unknownColor = colors.unusedFrom(0xFF00FF, -1);
+    result.picture =
+        image::Bitmap(static_cast<int>(width), static_cast<int>(height), result.emptyColor);
+    ReadMapTiles(stream, [&](const MapTile& tile) {
+        std::uint32_t column = 0;
+        std::uint32_t row = 0;
+        if (tile.z != view.floor) {
+            ++result.tilesOnOtherFloors;
+            return;
+        }
+        if (!PlaceOf(tile, view, column, row) || column >= width || row >= height) {
+            ++result.tilesOutside;
+            return;
+        }
+        const image::ColorValue* color = colors.colorOf(tile.item);
+        if (color == nullptr) {
+            ++result.unknownItems[tile.item];
+        }
+        result.picture.mutableRow(static_cast<int>(row))[column] =
+            image::Bitmap::OpaqueBits |
+            static_cast<std::uint32_t>(color != nullptr ? *color : result.unknownColor);
+    });
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t* pixels = result.picture.row(static_cast<int>(y));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            result.emptyPlaces += (pixels[x] & 0xFFFFFFu) ==
+                                  static_cast<std::uint32_t>(result.emptyColor);
+        }
+    }
+    return result;
+}
+
+} // namespace mapgen

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "image/byte_stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace mapgen {
+
+// One tile of a map document, as its attributes say.
+struct MapTile {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t z = 0;
+    std::int32_t item = 0; // the ground attribute
+
+    friend bool operator==(const MapTile&, const MapTile&) = default;
+};
+
+// The largest x and y a map holds, and the highest floor.
+inline constexpr std::uint32_t MaxMapCoordinate = 65535;
+inline constexpr std::uint32_t MaxMapFloor = 15;
+
+// What cannot be read in a map document, with the line (from 1) where it is.
+class MapReadError : public std::runtime_error {
+public:
+    MapReadError(std::uint64_t line, const std::string& what);
+    std::uint64_t line() const { return m_line; }
+
+private:
+    std::uint64_t m_line;
+};
+
+// Reads a map document, `<map ...>` holding `<tile x="X" y="Y" z="Z" ground="ITEM"/>` elements,
+// from `stream` and gives each tile to `onTile` in document order. Attributes may come in any
+// order with either quote, spacing and line ends may be any that XML allows, and comments,
+// processing instructions and a document type declaration are passed over; other attributes of a
+// tile and every attribute of the map are ignored. Memory stays bounded whatever the length.
+// Throws MapReadError for what is not such a document: another element, text between tiles, a
+// tile without one of the four attributes or with a value that is no whole number in range
+// (x and y 0 to MaxMapCoordinate, z 0 to MaxMapFloor, ground a 32-bit integer), or an end
+// before `</map>`. The stream's own failures pass through.
+void ReadMapTiles(image::ByteStream& stream, const std::function<void(const MapTile&)>& onTile);
+
+} // namespace mapgen
