@@ -82,6 +82,24 @@ INSTANTIATE_TEST_SUITE_P(Cells, ZoomCellName,
                              return std::string(info.param.object);
                          });
 
+// The picture's description follows the inspected pixel, by the pointer or by the keys.
+TEST_F(FormTest, ThePictureDescribesItsSizeAndTheInspectedPixel) {
+    auto* preview = find<image::ImageControl>("imgPrw");
+    EXPECT_EQ(Accessible(preview)->text(QAccessible::Description), "No picture");
+    image::Bitmap picture(3, 2, image::MakeColorValue(255, 0, 0));
+    picture.setPixel(2, 1, image::MakeColorValue(0, 0, 255));
+    load(picture);
+    MovePointer(preview, {1, 1});
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_Right);
+    EXPECT_EQ(Accessible(preview)->text(QAccessible::Description).toStdString(),
+              "3 x 2 pixels; column 3, row 2: #0000FF, colour value 16711680");
+    QTest::keyClick(preview, Qt::Key_Right);
+    EXPECT_EQ(Accessible(preview)->text(QAccessible::Description).toStdString(),
+              "3 x 2 pixels; column 4, row 2: #000000, colour value 0")
+        << "outside the picture, as the readouts show it";
+}
+
 // Each row of the colour list is heard as the colour it holds; the item list's rows as they read.
 TEST_F(FormTest, ColourRowsAreHeardAsTheirColour) {
     testsupport::ListControl colors(find<QListView>("lstColor"));
