@@ -27,6 +27,10 @@ bool ScrollBox::hasFocusInside() const {
     return focus != nullptr && m_content->isAncestorOf(focus);
 }
 
+bool ScrollBox::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool ScrollBox::event(QEvent* event) {
     if (event->type() == QEvent::StyleChange) {
         reserveRingEdge();

@@ -26,6 +26,9 @@ public:
     bool hasFocusInside() const;
 
 protected:
+    // Tab moves the focus on without scrolling: a child as large as a picture keeps showing the
+    // part the user scrolled to.
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -5,6 +5,7 @@
 #include "widgets/status_bar.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QSet>
 #include <ostream>
 #include <string>
@@ -109,6 +110,21 @@ TEST_F(PictureKeyboardTest, TheBoxDrawsAFocusRingWhileThePictureHasTheFocus) {
 
     tab();
     EXPECT_TRUE(box()->grab().toImage() == unfocused) << "the ring goes with the focus";
+}
+
+// Tab out of a picture larger than its box leaves the box scrolled where the user left it.
+TEST_F(PictureKeyboardTest, TabOutOfALargePictureKeepsWhereItIsScrolled) {
+    load(image::Bitmap(3000, 2000, image::MakeColorValue(1, 2, 3)));
+    QScrollBar* across = box()->horizontalScrollBar();
+    QScrollBar* down = box()->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 2000);
+    across->setValue(1500);
+    down->setValue(1000);
+    tabIntoPicture();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), loadButton());
+    EXPECT_EQ(across->value(), 1500);
+    EXPECT_EQ(down->value(), 1000);
 }
 
 struct MenuKey {
