@@ -3,8 +3,10 @@
 #include "app/command_keys.h"
 #include "app/holes_overlay.h"
 #include "app/termination_watch.h"
+#include "image/ui/color_value_text.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
+#include "lists/ui/color_list_model.h"
 #include "lists/ui/color_row_delegate.h"
 #include "lists/ui/item_row_delegate.h"
 #include "lists/ui/list_model.h"
@@ -46,15 +48,21 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
     return font;
 }
 
-// The object name is what the tests and assistive technology find a control by.
+// The object name is what the tests find a control by; assistive tools hear its accessible name.
 template <typename Control> Control* Named(Control* control, const char* name) {
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
 
-Panel* MakePanel(QWidget* parent, const char* name, Bevel outer, Bevel inner, int bevelWidth,
-                 int borderWidth = 0) {
-    auto* panel = Named(new Panel(parent), name);
+template <typename Control>
+Control* Named(Control* control, const char* name, const QString& accessibleName) {
+    control->setAccessibleName(accessibleName);
+    return Named(control, name);
+}
+
+Panel* MakePanel(QWidget* parent, const char* name, const QString& accessibleName, Bevel outer,
+                 Bevel inner, int bevelWidth, int borderWidth = 0) {
+    auto* panel = Named(new Panel(parent), name, accessibleName);
     panel->setBevelOuter(outer);
     panel->setBevelInner(inner);
     panel->setBevelWidth(bevelWidth);
@@ -120,13 +128,14 @@ QString ZoomCellOffset(std::size_t k) {
     return parts.join(", ");
 }
 
-// A zoom cell as assistive tools hear it: "2 left, 1 up: #RRGGBB, colour value N", the value as
-// the colour list holds it.
+// A zoom cell as assistive tools hear it: named by its place in the grid, "zoom cell, row 3,
+// column 4", and described by where it lies and what it shows, "1 right: #RRGGBB, colour value N".
+QString ZoomCellName(std::size_t k) {
+    return QStringLiteral("zoom cell, row %1, column %2").arg(k / 5 + 1).arg(k % 5 + 1);
+}
+
 QString ZoomCellDescription(std::size_t k, const QColor& color) {
-    const int value = color.red() | (color.green() << 8) | (color.blue() << 16);
-    return QStringLiteral("%1: %2, colour value %3")
-        .arg(ZoomCellOffset(k), color.name().toUpper())
-        .arg(value);
+    return QStringLiteral("%1: %2").arg(ZoomCellOffset(k), image::ColorValueText(color));
 }
 
 // The window is announced as a window, not as a pane of some other one.
@@ -170,17 +179,16 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls() {
-    m_previewScroll = Named(new widgets::ScrollBox(this), "sbImg");
+    m_previewScroll = Named(new widgets::ScrollBox(this), "sbImg", "Picture area");
     widgets::SetAlign(m_previewScroll, Align::Client);
     m_previewScroll->setBackgroundColor(ScrollBoxBackground);
     m_previewScroll->setScrollStep(5);
 
     createButtonBar();
 
-    m_preview = Named(new image::ImageControl(m_previewScroll->content()), "imgPrw");
+    m_preview = Named(new image::ImageControl(m_previewScroll->content()), "imgPrw", "Picture");
     m_preview->setGeometry(31, 20, 407, 261);
     m_preview->setCursor(Qt::CrossCursor);
-    m_preview->setAccessibleName("Picture");
 
     createInfoPanel();
     createOptionsPanel();
@@ -192,11 +200,12 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createButtonBar() {
-    m_buttonBar = MakePanel(this, "pnBot", Bevel::Lowered, Bevel::None, 2, 2);
+    m_buttonBar = MakePanel(this, "pnBot", "Commands", Bevel::Lowered, Bevel::None, 2, 2);
     widgets::SetAlign(m_buttonBar, Align::Bottom);
     m_buttonBar->resize(OpeningWidth, 34);
 
-    m_pictureCopy = Named(new image::ImageControl(m_buttonBar), "imgArq");
+    m_pictureCopy =
+        Named(new image::ImageControl(m_buttonBar), "imgArq", "Loaded picture, not shown");
     m_pictureCopy->setGeometry(606, 10, 27, 24);
     m_pictureCopy->hide();
 
@@ -212,15 +221,17 @@ void MainWindow::createButtonBar() {
 }
 
 void MainWindow::createInfoPanel() {
-    m_infoPanel = MakePanel(this, "pnInfo", Bevel::Raised, Bevel::Lowered, 1);
+    m_infoPanel =
+        MakePanel(this, "pnInfo", "Inspector and document", Bevel::Raised, Bevel::Lowered, 1);
     widgets::SetAlign(m_infoPanel, Align::Bottom);
     m_infoPanel->resize(OpeningWidth, 107);
 
-    m_zoomHolder = MakePanel(m_infoPanel, "pnLeftInf", Bevel::None, Bevel::None, 1);
+    m_zoomHolder = MakePanel(m_infoPanel, "pnLeftInf", "Zoom area", Bevel::None, Bevel::None, 1);
     widgets::SetAlign(m_zoomHolder, Align::Left);
     m_zoomHolder->resize(105, 103);
 
-    m_zoomPanel = MakePanel(m_zoomHolder, "pnZoom", Bevel::Raised, Bevel::None, 3);
+    m_zoomPanel = MakePanel(m_zoomHolder, "pnZoom", "Zoom: the inspected pixel and its neighbours",
+                            Bevel::Raised, Bevel::None, 3);
     widgets::SetAlign(m_zoomPanel, Align::Left);
     m_zoomPanel->resize(105, 103);
     m_zoomPanel->setBackgroundColor(ApplicationWorkspace);
@@ -228,9 +239,9 @@ void MainWindow::createInfoPanel() {
     for (std::size_t k = 0; k < m_zoomCells.size(); ++k) {
         const int column = static_cast<int>(k % 5);
         const int row = static_cast<int>(k / 5);
-        auto* cell = MakePanel(m_zoomPanel, ZoomCellNames[k], Bevel::None, Bevel::None, 1);
+        auto* cell =
+            MakePanel(m_zoomPanel, ZoomCellNames[k], ZoomCellName(k), Bevel::None, Bevel::None, 1);
         cell->setGeometry(3 + 20 * column, 3 + 20 * row, 20, 20);
-        cell->setAccessibleName(QString::fromLatin1(ZoomCellNames[k]));
         cell->setColorDescription(
             [k](const QColor& color) { return ZoomCellDescription(k, color); });
         m_zoomCells[k] = cell;
@@ -239,7 +250,8 @@ void MainWindow::createInfoPanel() {
     centre->setBevelInner(Bevel::Raised);
     centre->setTileFrame(true);
 
-    m_documentPanel = MakePanel(m_infoPanel, "pnFullInf", Bevel::Raised, Bevel::Raised, 1);
+    m_documentPanel =
+        MakePanel(m_infoPanel, "pnFullInf", "Document and status", Bevel::Raised, Bevel::Raised, 1);
     widgets::SetAlign(m_documentPanel, Align::Client);
 
     m_documentView = Named(new widgets::TextView(m_documentPanel), "mmZTM");
@@ -257,17 +269,17 @@ void MainWindow::createInfoPanel() {
 }
 
 void MainWindow::createOptionsPanel() {
-    m_optionsPanel = MakePanel(this, "pnOpt", Bevel::Raised, Bevel::Lowered, 3);
+    m_optionsPanel = MakePanel(this, "pnOpt", "Options", Bevel::Raised, Bevel::Lowered, 3);
     m_optionsPanel->resize(392, 377);
     m_optionsPanel->hide();
 
-    m_itemPanel = MakePanel(m_optionsPanel, "Panel2", Bevel::Lowered, Bevel::Lowered, 3);
+    m_itemPanel = MakePanel(m_optionsPanel, "Panel2", "Items", Bevel::Lowered, Bevel::Lowered, 3);
     m_itemPanel->setGeometry(13, 51, 177, 273);
     m_itemLabel = MakeTealLabel(m_itemPanel, "lblItm", "ItemID:", {8, 14});
     m_addItemButton = MakeButton(m_itemPanel, "btnAddItem", "Add");
     m_addItemButton->setGeometry(8, 243, 161, 23);
     m_itemList = new lists::ListModel(this);
-    m_colorList = new lists::ListModel(this);
+    m_colorList = new lists::ColorListModel(this);
     m_itemList->setNames(&m_names);
     m_colorList->setNames(&m_names);
     // Connected first, so that whatever follows an item line's change finds the names in step.
@@ -288,7 +300,8 @@ void MainWindow::createOptionsPanel() {
     m_itemEdit->setMaxLength(4);
     m_itemEdit->setAccessibleName("ItemID");
 
-    m_colorPanel = MakePanel(m_optionsPanel, "Panel3", Bevel::Lowered, Bevel::Lowered, 3);
+    m_colorPanel =
+        MakePanel(m_optionsPanel, "Panel3", "Colours", Bevel::Lowered, Bevel::Lowered, 3);
     m_colorPanel->setGeometry(203, 51, 177, 273);
     m_colorLabel = MakeTealLabel(m_colorPanel, "lblClr", "ColorID:", {8, 14});
     m_colorListView = MakeListView<lists::ColorRowDelegate>(m_colorPanel, "lstColor", m_colorList,
@@ -309,7 +322,8 @@ void MainWindow::createOptionsPanel() {
     const int selectLeft = std::max(50, m_colorLabel->geometry().right() + 3);
     m_selectColorButton->setGeometry(selectLeft, 11, 169 - selectLeft, 21);
 
-    m_optionsCaption = MakePanel(m_optionsPanel, "pnInfoColor", Bevel::None, Bevel::None, 1);
+    m_optionsCaption =
+        MakePanel(m_optionsPanel, "pnInfoColor", "Colors and items", Bevel::None, Bevel::None, 1);
     widgets::SetAlign(m_optionsCaption, Align::Top);
     m_optionsCaption->resize(392, 36);
     m_optionsCaption->setCaption("Colors and items");
@@ -318,7 +332,8 @@ void MainWindow::createOptionsPanel() {
     captionPalette.setColor(QPalette::WindowText, CaptionColor(m_optionsCaption));
     m_optionsCaption->setPalette(captionPalette);
 
-    m_optionsButtonBar = MakePanel(m_optionsPanel, "pnBotColor", Bevel::Lowered, Bevel::None, 2, 2);
+    m_optionsButtonBar = MakePanel(m_optionsPanel, "pnBotColor", "Apply the lists", Bevel::Lowered,
+                                   Bevel::None, 2, 2);
     widgets::SetAlign(m_optionsButtonBar, Align::Bottom);
     m_optionsButtonBar->resize(392, 34);
     m_changeButton = MakeButton(m_optionsButtonBar, "btnChange", "Change");
@@ -334,21 +349,26 @@ void MainWindow::createOptionsPanel() {
 }
 
 void MainWindow::createEditPanel() {
-    m_editPanel = MakePanel(this, "pnEdit", Bevel::Raised, Bevel::Lowered, 3);
+    m_editPanel =
+        MakePanel(this, "pnEdit", "Picture editor, not shown", Bevel::Raised, Bevel::Lowered, 3);
     m_editPanel->setGeometry(444, 71, 197, 154);
     m_editPanel->hide();
 
-    m_editSidePanel = MakePanel(m_editPanel, "Panel1", Bevel::Raised, Bevel::None, 1);
+    m_editSidePanel =
+        MakePanel(m_editPanel, "Panel1", "Editor tools", Bevel::Raised, Bevel::None, 1);
     widgets::SetAlign(m_editSidePanel, Align::Right);
     m_editSidePanel->resize(84, 154);
+    // The caption is the designer's placeholder, which the panel shows but which names nothing.
     m_editSidePanel->setCaption("Panel1");
+    m_editSidePanel->setAccessibleName("Editor tools");
 
-    m_editScroll = Named(new widgets::ScrollBox(m_editPanel), "ScrollBox1");
+    m_editScroll = Named(new widgets::ScrollBox(m_editPanel), "ScrollBox1", "Editor picture area");
     widgets::SetAlign(m_editScroll, Align::Client);
     m_editScroll->setBackgroundColor(ScrollBoxBackground);
     m_editScroll->setScrollStep(5);
 
-    m_editImage = Named(new image::ImageControl(m_editScroll->content()), "imgEdt");
+    m_editImage =
+        Named(new image::ImageControl(m_editScroll->content()), "imgEdt", "Edited picture");
     m_editImage->move(16, 5);
     m_editImage->setCursor(Qt::CrossCursor);
     m_editPanel->realign();

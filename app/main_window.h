@@ -151,8 +151,6 @@ private:
     // stopped and removed its temporary file; 0 for none.
     int m_endingSignal = 0;
     std::unique_ptr<image::PixelReadout> m_readout;
-    // The picture pixel the readouts show, which the arrow keys move.
-    QPoint m_inspected;
     // Shown over the preview while the holes are on; none when the lists make no table.
     std::unique_ptr<HolesOverlay> m_holes;
     // Why the lists make no table, while the holes are on.

@@ -336,8 +336,8 @@ void MainWindow::onPreviewPressed(Qt::MouseButton button, QPoint position) {
 }
 
 void MainWindow::onPreviewMoved(QPoint position) {
+    m_preview->setInspected(position);
     m_readout->showAt(m_preview->picture(), position);
-    m_inspected = position;
     describePixel(position);
 }
 

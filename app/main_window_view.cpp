@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QToolTip>
 #include <utility>
 
@@ -47,7 +48,11 @@ void MainWindow::createPreviewCommands() {
     m_previewZoom = new image::PreviewZoom(*m_previewScroll, *m_preview);
     connect(m_previewZoom, &image::PreviewZoom::zoomChanged, this,
             [this] { guarded([this] { relayout(); }); });
-    m_preview->setFocusPolicy(Qt::ClickFocus);
+    // The picture takes the focus from Tab as from a click, first of the window's controls; the
+    // box around it shows the focus and leaves the arrow keys to it.
+    m_preview->setFocusPolicy(Qt::StrongFocus);
+    m_previewScroll->setFocusPolicy(Qt::NoFocus);
+    QWidget::setTabOrder(m_preview, m_loadButton);
     connect(m_preview, &image::ImageControl::arrowPressed, this,
             [this](QPoint step) { guarded([this, step] { onInspectStep(step); }); });
 
@@ -143,7 +148,7 @@ void MainWindow::updateHoles() {
     }
     m_holes = std::make_unique<HolesOverlay>(table, &m_names);
     m_preview->setRowFilter(m_holes.get());
-    describePixel(m_inspected);
+    describePixel(m_preview->inspected());
 }
 
 void MainWindow::describePixel(QPoint position) {
@@ -180,12 +185,17 @@ void MainWindow::onPreviewMenuRequested(QPoint at) {
 }
 
 void MainWindow::onInspectStep(QPoint step) {
-    m_inspected += step;
-    m_readout->showAt(m_preview->picture(), m_inspected);
-    describePixel(m_inspected);
+    // Before a picture is loaded the readouts keep their first texts, as no pointer reaches it.
+    if (m_preview->picture().isEmpty()) {
+        return;
+    }
+    const QPoint inspected = m_preview->inspected() + step;
+    m_preview->setInspected(inspected);
+    m_readout->showAt(m_preview->picture(), inspected);
+    describePixel(inspected);
     const image::Zoom zoom = m_preview->zoom();
-    const int x = zoom.shownStart(m_inspected.x());
-    const int y = zoom.shownStart(m_inspected.y());
+    const int x = zoom.shownStart(inspected.x());
+    const int y = zoom.shownStart(inspected.y());
     m_previewScroll->ensureVisible(m_preview->x() + x, m_preview->y() + y, 20, 20);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QScopeGuard>
 
@@ -33,6 +34,11 @@ bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, 
                              ProgressSteps, parent);
     progress.setObjectName(QStringLiteral("dlgSaveProgress"));
     progress.setWindowTitle(QStringLiteral("Save File"));
+    auto* bar = new QProgressBar(&progress);
+    bar->setRange(0, ProgressSteps);
+    bar->setAccessibleName(QStringLiteral("Save progress"));
+    bar->setAccessibleDescription(QStringLiteral("How much of the document is written"));
+    progress.setBar(bar); // the box owns it
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
     progress.setAutoReset(false);

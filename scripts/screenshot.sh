@@ -130,7 +130,7 @@ with tempfile.TemporaryDirectory(prefix="tilvrane-screenshot-") as work:
                    key=lambda point: abs(point[0] - WIDTH // 2))
         pointer_to(left + x, top + y)
         app.wait_status(0, f"ColorId: {color_value(terrain(x, y))}")
-        cell = extents(find(app.window, "filler", "pnZC"))
+        cell = extents(find(app.window, "filler", "zoom cell, row 3, column 3"))
         centre = (cell[0] + cell[2] // 2, cell[1] + cell[3] // 2)
         wait_until("the zoom cells to show the colour under the pointer",
                    lambda: Screenshot().rgb(*centre) == terrain(x, y))

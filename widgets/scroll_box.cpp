@@ -1,7 +1,9 @@
 #include "widgets/scroll_box.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace widgets {
@@ -12,6 +14,48 @@ ScrollBox::ScrollBox(QWidget* parent) : QScrollArea(parent), m_content(new QWidg
     setWidget(m_content);
     setWidgetResizable(false);
     setFrameShape(QFrame::StyledPanel);
+    reserveRingEdge();
+}
+
+void ScrollBox::reserveRingEdge() {
+    const int edge = std::max(0, FocusRingWidth - frameWidth());
+    setViewportMargins(edge, edge, edge, edge);
+}
+
+bool ScrollBox::hasFocusInside() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && m_content->isAncestorOf(focus);
+}
+
+bool ScrollBox::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool ScrollBox::event(QEvent* event) {
+    if (event->type() == QEvent::StyleChange) {
+        reserveRingEdge();
+    }
+    const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::Paint) {
+        paintEdge();
+    }
+    return handled;
+}
+
+void ScrollBox::paintEdge() {
+    // Over the style's frame: the band between it and the visible area in the content's colour,
+    // or the whole edge in the highlight colour while the focus is inside.
+    QPainter painter(this);
+    const QRegion visible(viewport()->geometry());
+    const int frame = frameWidth();
+    if (hasFocusInside()) {
+        painter.setClipRegion(QRegion(frameRect()) - visible);
+        painter.fillRect(frameRect(), palette().color(QPalette::Highlight));
+    } else {
+        const QRect inside = frameRect().adjusted(frame, frame, -frame, -frame);
+        painter.setClipRegion(QRegion(inside) - visible);
+        painter.fillRect(inside, viewport()->palette().color(QPalette::Window));
+    }
 }
 
 void ScrollBox::setBackgroundColor(const QColor& color) {
@@ -30,6 +74,8 @@ void ScrollBox::setScrollStep(int pixels) {
 bool ScrollBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::ChildAdded) {
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        update();
     } else if (watched != m_content &&
                (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         updateRange();

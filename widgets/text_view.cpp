@@ -37,59 +37,38 @@ constexpr std::size_t kTokenLookahead = 4;
 // How often a drag-selection beyond the view's edge scrolls on.
 constexpr int kDragScrollMs = 50;
 
-enum class Motion {
-    Left,
-    Right,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    LineStart,
-    LineEnd,
-    DocumentStart,
-    DocumentEnd,
-    WordLeft,
-    WordRight
-};
-
 struct KeyMotion {
     QKeySequence::StandardKey key;
-    Motion motion;
+    CaretMotion motion;
     bool select;
 };
 
 constexpr KeyMotion kKeyMotions[] = {
-    {QKeySequence::MoveToPreviousChar, Motion::Left, false},
-    {QKeySequence::SelectPreviousChar, Motion::Left, true},
-    {QKeySequence::MoveToNextChar, Motion::Right, false},
-    {QKeySequence::SelectNextChar, Motion::Right, true},
-    {QKeySequence::MoveToPreviousLine, Motion::Up, false},
-    {QKeySequence::SelectPreviousLine, Motion::Up, true},
-    {QKeySequence::MoveToNextLine, Motion::Down, false},
-    {QKeySequence::SelectNextLine, Motion::Down, true},
-    {QKeySequence::MoveToPreviousPage, Motion::PageUp, false},
-    {QKeySequence::SelectPreviousPage, Motion::PageUp, true},
-    {QKeySequence::MoveToNextPage, Motion::PageDown, false},
-    {QKeySequence::SelectNextPage, Motion::PageDown, true},
-    {QKeySequence::MoveToStartOfLine, Motion::LineStart, false},
-    {QKeySequence::SelectStartOfLine, Motion::LineStart, true},
-    {QKeySequence::MoveToEndOfLine, Motion::LineEnd, false},
-    {QKeySequence::SelectEndOfLine, Motion::LineEnd, true},
-    {QKeySequence::MoveToStartOfDocument, Motion::DocumentStart, false},
-    {QKeySequence::SelectStartOfDocument, Motion::DocumentStart, true},
-    {QKeySequence::MoveToEndOfDocument, Motion::DocumentEnd, false},
-    {QKeySequence::SelectEndOfDocument, Motion::DocumentEnd, true},
-    {QKeySequence::MoveToPreviousWord, Motion::WordLeft, false},
-    {QKeySequence::SelectPreviousWord, Motion::WordLeft, true},
-    {QKeySequence::MoveToNextWord, Motion::WordRight, false},
-    {QKeySequence::SelectNextWord, Motion::WordRight, true},
+    {QKeySequence::MoveToPreviousChar, CaretMotion::Left, false},
+    {QKeySequence::SelectPreviousChar, CaretMotion::Left, true},
+    {QKeySequence::MoveToNextChar, CaretMotion::Right, false},
+    {QKeySequence::SelectNextChar, CaretMotion::Right, true},
+    {QKeySequence::MoveToPreviousLine, CaretMotion::Up, false},
+    {QKeySequence::SelectPreviousLine, CaretMotion::Up, true},
+    {QKeySequence::MoveToNextLine, CaretMotion::Down, false},
+    {QKeySequence::SelectNextLine, CaretMotion::Down, true},
+    {QKeySequence::MoveToPreviousPage, CaretMotion::PageUp, false},
+    {QKeySequence::SelectPreviousPage, CaretMotion::PageUp, true},
+    {QKeySequence::MoveToNextPage, CaretMotion::PageDown, false},
+    {QKeySequence::SelectNextPage, CaretMotion::PageDown, true},
+    {QKeySequence::MoveToStartOfLine, CaretMotion::LineStart, false},
+    {QKeySequence::SelectStartOfLine, CaretMotion::LineStart, true},
+    {QKeySequence::MoveToEndOfLine, CaretMotion::LineEnd, false},
+    {QKeySequence::SelectEndOfLine, CaretMotion::LineEnd, true},
+    {QKeySequence::MoveToStartOfDocument, CaretMotion::DocumentStart, false},
+    {QKeySequence::SelectStartOfDocument, CaretMotion::DocumentStart, true},
+    {QKeySequence::MoveToEndOfDocument, CaretMotion::DocumentEnd, false},
+    {QKeySequence::SelectEndOfDocument, CaretMotion::DocumentEnd, true},
+    {QKeySequence::MoveToPreviousWord, CaretMotion::WordLeft, false},
+    {QKeySequence::SelectPreviousWord, CaretMotion::WordLeft, true},
+    {QKeySequence::MoveToNextWord, CaretMotion::WordRight, false},
+    {QKeySequence::SelectNextWord, CaretMotion::WordRight, true},
 };
-
-bool IsWordByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
-           u >= 0xC0;
-}
 
 // Control characters, such as a break kept inside a line, show as blanks.
 QString DisplayText(std::string_view bytes) {
@@ -163,6 +142,7 @@ TextView::~TextView() {
 void TextView::setSource(util::LineSource& source) {
     m_source->setChangeListener({});
     m_source = &source;
+    m_caret.setSource(source);
     m_source->setChangeListener([this](bool replaced) { documentChanged(replaced); });
     documentChanged(true);
 }
@@ -171,18 +151,9 @@ void TextView::setCursorPosition(Position position, bool keepAnchor) {
     moveTo(position, keepAnchor);
 }
 
-std::string TextView::selectedText() const {
-    return m_source->textBetween(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor));
-}
-
-std::uint64_t TextView::selectedSize() const {
-    return offsetOf(std::max(m_anchor, m_cursor)) - offsetOf(std::min(m_anchor, m_cursor));
-}
-
 void TextView::selectAll() {
     const bool hadSelection = hasSelection();
-    m_anchor = {};
-    m_cursor = lastPosition();
+    m_caret.selectAll();
     viewport()->update();
     announceCaret(hadSelection);
 }
@@ -211,8 +182,8 @@ void TextView::offerSelection() {
     if (!clipboard->supportsSelection() || !hasSelection() || selectedSize() > MaxCopyBytes) {
         return;
     }
-    clipboard->setMimeData(new SelectionMimeData(this, offsetOf(std::min(m_anchor, m_cursor)),
-                                                 offsetOf(std::max(m_anchor, m_cursor))),
+    clipboard->setMimeData(new SelectionMimeData(this, offsetOf(m_caret.selectionStart()),
+                                                 offsetOf(m_caret.selectionEnd())),
                            QClipboard::Selection);
 }
 
@@ -247,7 +218,7 @@ TextView::Position TextView::positionAt(const QPoint& point) const {
     Position position;
     position.line = line < 0 ? 0 : static_cast<std::size_t>(line);
     position.column = column < 0 ? 0 : static_cast<std::size_t>(column);
-    return clamped(position);
+    return m_source->clamped(position);
 }
 
 bool TextView::event(QEvent* event) {
@@ -303,7 +274,7 @@ void TextView::paintText(QPainter& painter, const QRect& area) {
             painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
         }
         if (hasFocus() && m_caretShown && isEnabled()) {
-            painter.fillRect(cursorRect(m_cursor), colors.color(QPalette::Text));
+            painter.fillRect(cursorRect(m_caret.cursor()), colors.color(QPalette::Text));
         }
     }
     paintGutter(painter, height);
@@ -323,8 +294,8 @@ void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
     std::size_t selectedFrom = 0;
     std::size_t selectedTo = 0;
     if (hasSelection()) {
-        const Position from = std::min(m_anchor, m_cursor);
-        const Position to = std::max(m_anchor, m_cursor);
+        const Position from = m_caret.selectionStart();
+        const Position to = m_caret.selectionEnd();
         if (index >= from.line && index <= to.line) {
             selectedFrom = index == from.line ? from.column : 0;
             selectedTo = index == to.line ? to.column : text.size() + 1;
@@ -440,68 +411,16 @@ bool TextView::moveByKey(QKeyEvent* event) {
         return false;
     }
     const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    const std::size_t lastLine = lastPosition().line;
-    Position target = m_cursor;
-    bool vertical = false;
-    switch (found->motion) {
-    case Motion::Left:
-        if (target.column > 0) {
-            --target.column;
-        } else if (target.line > 0) {
-            --target.line;
-            target.column = lineLength(target.line);
-        }
-        break;
-    case Motion::Right:
-        if (target.column < lineLength(target.line)) {
-            ++target.column;
-        } else if (target.line < lastLine) {
-            ++target.line;
-            target.column = 0;
-        }
-        break;
-    case Motion::Up:
-        target.line -= std::min<std::size_t>(target.line, 1);
-        vertical = true;
-        break;
-    case Motion::Down:
-        target.line = std::min(target.line + 1, lastLine);
-        vertical = true;
-        break;
-    case Motion::PageUp:
-        target.line -= std::min(target.line, page);
+    // A page key scrolls the view by a page as well as moving the caret.
+    if (found->motion == CaretMotion::PageUp) {
         verticalScrollBar()->setValue(
             ToInt(firstVisibleLine() - std::min(firstVisibleLine(), page)));
-        vertical = true;
-        break;
-    case Motion::PageDown:
-        target.line = std::min(target.line + page, lastLine);
+    } else if (found->motion == CaretMotion::PageDown) {
         verticalScrollBar()->setValue(ToInt(firstVisibleLine() + page));
-        vertical = true;
-        break;
-    case Motion::LineStart:
-        target.column = 0;
-        break;
-    case Motion::LineEnd:
-        target.column = lineLength(target.line);
-        break;
-    case Motion::DocumentStart:
-        target = {};
-        break;
-    case Motion::DocumentEnd:
-        target = lastPosition();
-        break;
-    case Motion::WordLeft:
-        target = previousWord(target);
-        break;
-    case Motion::WordRight:
-        target = nextWord(target);
-        break;
     }
-    if (vertical) {
-        target.column = m_preferredColumn;
-    }
-    moveTo(target, found->select, vertical);
+    const bool hadSelection = hasSelection();
+    m_caret.move(found->motion, found->select, page);
+    caretMoved(hadSelection);
     return true;
 }
 
@@ -579,7 +498,7 @@ void TextView::focusOutEvent(QFocusEvent* event) {
 void TextView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_caretBlink.timerId()) {
         m_caretShown = !m_caretShown;
-        viewport()->update(cursorRect(m_cursor));
+        viewport()->update(cursorRect(m_caret.cursor()));
         return;
     }
     if (event->timerId() == m_dragScroll.timerId()) {
@@ -594,12 +513,9 @@ void TextView::documentChanged(bool resetCursor) {
         ++m_textGeneration;
         m_selecting = false;
         m_dragScroll.stop();
-        m_cursor = {};
-        m_anchor = {};
-        m_preferredColumn = 0;
+        m_caret.reset();
     } else {
-        m_cursor = clamped(m_cursor);
-        m_anchor = clamped(m_anchor);
+        m_caret.clampToText();
     }
     updateScrollBars();
     if (resetCursor) {
@@ -656,19 +572,20 @@ void TextView::updateScrollBars() {
 }
 
 void TextView::ensureCursorVisible() {
+    const Position cursor = m_caret.cursor();
     const std::size_t first = firstVisibleLine();
     const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    if (m_cursor.line < first) {
-        verticalScrollBar()->setValue(ToInt(m_cursor.line));
-    } else if (m_cursor.line >= first + page) {
-        verticalScrollBar()->setValue(ToInt(m_cursor.line - page + 1));
+    if (cursor.line < first) {
+        verticalScrollBar()->setValue(ToInt(cursor.line));
+    } else if (cursor.line >= first + page) {
+        verticalScrollBar()->setValue(ToInt(cursor.line - page + 1));
     }
     const std::size_t firstColumn = firstVisibleColumn();
     const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    if (m_cursor.column < firstColumn) {
-        horizontalScrollBar()->setValue(ToInt(m_cursor.column));
-    } else if (m_cursor.column >= firstColumn + columns) {
-        horizontalScrollBar()->setValue(ToInt(m_cursor.column - columns + 1));
+    if (cursor.column < firstColumn) {
+        horizontalScrollBar()->setValue(ToInt(cursor.column));
+    } else if (cursor.column >= firstColumn + columns) {
+        horizontalScrollBar()->setValue(ToInt(cursor.column - columns + 1));
     }
 }
 
@@ -682,15 +599,13 @@ void TextView::restartCaretBlink() {
     }
 }
 
-void TextView::moveTo(Position position, bool keepAnchor, bool keepPreferredColumn) {
+void TextView::moveTo(Position position, bool keepAnchor) {
     const bool hadSelection = hasSelection();
-    m_cursor = clamped(position);
-    if (!keepAnchor) {
-        m_anchor = m_cursor;
-    }
-    if (!keepPreferredColumn) {
-        m_preferredColumn = m_cursor.column;
-    }
+    m_caret.moveTo(position, keepAnchor);
+    caretMoved(hadSelection);
+}
+
+void TextView::caretMoved(bool hadSelection) {
     ensureCursorVisible();
     restartCaretBlink();
     viewport()->update();
@@ -701,74 +616,13 @@ void TextView::announceCaret(bool hadSelection) {
     if (!QAccessible::isActive()) {
         return;
     }
-    QAccessibleTextCursorEvent caret(this, ToInt(offsetOf(m_cursor)));
+    QAccessibleTextCursorEvent caret(this, ToInt(offsetOf(m_caret.cursor())));
     QAccessible::updateAccessibility(&caret);
     if (hadSelection || hasSelection()) {
-        QAccessibleTextSelectionEvent selection(this, ToInt(offsetOf(std::min(m_anchor, m_cursor))),
-                                                ToInt(offsetOf(std::max(m_anchor, m_cursor))));
+        QAccessibleTextSelectionEvent selection(this, ToInt(offsetOf(m_caret.selectionStart())),
+                                                ToInt(offsetOf(m_caret.selectionEnd())));
         QAccessible::updateAccessibility(&selection);
     }
-}
-
-std::size_t TextView::lineLength(std::size_t line) const {
-    return line < m_source->lineCount() ? m_source->lineLength(line) : 0;
-}
-
-TextView::Position TextView::clamped(Position position) const {
-    return m_source->clamped(position);
-}
-
-TextView::Position TextView::lastPosition() const {
-    const std::size_t count = m_source->lineCount();
-    if (count == 0) {
-        return {};
-    }
-    return {count - 1, lineLength(count - 1)};
-}
-
-std::pair<TextView::Position, TextView::Position> TextView::wordAt(Position position) const {
-    const Position at = clamped(position);
-    const std::string_view text = at.line < m_source->lineCount() ? m_source->line(at.line) : "";
-    std::size_t from = at.column;
-    std::size_t to = at.column;
-    while (from > 0 && IsWordByte(text[from - 1])) {
-        --from;
-    }
-    while (to < text.size() && IsWordByte(text[to])) {
-        ++to;
-    }
-    return {{at.line, from}, {at.line, to}};
-}
-
-TextView::Position TextView::nextWord(Position from) const {
-    const std::size_t length = lineLength(from.line);
-    if (from.column >= length) {
-        return from.line < lastPosition().line ? Position{from.line + 1, 0} : from;
-    }
-    const std::string_view text = m_source->line(from.line);
-    std::size_t column = from.column;
-    while (column < length && IsWordByte(text[column])) {
-        ++column;
-    }
-    while (column < length && !IsWordByte(text[column])) {
-        ++column;
-    }
-    return {from.line, column};
-}
-
-TextView::Position TextView::previousWord(Position from) const {
-    if (from.column == 0) {
-        return from.line > 0 ? Position{from.line - 1, lineLength(from.line - 1)} : from;
-    }
-    const std::string_view text = m_source->line(from.line);
-    std::size_t column = from.column;
-    while (column > 0 && !IsWordByte(text[column - 1])) {
-        --column;
-    }
-    while (column > 0 && IsWordByte(text[column - 1])) {
-        --column;
-    }
-    return {from.line, column};
 }
 
 int TextView::gutterWidth() const {

@@ -2,6 +2,7 @@
 
 #include "util/line_source.h"
 #include "util/line_store.h"
+#include "widgets/text_caret.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -19,8 +20,8 @@ namespace widgets {
 
 // A read-only view of an XML document given as a line source. It asks the source only for the
 // lines it needs: it paints the lines in sight, with line numbers in a gutter, XML colouring and a
-// right-margin line, and offers a caret, selection by mouse and keyboard, and copying. Text bytes
-// are shown as Latin-1 characters.
+// right-margin line, and offers a caret, selection by mouse and keyboard (kept by a TextCaret),
+// and copying. Text bytes are shown as Latin-1 characters.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -38,16 +39,16 @@ public:
     void setSource(util::LineSource& source);
     const util::LineSource& source() const { return *m_source; }
 
-    Position cursorPosition() const { return m_cursor; }
+    Position cursorPosition() const { return m_caret.cursor(); }
     // Where the selection starts; the caret's position when nothing is selected.
-    Position anchorPosition() const { return m_anchor; }
+    Position anchorPosition() const { return m_caret.anchor(); }
     // Moves the caret to `position` (clamped to the text) and scrolls it into sight; with
     // `keepAnchor` the selection then reaches from the anchor to the caret.
     void setCursorPosition(Position position, bool keepAnchor = false);
-    bool hasSelection() const { return m_anchor != m_cursor; }
+    bool hasSelection() const { return m_caret.hasSelection(); }
     // The selected text, lines joined by CR LF.
-    std::string selectedText() const;
-    std::uint64_t selectedSize() const;
+    std::string selectedText() const { return m_caret.selectedText(); }
+    std::uint64_t selectedSize() const { return m_caret.selectedSize(); }
     void selectAll();
     // Puts the selected text on the clipboard; without a selection nothing happens, and a
     // selection larger than MaxCopyBytes is refused with copyRefused().
@@ -67,7 +68,9 @@ public:
     Position positionOf(std::uint64_t offset) const { return m_source->positionOf(offset); }
     // The run of letters, digits and '_' that touches `position`, as [first, second); empty when
     // neither neighbour is such a character.
-    std::pair<Position, Position> wordAt(Position position) const;
+    std::pair<Position, Position> wordAt(Position position) const {
+        return m_caret.wordAt(position);
+    }
     // Changes whenever the lines are replaced, so that offsets taken before can be told stale.
     std::uint64_t textGeneration() const { return m_textGeneration; }
 
@@ -105,14 +108,11 @@ private:
     void updateScrollBars();
     void ensureCursorVisible();
     void restartCaretBlink();
-    void moveTo(Position position, bool keepAnchor, bool keepPreferredColumn = false);
+    void moveTo(Position position, bool keepAnchor);
+    // Shows the caret where the model put it: in sight, blinking anew, announced.
+    void caretMoved(bool hadSelection);
     void announceCaret(bool hadSelection);
     bool moveByKey(QKeyEvent* event);
-    std::size_t lineLength(std::size_t line) const;
-    Position clamped(Position position) const;
-    Position lastPosition() const;
-    Position nextWord(Position from) const;
-    Position previousWord(Position from) const;
     // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
     // Returns false when the selection is too large to copy.
     bool copyTo(QClipboard::Mode mode) const;
@@ -124,9 +124,7 @@ private:
 
     util::LineStore m_noLines;
     util::LineSource* m_source = &m_noLines;
-    Position m_cursor;
-    Position m_anchor;
-    std::size_t m_preferredColumn = 0;
+    TextCaret m_caret{m_noLines};
 
     QFont m_textFont;
     QFont m_boldFont;

@@ -1,7 +1,10 @@
 #include "image/ui/image_control.h"
 
 #include "image/row_filter.h"
+#include "image/ui/color_value_text.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -20,6 +23,7 @@ QImage ImageOf(const Bitmap& picture) {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    updateDescription();
 }
 
 void ImageControl::setPicture(Bitmap picture) {
@@ -28,7 +32,37 @@ void ImageControl::setPicture(Bitmap picture) {
     if (!m_picture.isEmpty()) {
         resize(m_zoom.shown(QSize(m_picture.width(), m_picture.height())));
     }
+    updateDescription();
     update();
+}
+
+void ImageControl::setInspected(QPoint pixel) {
+    m_inspected = pixel;
+    updateDescription();
+}
+
+void ImageControl::updateDescription() {
+    if (m_picture.isEmpty()) {
+        setAccessibleDescription(QStringLiteral("No picture"));
+        return;
+    }
+    const int x = m_inspected.x();
+    const int y = m_inspected.y();
+    setAccessibleDescription(QStringLiteral("%1 x %2 pixels; column %3, row %4: %5")
+                                 .arg(m_picture.width())
+                                 .arg(m_picture.height())
+                                 .arg(x + 1)
+                                 .arg(y + 1)
+                                 .arg(ColorValueText(m_picture.pixel(x, y))));
+}
+
+QPoint ImageControl::inspectedPoint() const {
+    const int left = m_zoom.shownStart(m_inspected.x());
+    const int top = m_zoom.shownStart(m_inspected.y());
+    const QPoint centre((left + m_zoom.shownEnd(m_inspected.x() + 1)) / 2,
+                        (top + m_zoom.shownEnd(m_inspected.y() + 1)) / 2);
+    return QPoint(std::clamp(centre.x(), 0, std::max(0, width() - 1)),
+                  std::clamp(centre.y(), 0, std::max(0, height() - 1)));
 }
 
 void ImageControl::setZoom(Zoom zoom) {
@@ -202,7 +236,32 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(pixelUnder(*event));
 }
 
+bool ImageControl::event(QEvent* event) {
+    // A menu asked for from the keyboard (the Menu key through the platform, an assistive tool)
+    // opens at the inspected pixel, wherever the pointer is.
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<const QContextMenuEvent*>(event);
+        const QPoint at = inspectedPoint();
+        if (menu->reason() == QContextMenuEvent::Keyboard && menu->pos() != at) {
+            QContextMenuEvent there(QContextMenuEvent::Keyboard, at, mapToGlobal(at),
+                                    menu->modifiers());
+            const bool handled = QWidget::event(&there);
+            event->setAccepted(there.isAccepted());
+            return handled;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ImageControl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const QPoint at = inspectedPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at),
+                               event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+        return;
+    }
     static constexpr std::pair<int, QPoint> Steps[] = {{Qt::Key_Left, {-1, 0}},
                                                        {Qt::Key_Right, {1, 0}},
                                                        {Qt::Key_Up, {0, -1}},

@@ -41,6 +41,11 @@ public:
     // Shows the picture's rows through `filter` (not owned; none when null) until it is set again.
     void setRowFilter(const RowFilter* filter);
 
+    // The picture pixel the readouts show: the arrow keys move it, a menu asked for from the
+    // keyboard opens at it, and the accessible description names it with its colour.
+    QPoint inspected() const { return m_inspected; }
+    void setInspected(QPoint pixel);
+
     void setLeft(int left);
     void setTop(int top);
 
@@ -54,6 +59,7 @@ signals:
     void arrowPressed(QPoint step);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -63,6 +69,9 @@ protected:
 
 private:
     void fitToPicture();
+    void updateDescription();
+    // Where the inspected pixel is shown, in the control, kept inside the control.
+    QPoint inspectedPoint() const;
     // The picture pixel drawn under the pointer of `event`, or at a position in the window.
     QPoint pixelUnder(const QMouseEvent& event) const;
     QPoint pixelUnder(QPointF inWindow) const;
@@ -74,6 +83,7 @@ private:
     int m_blackRows = 0;
     Zoom m_zoom;
     const RowFilter* m_rowFilter = nullptr;
+    QPoint m_inspected;
 };
 
 } // namespace image

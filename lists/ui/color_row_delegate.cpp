@@ -1,30 +1,13 @@
 #include "lists/ui/color_row_delegate.h"
 
-#include "util/integer_text.h"
+#include "lists/ui/color_line.h"
 #include "widgets/readable_color.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <optional>
-#include <stdexcept>
 
 namespace lists {
-
-namespace {
-
-std::optional<QColor> RowColor(const QString& line) {
-    try {
-        const std::int32_t value = util::StrToInt(line.toLatin1().toStdString());
-        if (value < 0 || value > 0xFFFFFF) {
-            return std::nullopt;
-        }
-        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 QColor ColorRowDelegate::IndexColorOn(const QColor& fill) {
     const QColor black(Qt::black);
@@ -36,7 +19,7 @@ QColor ColorRowDelegate::IndexColorOn(const QColor& fill) {
 void ColorRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     const QString line = index.data(Qt::DisplayRole).toString();
-    const std::optional<QColor> color = RowColor(line);
+    const std::optional<QColor> color = ColorOfLine(line);
     const QColor fill = color.value_or(option.palette.color(QPalette::Base));
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QString label =

@@ -53,6 +53,16 @@ def read_bytes(path):
         return source.read()
 
 
+def spoken_colors(lines):
+    """The colour list's rows as assistive tools hear them: "#RRGGBB, colour value N"."""
+    spoken = []
+    for line in lines:
+        value = int(line)
+        red, green, blue = value & 0xFF, (value >> 8) & 0xFF, value >> 16
+        spoken.append(f"#{red:02X}{green:02X}{blue:02X}, colour value {value}")
+    return spoken
+
+
 def crlf_lines(lines):
     return "".join(line + "\r\n" for line in lines).encode()
 
@@ -85,7 +95,8 @@ def drive(program, work):
         shot = Screenshot()
         check(shot.rgb(left + x, top + y) == rgb,
               f"the preview shows {shot.rgb(left + x, top + y)} under the pointer, not {rgb}")
-        cell_left, cell_top, cell_width, cell_height = extents(find(app.window, "filler", "pnZC"))
+        cell_left, cell_top, cell_width, cell_height = extents(
+            find(app.window, "filler", "zoom cell, row 3, column 3"))
         centre = shot.rgb(cell_left + cell_width // 2, cell_top + cell_height // 2)
         check(centre == rgb, f"the centre zoom cell shows {centre}, not {rgb}")
 
@@ -109,7 +120,7 @@ def drive(program, work):
         picked = str(color_value(amber))
         wait_until(lambda: f"the colour list to be the defaults and {picked}: "
                            f"{item_names(colors_view)}",
-                   lambda: item_names(colors_view) == DEFAULT_COLORS + [picked])
+                   lambda: item_names(colors_view) == spoken_colors(DEFAULT_COLORS + [picked]))
         wait_until("the options panel to come back after the pick", lambda: is_showing(item_field))
 
         app.press("Change")

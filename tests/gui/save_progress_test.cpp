@@ -2,7 +2,9 @@
 
 #include "widgets/text_view.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -105,6 +107,24 @@ TEST_F(SaveProgressTest, ProgressRisesToTheWholeDocumentWhileTheWindowIsPaintedA
     EXPECT_GT(paintsDuringSave, 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(m_dialogs.messages().empty());
+}
+
+TEST_F(SaveProgressTest, TheProgressBarIsNamedForAssistiveTools) {
+    startWideRun();
+    QString name;
+    int maximum = 0;
+    whileSaving([&] {
+        const QProgressDialog* box = progressBox();
+        if (const auto* bar = box ? box->findChild<QProgressBar*>() : nullptr) {
+            name = QAccessible::queryAccessibleInterface(const_cast<QProgressBar*>(bar))
+                       ->text(QAccessible::Name);
+            maximum = bar->maximum();
+        }
+    });
+    save(m_dir.file("map.xml"));
+    stopLooking();
+    EXPECT_EQ(name.toStdString(), "Save progress");
+    EXPECT_EQ(maximum, 1000) << "the bar counts in tenths of a percent";
 }
 
 TEST_F(SaveProgressTest, CancelKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {

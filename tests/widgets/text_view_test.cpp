@@ -2,6 +2,7 @@
 
 #include "util/line_store.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -638,12 +640,23 @@ TEST_F(TextViewTest, DraggingASelectionPastTheEdgeKeepsScrollingUntilReleasedOrB
                           Qt::NoModifier);
         QApplication::sendEvent(m_view.viewport(), &event);
     };
+    // Whether the view scrolls on by itself: a timer of its own runs other than the caret's blink.
+    // Where it must stand still, that it has no such timer shows it without waiting.
+    const auto scrollsOn = [this] {
+        const int blink = QApplication::cursorFlashTime() / 2;
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&m_view);
+        return std::any_of(timers.begin(), timers.end(),
+                           [blink](const auto& timer) { return timer.interval != blink; });
+    };
+    // A condition the view reaches by scrolling on; a generous deadline fails the test instead of
+    // hanging it.
+    const auto waitUntil = [](const auto& condition) { return QTest::qWaitFor(condition, 30'000); };
     const QPoint below(40, m_view.viewport()->height() + 10);
     send(QEvent::MouseButtonPress, pointAt({2, 3}), Qt::LeftButton);
     send(QEvent::MouseMove, below, Qt::LeftButton);
     const std::size_t afterMove = m_view.firstVisibleLine();
     EXPECT_GT(afterMove, 0u);
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntil([&] { return m_view.firstVisibleLine() >= afterMove + 3; }));
     const std::size_t afterWait = m_view.firstVisibleLine();
     EXPECT_GE(afterWait, afterMove + 3) << "holding the pointer below the view scrolls on";
     EXPECT_EQ(m_view.anchorPosition(), (Position{2, 3}));
@@ -653,14 +666,16 @@ TEST_F(TextViewTest, DraggingASelectionPastTheEdgeKeepsScrollingUntilReleasedOrB
     // Back inside, the view stays; out again and released, it stops.
     send(QEvent::MouseMove, QPoint(40, 20), Qt::LeftButton);
     const std::size_t inside = m_view.firstVisibleLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrollsOn());
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_view.firstVisibleLine(), inside);
     send(QEvent::MouseMove, QPoint(40, -10), Qt::LeftButton);
-    QTest::qWait(200);
+    EXPECT_TRUE(waitUntil([&] { return m_view.firstVisibleLine() < inside; }));
     EXPECT_LT(m_view.firstVisibleLine(), inside) << "above the view it scrolls back up";
     send(QEvent::MouseButtonRelease, QPoint(40, -10), Qt::NoButton);
     const std::size_t released = m_view.firstVisibleLine();
-    QTest::qWait(200);
+    EXPECT_FALSE(scrollsOn());
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_view.firstVisibleLine(), released);
     EXPECT_EQ(m_view.anchorPosition(), (Position{2, 3}));
     m_view.setSource(m_lines);
