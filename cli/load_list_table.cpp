@@ -6,7 +6,7 @@ namespace cli {
 
 ListTable LoadListTable(const ListOptions& options, const Environment& environment) {
     ListTable loaded{options.paths(environment.appDir), {}, {}};
-    loaded.lists = loaded.paths.load();
+    loaded.lists = loaded.paths.loadForTable();
     BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
     return loaded;
 }
