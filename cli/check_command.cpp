@@ -2,10 +2,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
-#include "cli/list_checker.h"
 #include "cli/terminal_text.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
+#include "reports/list_checker.h"
 #include "util/file_io.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/load_list_table.h"
 
-#include "cli/list_table.h"
+#include "reports/list_table.h"
 
 namespace cli {
 

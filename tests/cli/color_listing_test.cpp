@@ -1,10 +1,10 @@
 #include "cli_runner.h"
 
-#include "cli/color_count.h"
-#include "cli/color_report.h"
 #include "cli/color_tally.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
+#include "reports/color_count.h"
+#include "reports/color_report.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "cli/list_paths.h"
+#include "reports/list_paths.h"
 
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"

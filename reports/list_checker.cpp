@@ -1,4 +1,4 @@
-#include "cli/list_checker.h"
+#include "reports/list_checker.h"
 
 #include "image/color_value.h"
 #include "image/rgb_text.h"

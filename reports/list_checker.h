@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/list_paths.h"
-#include "cli/list_problem.h"
 #include "lists/list_store.h"
+#include "reports/list_paths.h"
+#include "reports/list_problem.h"
 
 #include <cstddef>
 #include <optional>
