@@ -1,4 +1,5 @@
 #include "lists/default_pairs.h"
+#include "lists/list_store.h"
 #include "reports/list_checker.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,17 @@ TEST_P(ListCheckerTest, FindsTheProblems) {
     const CheckCase& c = GetParam();
     std::vector<std::string> found;
     for (const cli::ListProblem& problem : cli::CheckLists({c.items, c.colors}, {"I", "C"})) {
+        found.push_back(problem.describe());
+    }
+    EXPECT_EQ(found, c.problems);
+}
+
+// The check command keeps long lists compactly; it finds the same problems in them.
+TEST_P(ListCheckerTest, FindsTheSameProblemsInCompactLists) {
+    const CheckCase& c = GetParam();
+    const lists::LineListPair compact{lists::LineList(c.items), lists::LineList(c.colors)};
+    std::vector<std::string> found;
+    for (const cli::ListProblem& problem : cli::CheckLists(compact, {"I", "C"}, 0)) {
         found.push_back(problem.describe());
     }
     EXPECT_EQ(found, c.problems);
