@@ -25,5 +25,5 @@ set(TILVRANE_WEB_TEST_EXCLUDES
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
     "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*/ReadPictureFileTest.*"
     "*ListSession*"
-    "LockedFolder.*:*DeclaredPictures.*/OneRowOf268435456")
+    "LockedFolder.*:*DeclaredPictures.*/OneRowOf268435456:*/PipedBmpTest.*:PipedBmp.*")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})
