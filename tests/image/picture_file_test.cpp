@@ -15,6 +15,18 @@
 
 namespace {
 
+// A thread that writes `bytes` into the FIFO `fifo`, meeting a reader that closes its end early
+// with an error rather than a signal.
+std::thread WriteFifo(const std::string& fifo, const std::string& bytes) {
+    return std::thread([fifo, &bytes] {
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+        testsupport::WriteAll(fifo, bytes);
+    });
+}
+
 // Headers and pixels come from one reading, so that a pipe gives what the file gives; the pixels
 // only when asked for once the headers are seen.
 struct ContentsCase {
@@ -40,13 +52,7 @@ TEST_P(ReadPictureFileTest, APipeGivesTheHeadersAndPixelsOfTheFile) {
         const std::string fifo = dir.file(withPixels ? "with" : "without");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         // A reader of the headers only leaves the rest unread: the writer then meets a closed pipe.
-        std::thread writer([&] {
-            sigset_t brokenPipe;
-            sigemptyset(&brokenPipe);
-            sigaddset(&brokenPipe, SIGPIPE);
-            pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-            testsupport::WriteAll(fifo, GetParam().bytes);
-        });
+        std::thread writer = WriteFifo(fifo, GetParam().bytes);
         int asked = 0;
         const image::PictureContents contents = image::ReadPictureFile(
             fifo, image::Transparency::Keep, [&](const image::PictureHeader& seen) {
@@ -109,13 +115,7 @@ TEST_P(PipedBmpTest, IsDecodedAsItsFile) {
     testsupport::WriteAll(file, GetParam().bytes);
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] {
-        sigset_t brokenPipe;
-        sigemptyset(&brokenPipe);
-        sigaddset(&brokenPipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-        testsupport::WriteAll(fifo, GetParam().bytes);
-    });
+    std::thread writer = WriteFifo(fifo, GetParam().bytes);
     image::Bitmap fromFile;
     image::Bitmap fromPipe;
     const std::string fileOutcome = Outcome(file, fromFile);
