@@ -2,34 +2,34 @@
 
 #include "cli/exit_status.h"
 #include "cli/json_output.h"
-#include "cli/list_checker.h"
 #include "cli/terminal_text.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
+#include "reports/list_checker.h"
 #include "util/file_io.h"
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace cli {
 
 namespace {
 
-void PrintSource(std::ostream& out, const char* label, const std::string& path,
-                 const lists::Lines& lines) {
+void PrintSource(std::ostream& out, const char* label, const std::string& path, std::size_t lines) {
     out << label << EscapeControlBytes(path);
     if (util::FileExists(path)) {
-        out << " (" << lines.size() << (lines.size() == 1 ? " line)\n" : " lines)\n");
+        out << " (" << lines << (lines == 1 ? " line)\n" : " lines)\n");
     } else {
-        out << " is missing: the " << lines.size() << " built-in lines stand in\n";
+        out << " is missing: the " << lines << " built-in lines stand in\n";
     }
 }
 
 // The colour a colour line gives a pixel, if it gives one.
-std::optional<image::ColorValue> LineColor(const std::string& line) {
+std::optional<image::ColorValue> LineColor(std::string_view line) {
     try {
-        const std::int32_t value = mapgen::ListLineValue(line);
+        const std::int32_t value = mapgen::ListLineValue(std::string(line));
         return image::IsPixelColor(value) ? std::optional<image::ColorValue>(value) : std::nullopt;
     } catch (const std::runtime_error&) {
         return std::nullopt; // not a colour; the problems say why
@@ -37,10 +37,10 @@ std::optional<image::ColorValue> LineColor(const std::string& line) {
 }
 
 // Every colour line beside the colour it stands for: "  3: 0xFF = 255 = #FF0000".
-void PrintColorLines(std::ostream& out, const lists::Lines& colors) {
+void PrintColorLines(std::ostream& out, const lists::LineList& colors) {
     out << "Colour lines:\n";
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        const std::string& line = colors[i];
+        const std::string_view line = colors[i];
         out << "  " << i + 1 << ": " << (line.empty() ? "(empty)" : EscapeControlBytes(line));
         if (const auto color = LineColor(line)) {
             if (line != std::to_string(*color)) {
@@ -52,22 +52,27 @@ void PrintColorLines(std::ostream& out, const lists::Lines& colors) {
     }
 }
 
-nlohmann::json SourceJson(const std::string& path, const lists::Lines& lines) {
-    return {{"file", path}, {"exists", util::FileExists(path)}, {"lines", lines.size()}};
+nlohmann::json SourceJson(const std::string& path, std::size_t lines) {
+    return {{"file", path}, {"exists", util::FileExists(path)}, {"lines", lines}};
 }
 
-// The shape is documented with the command's --json option.
-void PrintJson(std::ostream& out, const ListPaths& paths, const lists::ListPair& lists,
+// The shape is documented with the command's --json option. The colour lines, one object each,
+// are written as they are made, so that a long list is never held as JSON; the document is the
+// one that nlohmann::json would write of it whole, its keys in order.
+void PrintJson(std::ostream& out, const ListPaths& paths, const lists::LineListPair& lists,
                const std::vector<ListProblem>& problems) {
-    nlohmann::json colorLines = nlohmann::json::array();
+    out << "{\n  \"colorLines\": [";
     for (std::size_t i = 0; i < lists.colors.size(); ++i) {
-        const auto color = LineColor(lists.colors[i]);
-        colorLines.push_back(
-            {{"line", i + 1},
-             {"text", lists.colors[i]},
-             {"value", color ? nlohmann::json(*color) : nlohmann::json()},
-             {"rgb", color ? nlohmann::json(image::RgbText(*color)) : nlohmann::json()}});
+        const std::string text(lists.colors[i]);
+        const auto color = LineColor(text);
+        const nlohmann::json line = {
+            {"line", i + 1},
+            {"text", text},
+            {"value", color ? nlohmann::json(*color) : nlohmann::json()},
+            {"rgb", color ? nlohmann::json(image::RgbText(*color)) : nlohmann::json()}};
+        out << (i == 0 ? "\n" : ",\n") << IndentedJson(line, 4);
     }
+    out << (lists.colors.empty() ? "]" : "\n  ]");
     nlohmann::json found = nlohmann::json::array();
     for (const ListProblem& problem : problems) {
         found.push_back(
@@ -75,10 +80,13 @@ void PrintJson(std::ostream& out, const ListPaths& paths, const lists::ListPair&
              {"line", problem.line > 0 ? nlohmann::json(problem.line) : nlohmann::json()},
              {"text", problem.text}});
     }
-    PrintJsonDocument(out, {{"items", SourceJson(paths.items, lists.items)},
-                            {"colors", SourceJson(paths.colors, lists.colors)},
-                            {"colorLines", colorLines},
-                            {"problems", found}});
+    const std::string rest =
+        IndentedJson({{"items", SourceJson(paths.items, lists.items.size())},
+                      {"colors", SourceJson(paths.colors, lists.colors.size())},
+                      {"problems", found}},
+                     0);
+    // The other members follow the colour lines inside the same object.
+    out << ",\n" << std::string_view(rest).substr(2) << '\n';
 }
 
 } // namespace
@@ -94,20 +102,20 @@ CheckCommand::CheckCommand(CLI::App& parent)
 
 int CheckCommand::execute(const Context& context) {
     const ListPaths paths = m_lists.paths(context.environment.appDir);
-    const lists::ListPair lists = paths.load();
-    const lists::Lines names = paths.loadNames();
+    const lists::LineListPair lists = paths.loadLines();
+    const std::size_t nameLines = lists::CountNameLines(paths.names());
     std::vector<ListProblem> problems = CheckByteZeros(paths);
-    for (ListProblem& problem : CheckLists(lists, paths, names)) {
+    for (ListProblem& problem : CheckLists(lists, paths, nameLines)) {
         problems.push_back(std::move(problem));
     }
     if (m_json) {
         PrintJson(context.out, paths, lists, problems);
         return problems.empty() ? ExitSuccess : ExitFailure;
     }
-    PrintSource(context.out, "Items:  ", paths.items, lists.items);
-    PrintSource(context.out, "Colors: ", paths.colors, lists.colors);
+    PrintSource(context.out, "Items:  ", paths.items, lists.items.size());
+    PrintSource(context.out, "Colors: ", paths.colors, lists.colors.size());
     if (util::FileExists(paths.names())) {
-        PrintSource(context.out, "Names:  ", paths.names(), names);
+        PrintSource(context.out, "Names:  ", paths.names(), nameLines);
     }
     PrintColorLines(context.out, lists.colors);
     for (const ListProblem& problem : problems) {

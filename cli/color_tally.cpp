@@ -89,15 +89,59 @@ std::size_t CountBlues(const std::uint32_t* pixels, std::uint32_t count, std::ui
 
 } // namespace
 
-ColorTally::ColorTally(const image::Bitmap& picture, unsigned threads) : m_width(picture.width()) {
+ColorTally::ColorTally(const image::Bitmap& picture, unsigned threads, std::uint32_t chunkPixels)
+    : m_width(picture.width()) {
     if (picture.isEmpty()) {
         return;
     }
-    const std::uint32_t* pixels = picture.constBits();
     // The bitmap's own limit keeps the count of pixels within 32 bits.
     const auto count = static_cast<std::uint32_t>(static_cast<std::uint64_t>(picture.width()) *
                                                   static_cast<std::uint64_t>(picture.height()));
     m_pixels = count;
+    if (count > chunkPixels) {
+        // Room for every colour the picture can have, so that merging never moves the entries;
+        // the system gives the pages only as they are written.
+        m_entries.reserve(std::min<std::size_t>(count, std::size_t{1} << 24));
+    }
+    for (std::uint32_t begin = 0; begin < count; begin += chunkPixels) {
+        const std::uint32_t length = std::min(chunkPixels, count - begin);
+        Entries counted = Tally(picture.constBits() + begin, length, threads);
+        if (begin == 0) {
+            m_entries.assign(counted.begin(), counted.end());
+        } else {
+            mergeChunk(counted, begin);
+        }
+    }
+}
+
+void ColorTally::mergeChunk(Entries& counted, std::uint32_t begin) {
+    // Both lists are in colour order. A colour met before adds its pixels where it is and keeps
+    // its first position; the others, moved to the front of `counted`, are merged in from the
+    // ends, into the room after the entries.
+    std::size_t fresh = 0;
+    auto old = m_entries.begin();
+    for (const Entry& entry : counted) {
+        while (old != m_entries.end() && old->color < entry.color) {
+            ++old;
+        }
+        if (old != m_entries.end() && old->color == entry.color) {
+            old->pixels += entry.pixels;
+        } else {
+            counted[fresh++] = {entry.color, entry.pixels, entry.first + begin};
+        }
+    }
+    std::size_t kept = m_entries.size();
+    m_entries.resize(kept + fresh);
+    for (std::size_t out = m_entries.size(), next = fresh; next > 0;) {
+        m_entries[--out] = kept > 0 && m_entries[kept - 1].color > counted[next - 1].color
+                               ? m_entries[--kept]
+                               : counted[--next];
+    }
+}
+
+ColorTally::Entries ColorTally::Tally(const std::uint32_t* pixels, std::uint32_t count,
+                                      unsigned threads) {
+    Entries entries;
     const unsigned parts = std::clamp<unsigned>(std::min(threads, count / PartPixels), 1, MaxParts);
     const std::uint32_t partSize = (count + parts - 1) / parts;
     auto partRange = [&](std::size_t part) {
@@ -151,20 +195,21 @@ ColorTally::ColorTally(const image::Bitmap& picture, unsigned threads) : m_width
     auto from = [&](std::size_t share) {
         return std::min<std::size_t>(starts[firstBlue[share]], firstBlue[share] * ColorsOfABlue);
     };
-    m_entries.resize(from(shares));
+    entries.resize(from(shares));
     std::vector<std::size_t> written(shares);
     ForEachInParallel(shares, parts, [&](unsigned, std::size_t share) {
         written[share] = CountBlues(pixels, count, partSize, runs.data(), starts, firstBlue[share],
-                                    firstBlue[share + 1], m_entries.data() + from(share));
+                                    firstBlue[share + 1], entries.data() + from(share));
     });
     std::size_t distinct = 0;
     for (std::size_t share = 0; share < shares; ++share) {
-        const auto begin = m_entries.begin() + static_cast<std::ptrdiff_t>(from(share));
+        const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(from(share));
         std::copy(begin, begin + static_cast<std::ptrdiff_t>(written[share]),
-                  m_entries.begin() + static_cast<std::ptrdiff_t>(distinct));
+                  entries.begin() + static_cast<std::ptrdiff_t>(distinct));
         distinct += written[share];
     }
-    m_entries.resize(distinct);
+    entries.resize(distinct);
+    return entries;
 }
 
 std::span<const ColorTally::Entry> ColorTally::largest(std::size_t limit) {

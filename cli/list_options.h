@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/list_paths.h"
+#include "reports/list_paths.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/list_paths.h"
 #include "lists/list_store.h"
+#include "reports/list_paths.h"
 
 #include <ostream>
 

@@ -1,12 +1,12 @@
 #include "cli/load_list_table.h"
 
-#include "cli/list_table.h"
+#include "reports/list_table.h"
 
 namespace cli {
 
 ListTable LoadListTable(const ListOptions& options, const Environment& environment) {
     ListTable loaded{options.paths(environment.appDir), {}, {}};
-    loaded.lists = loaded.paths.load();
+    loaded.lists = loaded.paths.loadForTable();
     BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
     return loaded;
 }

@@ -2,9 +2,9 @@
 
 #include "cli/environment.h"
 #include "cli/list_options.h"
-#include "cli/list_paths.h"
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
+#include "reports/list_paths.h"
 
 namespace cli {
 

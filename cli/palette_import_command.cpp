@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "cli/adobe_color_table.h"
 #include "cli/exit_status.h"
-#include "cli/gimp_palette.h"
 #include "cli/list_pair_writer.h"
-#include "cli/palette_lists.h"
+#include "reports/adobe_color_table.h"
+#include "reports/gimp_palette.h"
+#include "reports/palette_lists.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/command.h"
-#include "cli/gimp_palette.h"
 #include "cli/list_options.h"
+#include "reports/gimp_palette.h"
 
 #include <cstdint>
 #include <optional>

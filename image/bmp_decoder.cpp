@@ -6,11 +6,14 @@
 #include "image/bmp_palette.h"
 #include "image/bmp_rle_decoder.h"
 #include "image/channel_mask.h"
+#include "image/growing_pixels.h"
 #include "image/memory_bmp_source.h"
+#include "util/file_io.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace image {
@@ -50,22 +53,27 @@ struct RowBand {
     int count = 0;
 };
 
+// Where decoded rows go: the words of stored row `stored`, asked for in the order rows are stored
+// and filled before the next is asked for.
+using RowTarget = std::function<std::uint32_t*(int stored)>;
+
 // Calls decodeRow(source row, picture row) for every row of the band, in the order they are stored.
 template <typename DecodeRow>
-void ForEachRow(const RowBand& band, const BmpInfo& info, Bitmap& bitmap, DecodeRow decodeRow) {
+void ForEachRow(const RowBand& band, const BmpInfo& info, const RowTarget& rows,
+                DecodeRow decodeRow) {
     const std::size_t stride = static_cast<std::size_t>(info.rowStride());
     const std::uint8_t* source = band.bytes.data();
     for (int stored = band.first; stored < band.first + band.count; ++stored, source += stride) {
-        decodeRow(source, bitmap.mutableRow(info.pictureRow(stored)));
+        decodeRow(source, rows(stored));
     }
 }
 
 void DecodeIndexed(const RowBand& band, const BmpInfo& info, const BmpPalette& palette,
-                   Bitmap& bitmap) {
+                   const RowTarget& rows) {
     const int width = info.width;
     switch (info.bitsPerPixel) {
     case 1:
-        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
             int x = 0;
             for (; x + 8 <= width; x += 8) {
                 const unsigned byte = *source++;
@@ -79,7 +87,7 @@ void DecodeIndexed(const RowBand& band, const BmpInfo& info, const BmpPalette& p
         });
         break;
     case 4:
-        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
             int x = 0;
             for (; x + 2 <= width; x += 2) {
                 const unsigned byte = *source++;
@@ -92,7 +100,7 @@ void DecodeIndexed(const RowBand& band, const BmpInfo& info, const BmpPalette& p
         });
         break;
     default:
-        ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+        ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
             for (int x = 0; x < width; ++x) {
                 row[x] = palette[source[x]];
             }
@@ -101,9 +109,9 @@ void DecodeIndexed(const RowBand& band, const BmpInfo& info, const BmpPalette& p
     }
 }
 
-void DecodeBgr(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeBgr(const RowBand& band, const BmpInfo& info, const RowTarget& rows) {
     const int width = info.width;
-    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
         // Four-byte loads need one byte past the pixel; the last pixel may be the last byte.
         const int loaded = width - 1;
         for (int x = 0; x < loaded; ++x) {
@@ -136,13 +144,13 @@ template <bool Alpha> std::uint32_t TopBits(std::uint32_t pixel, std::uint32_t a
 
 // Pixels of `Bytes` bytes whose channels the masks pick out and scale to eight bits.
 template <int Bytes, bool Alpha>
-void DecodeMasked(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeMasked(const RowBand& band, const BmpInfo& info, const RowTarget& rows) {
     const int width = info.width;
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
     const std::uint32_t alphaMask = info.alphaMask;
-    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadPixel<Bytes>(source + Bytes * x);
             row[x] = red.value(pixel) | (green.value(pixel) << 8) |
@@ -153,12 +161,12 @@ void DecodeMasked(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
 }
 
 template <bool Alpha>
-void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap) {
+void DecodeBitfields32(const RowBand& band, const BmpInfo& info, const RowTarget& rows) {
     const ChannelMask red(info.redMask);
     const ChannelMask green(info.greenMask);
     const ChannelMask blue(info.blueMask);
     if (red.bits() != 8 || green.bits() != 8 || blue.bits() != 8) {
-        DecodeMasked<4, Alpha>(band, info, bitmap);
+        DecodeMasked<4, Alpha>(band, info, rows);
         return;
     }
     // Byte-wide channels need no scaling, only moving.
@@ -167,7 +175,7 @@ void DecodeBitfields32(const RowBand& band, const BmpInfo& info, Bitmap& bitmap)
     const int greenShift = green.shift();
     const int blueShift = blue.shift();
     const std::uint32_t alphaMask = info.alphaMask;
-    ForEachRow(band, info, bitmap, [&](const std::uint8_t* source, std::uint32_t* row) {
+    ForEachRow(band, info, rows, [&](const std::uint8_t* source, std::uint32_t* row) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = LoadLittleEndian32(source + 4 * x);
             row[x] = ((pixel >> redShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
@@ -206,24 +214,35 @@ void CheckEveryPixelNamesAColor(const Bitmap& bitmap) {
 }
 
 void DecodeRows(const RowBand& band, const BmpInfo& info, const BmpPalette& palette,
-                Bitmap& bitmap) {
+                const RowTarget& rows) {
     const bool alpha = info.alphaMask != 0;
     switch (info.bitsPerPixel) {
     case 16:
-        alpha ? DecodeMasked<2, true>(band, info, bitmap)
-              : DecodeMasked<2, false>(band, info, bitmap);
+        alpha ? DecodeMasked<2, true>(band, info, rows) : DecodeMasked<2, false>(band, info, rows);
         break;
     case 24:
-        DecodeBgr(band, info, bitmap);
+        DecodeBgr(band, info, rows);
         break;
     case 32:
-        alpha ? DecodeBitfields32<true>(band, info, bitmap)
-              : DecodeBitfields32<false>(band, info, bitmap);
+        alpha ? DecodeBitfields32<true>(band, info, rows)
+              : DecodeBitfields32<false>(band, info, rows);
         break;
     default:
-        DecodeIndexed(band, info, palette, bitmap);
+        DecodeIndexed(band, info, palette, rows);
         break;
     }
+}
+
+// The rows of a band, and the bytes of the `count` rows from stored row `first`: whole strides,
+// but the last row of the picture may lack its padding.
+int BandRows(const BmpInfo& info) {
+    return static_cast<int>(std::clamp<std::uint64_t>(BandBytes / info.rowStride(), 1,
+                                                      static_cast<std::uint64_t>(info.height)));
+}
+std::uint64_t BandLength(const BmpInfo& info, int first, int count) {
+    const std::uint64_t start = static_cast<std::uint64_t>(first) * info.rowStride();
+    return std::min(static_cast<std::uint64_t>(count) * info.rowStride(),
+                    UncompressedPixelBytes(info) - start);
 }
 
 // Uncompressed rows are read a band at a time, so that a file need not be held whole.
@@ -236,19 +255,27 @@ Bitmap DecodeUncompressed(BmpSource& source, const BmpInfo& info, const BmpPalet
     Bitmap bitmap(info.width, info.height,
                   Bitmap::Pixels(static_cast<std::size_t>(info.width) *
                                  static_cast<std::size_t>(info.height)));
-    const std::uint64_t stride = info.rowStride();
-    const int bandRows = static_cast<int>(
-        std::clamp<std::uint64_t>(BandBytes / stride, 1, static_cast<std::uint64_t>(info.height)));
+    const RowTarget rows = [&](int stored) { return bitmap.mutableRow(info.pictureRow(stored)); };
+    const int bandRows = BandRows(info);
     for (int first = 0; first < info.height; first += bandRows) {
         const int count = std::min(bandRows, info.height - first);
-        const std::uint64_t start = static_cast<std::uint64_t>(first) * stride;
-        const std::uint64_t length =
-            std::min(static_cast<std::uint64_t>(count) * stride, pixelBytes - start);
-        const RowBand band{source.read(info.pixelOffset + start, static_cast<std::size_t>(length)),
+        const std::uint64_t start = static_cast<std::uint64_t>(first) * info.rowStride();
+        const RowBand band{source.read(info.pixelOffset + start,
+                                       static_cast<std::size_t>(BandLength(info, first, count))),
                            first, count};
-        DecodeRows(band, info, palette, bitmap);
+        DecodeRows(band, info, palette, rows);
     }
     return bitmap;
+}
+
+// What every uncompressed picture goes through once its pixels are all decoded.
+void FinishUncompressed(Bitmap& bitmap, const BmpInfo& info) {
+    if (info.bitsPerPixel <= 8 && info.colorTableEntries < (1 << info.bitsPerPixel)) {
+        CheckEveryPixelNamesAColor(bitmap);
+    }
+    if (info.alphaMask != 0) {
+        OpaqueWhenNoPixelIs(bitmap);
+    }
 }
 
 Bitmap Decode(BmpSource& source, Transparency transparency) {
@@ -264,12 +291,7 @@ Bitmap Decode(BmpSource& source, Transparency transparency) {
         return DecodeBmpRle(source, info, palette);
     }
     Bitmap bitmap = DecodeUncompressed(source, info, palette);
-    if (info.bitsPerPixel <= 8 && info.colorTableEntries < (1 << info.bitsPerPixel)) {
-        CheckEveryPixelNamesAColor(bitmap);
-    }
-    if (info.alphaMask != 0) {
-        OpaqueWhenNoPixelIs(bitmap);
-    }
+    FinishUncompressed(bitmap, info);
     return bitmap;
 }
 
@@ -289,6 +311,58 @@ Bitmap DecodeBmp(BmpSource& source, Transparency transparency) {
 Bitmap DecodeBmp(std::span<const std::uint8_t> bytes, Transparency transparency) {
     MemoryBmpSource source(bytes);
     return DecodeBmp(source, transparency);
+}
+
+Bitmap DecodeBmpRows(std::span<const std::uint8_t> start, ByteStream& rest,
+                     Transparency transparency) {
+    BmpInfo info = ReadBmpInfo(start);
+    if (transparency == Transparency::Ignore) {
+        info.alphaMask = 0;
+    }
+    MemoryBmpSource table(start);
+    const BmpPalette palette = ReadBmpPalette(table, info);
+    if (Bitmap::ExceedsPixelLimit(info.width, info.height)) {
+        throw BmpError(BmpError::Kind::OutOfMemory);
+    }
+    try {
+        // The pixel bytes that `start` holds come first, then those of `rest`.
+        std::span<const std::uint8_t> ahead =
+            start.subspan(std::min<std::size_t>(start.size(), info.pixelOffset));
+        const auto take = [&](std::uint8_t* into, std::size_t count) {
+            const std::size_t held = std::min(count, ahead.size());
+            std::copy_n(ahead.begin(), held, into);
+            ahead = ahead.subspan(held);
+            if (rest.read(into + held, count - held) < count - held) {
+                throw BmpError(BmpError::Kind::Truncated);
+            }
+        };
+        const auto width = static_cast<std::size_t>(info.width);
+        GrowingPixels made(width * static_cast<std::size_t>(info.height), width);
+        const RowTarget rows = [&](int) { return made.append(width); };
+        util::FileBytes band;
+        const int bandRows = BandRows(info);
+        for (int first = 0; first < info.height; first += bandRows) {
+            const int count = std::min(bandRows, info.height - first);
+            band.resize(static_cast<std::size_t>(BandLength(info, first, count)));
+            take(band.data(), band.size());
+            DecodeRows(RowBand{band, first, count}, info, palette, rows);
+        }
+        Bitmap::Pixels pixels = made.take();
+        // Rows were made in the order they are stored, the bottom row first unless top-down.
+        if (!info.topDown) {
+            for (std::size_t top = 0, bottom = static_cast<std::size_t>(info.height) - 1;
+                 top < bottom; ++top, --bottom) {
+                std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * width),
+                                 pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * width),
+                                 pixels.begin() + static_cast<std::ptrdiff_t>(bottom * width));
+            }
+        }
+        Bitmap bitmap(info.width, info.height, std::move(pixels));
+        FinishUncompressed(bitmap, info);
+        return bitmap;
+    } catch (const std::bad_alloc&) {
+        throw BmpError(BmpError::Kind::OutOfMemory);
+    }
 }
 
 } // namespace image

@@ -2,6 +2,7 @@
 
 #include "image/bitmap.h"
 #include "image/bmp_source.h"
+#include "image/byte_stream.h"
 #include "image/transparency.h"
 
 #include <cstdint>
@@ -21,5 +22,13 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes,
 // time, run-length data in pieces of a fixed size, so that the whole file is never held. Pixel
 // memory is only taken once the file is known to hold what the picture needs.
 Bitmap DecodeBmp(BmpSource& source, Transparency transparency = Transparency::Ignore);
+
+// As above for an uncompressed BMP read in order: `start` holds its first bytes, through its
+// colour table, and `rest` gives the bytes that follow (a pipe). The rows are decoded a band at a
+// time as they arrive, into memory that grows with them, so that the file is never held whole
+// and a stream that declares more than it holds costs what it holds. Throws as DecodeBmp,
+// Truncated when `rest` ends before the last row.
+Bitmap DecodeBmpRows(std::span<const std::uint8_t> start, ByteStream& rest,
+                     Transparency transparency = Transparency::Ignore);
 
 } // namespace image

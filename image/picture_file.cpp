@@ -8,6 +8,7 @@
 #include "util/file_io.h"
 
 #include <new>
+#include <utility>
 
 namespace image {
 
@@ -38,7 +39,9 @@ Bitmap LoadPictureFile(const std::string& path, Transparency transparency) {
         [transparency](const std::string& file) { return LoadBmpFile(file, transparency); },
         [transparency](ByteStream& stream) {
             try {
-                return DecodeBmp(ReadBmpBytes(stream, true), transparency);
+                BmpStreamRead read =
+                    ReadBmpStream(stream, transparency, [](const BmpInfo&) { return true; });
+                return read.pixels ? std::move(*read.pixels) : DecodeBmp(read.bytes, transparency);
             } catch (const std::bad_alloc&) {
                 throw BmpError(BmpError::Kind::OutOfMemory);
             }
@@ -64,17 +67,23 @@ PictureContents ReadPictureFile(const std::string& path, Transparency transparen
         },
         [&](ByteStream& stream) {
             bool pixelsRead = false;
-            const util::FileBytes bytes = ReadBmpBytes(stream, [&](const BmpInfo& info) {
-                pixelsRead = withPixels(PictureHeader{info, std::nullopt});
-                return pixelsRead;
-            });
-            if (bytes.empty()) {
+            BmpStreamRead read;
+            try {
+                read = ReadBmpStream(stream, transparency, [&](const BmpInfo& info) {
+                    pixelsRead = withPixels(PictureHeader{info, std::nullopt});
+                    return pixelsRead;
+                });
+            } catch (const std::bad_alloc&) {
+                throw BmpError(BmpError::Kind::OutOfMemory);
+            }
+            if (read.bytes.empty()) {
                 return PictureContents{};
             }
-            PictureContents contents{{ReadBmpInfo(bytes), std::nullopt}, std::nullopt};
-            if (pixelsRead) {
+            PictureContents contents{{ReadBmpInfo(read.bytes), std::nullopt},
+                                     std::move(read.pixels)};
+            if (pixelsRead && !contents.pixels) {
                 try {
-                    contents.pixels = DecodeBmp(bytes, transparency);
+                    contents.pixels = DecodeBmp(read.bytes, transparency);
                 } catch (const std::bad_alloc&) {
                     throw BmpError(BmpError::Kind::OutOfMemory);
                 }

@@ -3,6 +3,7 @@
 #include "image/growing_pixels.h"
 #include "image/png_error.h"
 #include "image/png_palette.h"
+#include "image/png_row_writer.h"
 #include "image/png_stream_check.h"
 
 #include <spng.h>
@@ -318,12 +319,6 @@ template <typename Use> auto WithReader(ByteStream& stream, Use use) {
     }
 }
 
-void CheckEncoding(int result) {
-    if (result != 0) {
-        throw std::runtime_error(std::string("PNG image is not valid: ") + spng_strerror(result));
-    }
-}
-
 } // namespace
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
@@ -362,35 +357,13 @@ PngContents ReadPng(ByteStream& stream, Transparency transparency,
 }
 
 std::string EncodePng(const Bitmap& picture) {
-    const Context context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context) {
-        throw std::bad_alloc();
-    }
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(picture.width());
-    header.height = static_cast<std::uint32_t>(picture.height());
-    header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-    CheckEncoding(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1));
-    CheckEncoding(spng_set_ihdr(context.get(), &header));
-    std::vector<std::uint8_t> samples;
-    samples.reserve(static_cast<std::size_t>(picture.width()) * picture.height() * 3);
+    std::string file;
+    PngRowWriter writer(picture.width(), picture.height(),
+                        [&file](std::string_view bytes) { file += bytes; });
     for (int y = 0; y < picture.height(); ++y) {
-        const std::uint32_t* row = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            samples.push_back(static_cast<std::uint8_t>(row[x] & 0xFF));
-            samples.push_back(static_cast<std::uint8_t>((row[x] >> 8) & 0xFF));
-            samples.push_back(static_cast<std::uint8_t>((row[x] >> 16) & 0xFF));
-        }
+        writer.writeRow(std::span(picture.row(y), static_cast<std::size_t>(picture.width())));
     }
-    CheckEncoding(spng_encode_image(context.get(), samples.data(), samples.size(), SPNG_FMT_PNG,
-                                    SPNG_ENCODE_FINALIZE));
-    std::size_t size = 0;
-    int error = 0;
-    const std::unique_ptr<void, decltype(&std::free)> buffer(
-        spng_get_png_buffer(context.get(), &size, &error), &std::free);
-    CheckEncoding(error);
-    return std::string(static_cast<const char*>(buffer.get()), size);
+    return file;
 }
 
 } // namespace image

@@ -42,6 +42,44 @@ Lines LoadList(const std::string& path, Column defaults) {
     return LoadListThrough(PendingSave(path), path, defaults);
 }
 
+namespace {
+
+std::size_t CountFileLines(const std::string& file) {
+    const util::FileDescriptor fd = util::OpenRegularFile(file);
+    std::size_t count = 0;
+    SplitFileLines(fd.get(), file, LineList::FilePieceBytes,
+                   [&count](std::string_view) { ++count; });
+    return count;
+}
+
+LineList ReadLines(const std::string& file) {
+    const util::FileDescriptor fd = util::OpenRegularFile(file);
+    return LineList::FromFile(fd.get(), file);
+}
+
+LineList LoadLineListThrough(const PendingSave& pending, const std::string& path, Column defaults) {
+    const std::string file = pending.fileToRead(path);
+    return util::FileExists(file) ? ReadLines(file) : LineList(DefaultLines(defaults));
+}
+
+} // namespace
+
+std::size_t CountListLines(const std::string& path, Column defaults) {
+    const std::string file = PendingSave(path).fileToRead(path);
+    return util::FileExists(file) ? CountFileLines(file) : DefaultLines(defaults).size();
+}
+
+std::size_t CountNameLines(const std::string& path) {
+    const std::string file = PendingSave(path).fileToRead(path);
+    return util::FileExists(file) ? CountFileLines(file) : 0;
+}
+
+LineListPair LoadLineLists(const std::string& itemPath, const std::string& colorPath) {
+    const PendingSave pending(itemPath);
+    LineList items = LoadLineListThrough(pending, itemPath, Column::Item);
+    return {std::move(items), LoadLineListThrough(pending, colorPath, Column::Color)};
+}
+
 Lines LoadNames(const std::string& path) {
     const std::string file = PendingSave(path).fileToRead(path);
     return util::FileExists(file) ? ReadListFile(file) : Lines{};

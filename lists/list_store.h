@@ -4,6 +4,7 @@
 #include "lists/line_list.h"
 #include "lists/list_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,9 +38,21 @@ std::string ListLockPath(const std::string& itemPath);
 // A list from its file when the file exists (even empty), else the given column of the defaults.
 Lines LoadList(const std::string& path, Column defaults);
 
+// The number of lines LoadList(path, defaults) gives, and LoadNames(path) gives, counted a piece
+// of the file at a time, so that a list too long to use is refused without being held.
+std::size_t CountListLines(const std::string& path, Column defaults);
+std::size_t CountNameLines(const std::string& path);
+
 // Both lists from their files (see LoadList), items first: a failure on the item file throws
 // before the colour file is touched.
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath);
+
+// Both lists as LoadLists reads them, kept compactly (see LineList), for lists of any length.
+struct LineListPair {
+    LineList items;
+    LineList colors;
+};
+LineListPair LoadLineLists(const std::string& itemPath, const std::string& colorPath);
 
 // The name lines from their file; none when the file is missing, as no names are built in.
 Lines LoadNames(const std::string& path);

@@ -28,22 +28,27 @@ void MaskRow(std::span<std::uint32_t> pixels, const ColorLookup& lookup) {
     }
 }
 
+void MaskPictureRow(const image::Bitmap& picture, int y, const ColorLookup& lookup,
+                    TransparentMode transparent, std::span<std::uint32_t> out) {
+    const std::span in(picture.row(y), static_cast<std::size_t>(picture.width()));
+    std::copy(in.begin(), in.end(), out.begin());
+    MaskRow(out.first(in.size()), lookup);
+    if (transparent == TransparentMode::Skip) {
+        for (std::size_t x = 0; x < in.size(); ++x) {
+            if (image::Bitmap::IsTransparent(in[x])) {
+                out[x] = 0xFFFFFFu | image::Bitmap::OpaqueBits;
+            }
+        }
+    }
+}
+
 image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table,
                             TransparentMode transparent) {
     const ColorLookup lookup(table);
     image::Bitmap mask(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
-        const std::span in(picture.row(y), static_cast<std::size_t>(picture.width()));
-        const std::span out(mask.mutableRow(y), in.size());
-        std::copy(in.begin(), in.end(), out.begin());
-        MaskRow(out, lookup);
-        if (transparent == TransparentMode::Skip) {
-            for (std::size_t x = 0; x < in.size(); ++x) {
-                if (image::Bitmap::IsTransparent(in[x])) {
-                    out[x] = 0xFFFFFFu | image::Bitmap::OpaqueBits;
-                }
-            }
-        }
+        MaskPictureRow(picture, y, lookup, transparent,
+                       std::span(mask.mutableRow(y), static_cast<std::size_t>(picture.width())));
     }
     return mask;
 }

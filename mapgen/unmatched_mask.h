@@ -21,6 +21,11 @@ inline constexpr image::ColorValue UnmatchedMaskColor = 0xFF00FF;
 image::Bitmap UnmatchedMask(const image::Bitmap& picture, const ColorItemTable& table,
                             TransparentMode transparent = TransparentMode::Convert);
 
+// Row y of UnmatchedMask(picture, ...) into `out`, picture.width() words, for the table that
+// `lookup` was made from; a mask made a row at a time never holds a second picture.
+void MaskPictureRow(const image::Bitmap& picture, int y, const ColorLookup& lookup,
+                    TransparentMode transparent, std::span<std::uint32_t> out);
+
 // Turns a row of pixels (Bitmap words) into their mask in place, as UnmatchedMask does, for the
 // table that `lookup` was made from.
 void MaskRow(std::span<std::uint32_t> pixels, const ColorLookup& lookup);

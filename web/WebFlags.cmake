@@ -24,5 +24,5 @@ set(TILVRANE_WEB_TEST_EXCLUDES
     "LineStore.FailedSave*:Links/WriteThroughLink.*/Loop:Charsets/ToUtf8.*"
     "WriteLineList.FailedItemFile*:LoadBmpFile.ReadsAPipeToItsEnd:*/ReadPictureFileTest.*"
     "*ListSession*"
-    "LockedFolder.*")
+    "LockedFolder.*:*/PipedBmpTest.*:PipedBmp.*")
 string(JOIN ":" TILVRANE_WEB_TEST_EXCLUDES ${TILVRANE_WEB_TEST_EXCLUDES})

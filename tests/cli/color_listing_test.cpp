@@ -1,10 +1,10 @@
 #include "cli_runner.h"
 
-#include "cli/color_count.h"
-#include "cli/color_report.h"
 #include "cli/color_tally.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_item_table.h"
+#include "reports/color_count.h"
+#include "reports/color_report.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -138,8 +138,9 @@ TEST_F(ColorListingTest, ALimitBeyondOneBlockGivesTheFirstRowsOfTheWholeList) {
     EXPECT_EQ(part, whole.substr(0, end));
 }
 
-// A picture of over a million pixels is counted in parts, one a thread; runs of one colour cross
-// the parts' ends and the rows'. Every count must be what a count in one piece gives.
+// A picture of over a million pixels is counted in parts, one a thread, and in chunks; runs of one
+// colour cross the parts' ends, the chunks' and the rows'. Every count must be what a count in one
+// piece gives.
 TEST(ColorTallyTest, EveryNumberOfThreadsCountsWhatOneCountGives) {
     constexpr int Width = 1024;
     constexpr int Height = 1100;
@@ -158,18 +159,21 @@ TEST(ColorTallyTest, EveryNumberOfThreadsCountsWhatOneCountGives) {
     const image::Bitmap picture = Picture(Width, Height, pixels);
     const std::vector<cli::ColorCount> counted = cli::CountColors(picture);
 
-    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-        cli::ColorTally tally(picture, threads);
-        EXPECT_EQ(tally.pixels(), std::uint64_t{Width} * Height);
-        ASSERT_EQ(tally.distinct(), counted.size()) << threads << " threads";
-        const std::span<const cli::ColorTally::Entry> entries = tally.largest(counted.size());
-        for (std::size_t i = 0; i < counted.size(); ++i) {
-            const cli::ColorTally::Entry& entry = entries[i];
-            ASSERT_EQ(
-                (cli::ColorCount{entry.color, entry.pixels, static_cast<int>(entry.first % Width),
-                                 static_cast<int>(entry.first / Width)}),
-                counted[i])
-                << threads << " threads, colour " << i;
+    for (const std::uint32_t chunk : {cli::ColorTally::ChunkPixels, 1u << 18, 99991u}) {
+        for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+            cli::ColorTally tally(picture, threads, chunk);
+            EXPECT_EQ(tally.pixels(), std::uint64_t{Width} * Height);
+            ASSERT_EQ(tally.distinct(), counted.size())
+                << threads << " threads, chunks of " << chunk;
+            const std::span<const cli::ColorTally::Entry> entries = tally.largest(counted.size());
+            for (std::size_t i = 0; i < counted.size(); ++i) {
+                const cli::ColorTally::Entry& entry = entries[i];
+                ASSERT_EQ((cli::ColorCount{entry.color, entry.pixels,
+                                           static_cast<int>(entry.first % Width),
+                                           static_cast<int>(entry.first / Width)}),
+                          counted[i])
+                    << threads << " threads, chunks of " << chunk << ", colour " << i;
+            }
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
-#include "cli/color_count.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/nearest_color_finder.h"
 
@@ -15,20 +14,6 @@ mapgen::ColorItemTable TableOf(const lists::Lines& items, const lists::Lines& co
     mapgen::ColorItemTable table;
     mapgen::BuildColorItemTable(table, items, colors);
     return table;
-}
-
-TEST(CountColorsTest, MostFrequentFirstThenByColorValueWithTheFirstPosition) {
-    const image::Bitmap picture = Picture(3, 3,
-                                          {Blue, Red, Red,   //
-                                           Green, Blue, Red, //
-                                           Green, Item101, Blue});
-
-    EXPECT_EQ(cli::CountColors(picture), (std::vector<cli::ColorCount>{
-                                             {Red, 3, 1, 0},
-                                             {Blue, 3, 0, 0},
-                                             {Green, 2, 0, 1},
-                                             {Item101, 1, 1, 2},
-                                         }));
 }
 
 TEST(NearestColorFinderTest, OfEquallyCloseColorsTheFirstPairsWins) {

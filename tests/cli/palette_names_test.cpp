@@ -1,8 +1,8 @@
 #include "cli_runner.h"
 
-#include "cli/gimp_palette.h"
-#include "cli/palette_lists.h"
 #include "lists/list_store.h"
+#include "reports/gimp_palette.h"
+#include "reports/palette_lists.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "cli_runner.h"
 #include "golden_cases.h"
 
-#include "cli/gimp_palette.h"
+#include "reports/gimp_palette.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "web/glue/list_files.h"
 
-#include "cli/gimp_palette.h"
-#include "cli/list_table.h"
-#include "cli/palette_lists.h"
 #include "lists/default_pairs.h"
 #include "lists/list_file.h"
 #include "lists/list_store.h"
+#include "reports/gimp_palette.h"
+#include "reports/list_table.h"
+#include "reports/palette_lists.h"
 #include "util/error_report.h"
 #include "web/glue/js_bytes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/gimp_palette.h"
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
+#include "reports/gimp_palette.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "cli/list_table.h"
+#include "reports/list_table.h"
 
-#include "cli/list_checker.h"
+#include "reports/list_checker.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "cli/color_report.h"
+#include "reports/color_report.h"
 
 #include "mapgen/color_lookup.h"
 

@@ -17,6 +17,11 @@ struct ListPaths {
     // named file that does not exist, naming a file of its folder whose name differs only in
     // letter case if there is one, and the list file's own failures.
     lists::ListPair load() const;
+    // As load, for a run: an item list longer than the table holds is refused as
+    // mapgen::CheckItemCount refuses it once its lines are counted, before any line is kept.
+    lists::ListPair loadForTable() const;
+    // As load, the lines kept compactly, for a check of lists of any length.
+    lists::LineListPair loadLines() const;
 
     // The name list beside the item file (lists::NameListPath), which no option names.
     std::string names() const { return lists::NameListPath(items); }

@@ -1,4 +1,4 @@
-#include "cli/color_count.h"
+#include "reports/color_count.h"
 
 #include <algorithm>
 #include <unordered_map>

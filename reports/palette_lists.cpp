@@ -1,8 +1,8 @@
-#include "cli/palette_lists.h"
+#include "reports/palette_lists.h"
 
-#include "cli/adobe_color_table.h"
 #include "image/rgb_text.h"
 #include "lists/name_list.h"
+#include "reports/adobe_color_table.h"
 #include "util/integer_text.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/list_paths.h"
 #include "lists/list_store.h"
 #include "mapgen/color_item_table.h"
+#include "reports/list_paths.h"
 
 namespace cli {
 

@@ -1,5 +1,6 @@
-#include "cli/list_paths.h"
+#include "reports/list_paths.h"
 
+#include "mapgen/color_item_table.h"
 #include "util/file_io.h"
 #include "util/path_text.h"
 #include "util/text_routines.h"
@@ -48,13 +49,28 @@ void RequireFile(const std::string& path) {
     throw std::runtime_error(message);
 }
 
+void RequireNamedFiles(const ListPaths& paths) {
+    if (paths.named) {
+        RequireFile(paths.items);
+        RequireFile(paths.colors);
+    }
+}
+
 } // namespace
 
 lists::ListPair ListPaths::load() const {
-    if (named) {
-        RequireFile(items);
-        RequireFile(colors);
-    }
+    RequireNamedFiles(*this);
+    return lists::LoadLists(items, colors);
+}
+
+lists::LineListPair ListPaths::loadLines() const {
+    RequireNamedFiles(*this);
+    return lists::LoadLineLists(items, colors);
+}
+
+lists::ListPair ListPaths::loadForTable() const {
+    RequireNamedFiles(*this);
+    mapgen::CheckItemCount(lists::CountListLines(items, lists::Column::Item));
     return lists::LoadLists(items, colors);
 }
 

@@ -1,14 +1,18 @@
-#include "cli/list_checker.h"
+#include "reports/list_checker.h"
 
 #include "image/color_value.h"
 #include "image/rgb_text.h"
+#include "lists/line_splitter.h"
 #include "mapgen/color_item_table.h"
 #include "util/file_io.h"
 #include "util/integer_text.h"
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace cli {
 
@@ -20,9 +24,9 @@ struct LineValue {
     std::string error;
 };
 
-LineValue Convert(const std::string& line) {
+LineValue Convert(std::string_view line) {
     try {
-        return {mapgen::ListLineValue(line), {}};
+        return {mapgen::ListLineValue(std::string(line)), {}};
     } catch (const std::runtime_error& e) {
         return {std::nullopt, e.what()};
     }
@@ -37,7 +41,7 @@ bool IsHexadecimal(std::string_view text) {
 }
 
 // A colour line that a run reads but that does not say what its writer likely meant.
-std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t value) {
+std::optional<std::string> ColorLineNote(std::string_view line, std::int32_t value) {
     const std::string_view text = util::Trim(line);
     if (IsHexadecimal(text)) {
         std::string note(1, '\'');
@@ -60,43 +64,67 @@ std::optional<std::string> ColorLineNote(const std::string& line, std::int32_t v
 }
 
 // A byte-order mark at the start of a list file, which no list line may hold.
-void CheckByteOrderMark(const lists::Lines& lines, const std::string& file,
+template <typename List>
+void CheckByteOrderMark(const List& lines, const std::string& file,
                         std::vector<ListProblem>& problems) {
     if (!lines.empty()) {
-        if (std::optional<std::string> text = ByteOrderMarkText(lines.front())) {
+        if (std::optional<std::string> text = ByteOrderMarkText(std::string(lines[0]))) {
             problems.push_back({file, 1, std::move(*text)});
         }
     }
 }
 
 // A byte 0 in the list file at `file`, where every reader stops, so that the lines after it are
-// lost without a word.
+// lost without a word. The file is read a piece at a time.
 void CheckByteZero(const std::string& file, std::vector<ListProblem>& problems) {
-    std::string bytes;
+    constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    std::uint64_t size = 0;
+    std::optional<std::uint64_t> zero;
+    std::size_t lines = 0;
+    const auto count = [&lines](std::string_view) { ++lines; };
     try {
         if (!util::FileExists(file)) {
             return;
         }
-        bytes = util::ReadFileBytes(file);
+        const util::FileDescriptor fd = util::OpenRegularFile(file);
+        lists::LineSplitter splitter;
+        std::vector<char> piece(PieceBytes);
+        for (;;) {
+            const std::size_t got = util::ReadAt(fd.get(), piece.data(), piece.size(), size, file);
+            if (got == 0) {
+                break;
+            }
+            const std::string_view bytes(piece.data(), got);
+            if (!zero) {
+                const std::size_t at = bytes.find('\0');
+                if (at != std::string_view::npos) {
+                    zero = size + at;
+                    // The line the byte lies in: one more than those ended before it.
+                    splitter.feed(bytes.substr(0, at), count);
+                    splitter.feed("x", count);
+                    splitter.finish(count);
+                } else {
+                    splitter.feed(bytes, count);
+                }
+            }
+            size += got;
+        }
     } catch (const std::runtime_error&) {
         return; // reading the lists reported it already
     }
-    const std::size_t zero = bytes.find('\0');
-    if (zero == std::string::npos) {
+    if (!zero) {
         return;
     }
-    // The line the byte lies in: one more than those ended before it.
-    const std::size_t line = lists::SplitLines(bytes.substr(0, zero) + 'x').size();
-    problems.push_back({file, static_cast<int>(line),
+    problems.push_back({file, static_cast<int>(lines),
                         "a byte 0 ends the list here: runs and the window read nothing after it "
                         "(" +
-                            std::to_string(bytes.size() - zero) +
-                            " bytes); remove it to keep the rest"});
+                            std::to_string(size - *zero) + " bytes); remove it to keep the rest"});
 }
 
 // Empty lines, lines that are not integers and, for colours, values outside 0 to 16777215,
 // hexadecimal values and values with blanks around them.
-void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
+template <typename List>
+void CheckLines(const List& lines, const std::string& file, bool colors,
                 std::vector<ListProblem>& problems) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
@@ -123,7 +151,7 @@ void CheckLines(const lists::Lines& lines, const std::string& file, bool colors,
     }
 }
 
-std::string ItemText(const std::string& line) {
+std::string ItemText(std::string_view line) {
     if (line.empty()) {
         return "item 0 from an empty line";
     }
@@ -132,36 +160,58 @@ std::string ItemText(const std::string& line) {
                            : "item '" + std::string(util::Trim(line)) + "'";
 }
 
-// Colours that more than one pair in use holds; the pair with the highest index decides.
-void CheckDuplicates(const lists::ListPair& lists, const ListPaths& paths,
+// The colour a run gives colour line `line`, when a pixel can have it; an empty line leaves the
+// slot at 0 in a fresh run.
+std::optional<std::int32_t> PairColor(std::string_view line) {
+    const std::optional<std::int32_t> color =
+        line.empty() ? std::optional<std::int32_t>(0) : Convert(line).value;
+    return color && image::IsPixelColor(*color) ? color : std::nullopt;
+}
+
+// Colours that more than one pair in use holds; the pair with the highest index decides. A first
+// pass marks the colours met more than once, so that only their lines are kept.
+template <typename List>
+void CheckDuplicates(const List& items, const List& colors, const ListPaths& paths,
                      std::vector<ListProblem>& problems) {
-    const std::size_t pairs = std::min(lists.items.size(), lists.colors.size());
-    std::map<std::int32_t, std::vector<std::size_t>> linesOf;
+    const std::size_t pairs = std::min(items.size(), colors.size());
+    constexpr std::size_t ColorCount = std::size_t{1} << 24;
+    std::vector<bool> seen(ColorCount);
+    std::vector<bool> repeated(ColorCount);
     for (std::size_t i = 0; i < pairs; ++i) {
-        // An empty line leaves the slot at 0 in a fresh run.
-        const std::optional<std::int32_t> color = lists.colors[i].empty()
-                                                      ? std::optional<std::int32_t>(0)
-                                                      : Convert(lists.colors[i]).value;
-        if (color && image::IsPixelColor(*color)) {
-            linesOf[*color].push_back(i);
+        if (const auto color = PairColor(colors[i])) {
+            const auto at = static_cast<std::size_t>(*color);
+            repeated[at] = repeated[at] || seen[at];
+            seen[at] = true;
         }
     }
-    for (const auto& [color, indices] : linesOf) {
-        if (indices.size() < 2) {
-            continue;
+    std::vector<std::pair<std::int32_t, std::size_t>> held; // colour and index, in index order
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const auto color = PairColor(colors[i]);
+        if (color && repeated[static_cast<std::size_t>(*color)]) {
+            held.emplace_back(*color, i);
+        }
+    }
+    std::stable_sort(held.begin(), held.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t first = 0; first < held.size();) {
+        const std::int32_t color = held[first].first;
+        std::size_t end = first;
+        while (end < held.size() && held[end].first == color) {
+            ++end;
         }
         std::string where;
-        for (std::size_t n = 0; n < indices.size(); ++n) {
-            where += (n == 0                    ? ""
-                      : n + 1 == indices.size() ? " and "
-                                                : ", ") +
-                     std::to_string(indices[n] + 1);
+        for (std::size_t n = first; n < end; ++n) {
+            where += (n == first     ? ""
+                      : n + 1 == end ? " and "
+                                     : ", ") +
+                     std::to_string(held[n].second + 1);
         }
-        const std::size_t winner = indices.back();
+        const std::size_t winner = held[end - 1].second;
         problems.push_back({paths.colors, 0,
                             "colour " + std::to_string(color) + " is on lines " + where +
                                 "; the pair on line " + std::to_string(winner + 1) + " wins (" +
-                                ItemText(lists.items[winner]) + ")"});
+                                ItemText(items[winner]) + ")"});
+        first = end;
     }
 }
 
@@ -183,11 +233,15 @@ std::optional<std::string> ByteOrderMarkText(const std::string& firstLine) {
     return std::nullopt;
 }
 
-std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
-                                    const lists::Lines& names) {
+namespace {
+
+template <typename List>
+std::vector<ListProblem> Check(const List& itemLines, const List& colorLines,
+                               const ListPaths& paths, std::size_t nameLines) {
     std::vector<ListProblem> problems;
-    const std::size_t items = lists.items.size();
-    const std::size_t colors = lists.colors.size();
+    const std::size_t items = itemLines.size();
+    const std::size_t colors = colorLines.size();
+
     if (items > static_cast<std::size_t>(mapgen::ColorItemTable::Capacity)) {
         problems.push_back({paths.items, 0,
                             LineCount(items) + ", but the table holds at most " +
@@ -205,18 +259,30 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
                             paths.items + " has " + LineCount(items) + " and " + paths.colors +
                                 " has " + std::to_string(colors) + ": " + consequence});
     }
-    CheckByteOrderMark(lists.items, paths.items, problems);
-    CheckLines(lists.items, paths.items, false, problems);
-    CheckByteOrderMark(lists.colors, paths.colors, problems);
-    CheckLines(lists.colors, paths.colors, true, problems);
-    CheckDuplicates(lists, paths, problems);
-    if (names.size() > items) {
+    CheckByteOrderMark(itemLines, paths.items, problems);
+    CheckLines(itemLines, paths.items, false, problems);
+    CheckByteOrderMark(colorLines, paths.colors, problems);
+    CheckLines(colorLines, paths.colors, true, problems);
+    CheckDuplicates(itemLines, colorLines, paths, problems);
+    if (nameLines > items) {
         problems.push_back({paths.names(), 0,
-                            LineCount(names.size()) + " for the " + LineCount(items) + " of " +
+                            LineCount(nameLines) + " for the " + LineCount(items) + " of " +
                                 paths.items + ": the names after line " + std::to_string(items) +
                                 " name no pair"});
     }
     return problems;
+}
+
+} // namespace
+
+std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
+                                    const lists::Lines& names) {
+    return Check(lists.items, lists.colors, paths, names.size());
+}
+
+std::vector<ListProblem> CheckLists(const lists::LineListPair& lists, const ListPaths& paths,
+                                    std::size_t nameLines) {
+    return Check(lists.items, lists.colors, paths, nameLines);
 }
 
 std::vector<ListProblem> CheckByteZeros(const ListPaths& paths) {

@@ -1,4 +1,4 @@
-#include "cli/adobe_color_table.h"
+#include "reports/adobe_color_table.h"
 
 #include "util/file_io.h"
 #include "util/path_text.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "cli/list_paths.h"
-#include "cli/list_problem.h"
 #include "lists/list_store.h"
+#include "reports/list_paths.h"
+#include "reports/list_problem.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ std::optional<std::string> ByteOrderMarkText(const std::string& firstLine);
 // pair. Files are named by `paths`.
 std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPaths& paths,
                                     const lists::Lines& names = {});
+// As above for lists kept compactly, beside the number of name lines; what it keeps besides the
+// problems grows with the colours held more than once, not with the lines.
+std::vector<ListProblem> CheckLists(const lists::LineListPair& lists, const ListPaths& paths,
+                                    std::size_t nameLines);
 
 // A byte 0 in the list files at `paths` (the items, colours or names), which ends every reading
 // of the file before its end. It reads the files, which the lists held in memory no longer show.

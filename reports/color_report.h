@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/color_count.h"
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/nearest_color_finder.h"
+#include "reports/color_count.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "cli/gimp_palette.h"
+#include "reports/gimp_palette.h"
 
 #include "lists/line_splitter.h"
 #include "mapgen/color_item_table.h"
