@@ -133,10 +133,10 @@ for (const engine of Engines) {
         const dir = tempDir();
         writeFileSync(join(dir, 'good.bmp'), bmp24(3, 2, () => [51, 0, 204]));
         await page.loadPicture(join(dir, 'good.bmp'));
-        const map = join(dir, 'damaged.xml');
+        const map = join(dir, 'damaged ≈ карта.xml');
         writeFileSync(map, "<map>\n<tile x='20' y='20' z='7' ground='1'/>\n<tile x='20'/>\n");
         await page.openMap(map);
-        assert.equal(await page.messageShown(), 'The map "damaged.xml" cannot be read: line 3: a tile without y.');
+        assert.equal(await page.messageShown(), 'The map "damaged ≈ карта.xml" cannot be read: line 3: a tile without y.');
         assert.equal(await page.text('#read-width'), '3');
         assert.equal(await page.text('#read-height'), '2');
       });

@@ -2,6 +2,7 @@
 // answers the page's requests, so that nothing the core does can freeze the page.
 import createCore from '../tilvrane_core.js';
 import { newCopyName, removeSavedCopies } from './saved-copies.js';
+import { lineToShown, typedToLine } from './text.js';
 
 // The core and its session, once the core has started (the page asks nothing before).
 let core = null;
@@ -233,10 +234,10 @@ const operations = {
     return { width: result.width, height: result.height, bitmap, transfer: bitmap ? [bitmap] : [] };
   },
   // Draws the map document in `file` (or its bytes) as the picture: its size, the bitmap, and the
-  // lines that tell what it could not show.
+  // lines that tell what it could not show. The name crosses as its UTF-8 bytes, as list lines do.
   async openMap(file, name, floor, originX, originY) {
-    const result = session.openMap(file, name, floor, originX, originY);
-    if (result.error) return { error: result.error };
+    const result = session.openMap(file, typedToLine(name), floor, originX, originY);
+    if (result.error) return { error: lineToShown(result.error) };
     session.clearDocument();
     const bitmap = await pictureBitmap();
     return { width: result.width, height: result.height, lines: result.lines, bitmap, transfer: bitmap ? [bitmap] : [] };
