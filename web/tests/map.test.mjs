@@ -1,6 +1,7 @@
 // Open map draws a map document as tilvrane-cli render does, with the floor and origin the page's
 // fields give, over more than one piece of a large file, dropped or chosen; the drawing is the
-// picture that Start converts and Save picture writes; a floor out of range is named.
+// picture that Start converts and Save picture writes; a floor out of range and a drawing past the
+// memory limit are named.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -98,3 +99,13 @@ for (const [field, value, message] of [
     await setPlace(page, '7', '20', '20');
   });
 }
+
+test('a map that would draw past the picture memory limit is refused in tilvrane-cli\'s words', async () => {
+  const { page } = browser;
+  const map = join(tempDir(), 'far.xml');
+  writeFileSync(map, mapOf([[20, 20, 7, 1], [65535, 65535, 7, 1]]));
+  await openMap(page, map);
+  const expected = cli('render', map, '-o', join(tempDir(), 'far.png'));
+  assert.equal(expected.status, 1);
+  assert.equal(await messageShown(page), expected.err.replace('tilvrane-cli: ', '').trim());
+});
