@@ -14,6 +14,7 @@ const core = new CoreClient({ onRestart: (message) => converterRestarted(message
 const state = {
   pictureName: '',
   hasPicture: false,
+  hasPixels: false, // a file of no bytes is a picture of no pixels, which no PNG can hold
   busy: false,
   documentReady: false,
   pickRow: null, // the row a pick sets, 'new' for the add form, null when not picking
@@ -44,6 +45,7 @@ function setBusy(busy) {
 // A new worker holds no picture, lists or document: the page shows none and hands it the lists.
 function converterRestarted(message) {
   state.hasPicture = false;
+  state.hasPixels = false;
   state.documentReady = false;
   state.holesStale = true;
   pictureView.setPicture(null);
@@ -60,7 +62,7 @@ function converterRestarted(message) {
 function updateCommands() {
   $('start').disabled = state.busy || !state.hasPicture;
   $('save').disabled = state.busy || !state.documentReady;
-  $('save-picture').disabled = state.busy || !state.hasPicture;
+  $('save-picture').disabled = state.busy || !state.hasPixels;
   $('load-input').disabled = state.busy;
   $('open-map-input').disabled = state.busy;
   $('jump-start').disabled = !state.documentReady;
@@ -121,6 +123,7 @@ async function inspect(pixel) {
 async function showPicture(name, result, notes = []) {
   state.pictureName = name;
   state.hasPicture = true;
+  state.hasPixels = result.width > 0;
   state.documentReady = false;
   state.holesStale = true;
   documentView.setLineCount(0);
@@ -504,7 +507,7 @@ $('save').addEventListener('click', () => {
 });
 
 $('save-picture').addEventListener('click', () => {
-  if (!state.hasPicture || state.busy) return;
+  if (!state.hasPixels || state.busy) return;
   saveAs('picture', pngName(state.pictureName), 'image/png');
 });
 
