@@ -9,7 +9,6 @@
 #include "image/bmp_encoder.h"
 #include "image/file_byte_stream.h"
 #include "image/png_file.h"
-#include "image/rgb_text.h"
 #include "mapgen/map_picture.h"
 #include "mapgen/map_tile_reader.h"
 #include "util/file_io.h"
@@ -31,35 +30,10 @@ bool EndsWith(const std::string& name, std::string_view extension) {
                       });
 }
 
-std::string Plural(std::uint64_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // Says on `err` what the picture shows in colours of no pair, and what it leaves out.
 void ReportUndrawn(std::ostream& err, const std::string& map, const mapgen::MapPicture& drawn) {
-    const std::string start = std::string(ProgramName) + ": " + map + ": ";
-    if (drawn.emptyPlaces > 0) {
-        err << start << Plural(drawn.emptyPlaces, "place", "places") << " without a tile, drawn "
-            << image::RgbText(drawn.emptyColor) << "\n";
-    }
-    if (!drawn.unknownItems.empty()) {
-        std::uint64_t tiles = 0;
-        std::string items;
-        for (const auto& [item, count] : drawn.unknownItems) {
-            tiles += count;
-            items += (items.empty() ? "" : ", ") + std::to_string(item) + " (" +
-                     Plural(count, "tile", "tiles") + ")";
-        }
-        err << start << Plural(tiles, "tile", "tiles") << " of items that no pair has, drawn "
-            << image::RgbText(drawn.unknownColor) << ": " << items << "\n";
-    }
-    if (drawn.tilesOutside > 0) {
-        err << start << Plural(drawn.tilesOutside, "tile", "tiles")
-            << " outside the picture, not drawn\n";
-    }
-    if (drawn.tilesOnOtherFloors > 0) {
-        err << start << Plural(drawn.tilesOnOtherFloors, "tile", "tiles")
-            << " on other floors, not drawn\n";
+    for (const std::string& line : mapgen::UndrawnLines(drawn)) {
+        err << ProgramName << ": " << map << ": " << line << "\n";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mapgen/map_picture.h"
 
+#include "image/rgb_text.h"
 #include "mapgen/map_tile_reader.h"
 
 #include <stdexcept>
@@ -51,6 +52,10 @@ bool PlaceOf(const MapTile& tile, const MapView& view, std::uint32_t& column, st
     column = tile.x - view.originX;
     row = tile.y - view.originY;
     return true;
+}
+
+std::string Plural(std::uint64_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 } // namespace
@@ -114,6 +119,34 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
         }
     }
     return result;
+}
+
+std::vector<std::string> UndrawnLines(const MapPicture& drawn) {
+    std::vector<std::string> lines;
+    if (drawn.emptyPlaces > 0) {
+        lines.push_back(Plural(drawn.emptyPlaces, "place", "places") + " without a tile, drawn " +
+                        image::RgbText(drawn.emptyColor));
+    }
+    if (!drawn.unknownItems.empty()) {
+        std::uint64_t tiles = 0;
+        std::string items;
+        for (const auto& [item, count] : drawn.unknownItems) {
+            tiles += count;
+            items += (items.empty() ? "" : ", ") + std::to_string(item) + " (" +
+                     Plural(count, "tile", "tiles") + ")";
+        }
+        lines.push_back(Plural(tiles, "tile", "tiles") + " of items that no pair has, drawn " +
+                        image::RgbText(drawn.unknownColor) + ": " + items);
+    }
+    if (drawn.tilesOutside > 0) {
+        lines.push_back(Plural(drawn.tilesOutside, "tile", "tiles") +
+                        " outside the picture, not drawn");
+    }
+    if (drawn.tilesOnOtherFloors > 0) {
+        lines.push_back(Plural(drawn.tilesOnOtherFloors, "tile", "tiles") +
+                        " on other floors, not drawn");
+    }
+    return lines;
 }
 
 } // namespace mapgen

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace mapgen {
 
@@ -47,5 +49,9 @@ struct MapPicture {
 // the picture memory limit, and what ReadMapTiles throws.
 MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const MapView& view,
                    std::uint32_t width, std::uint32_t height);
+
+// What `drawn` shows in colours of no pair and what it leaves out, a sentence a line ("2 places
+// without a tile, drawn #000000"); none when every place shows a known item's tile.
+std::vector<std::string> UndrawnLines(const MapPicture& drawn);
 
 } // namespace mapgen

@@ -95,6 +95,22 @@ TEST(MapPictureTest, DrawsEachTileInItsFirstPairsColourAndTheRestInColoursNoPair
     EXPECT_EQ(drawn.tilesOnOtherFloors, 1u);
 }
 
+TEST(MapPictureTest, TellsWhatThePictureCouldNotShowALineEach) {
+    auto stream = Stream(Map);
+    const mapgen::MapPicture drawn = mapgen::DrawMap(stream, Table(), {}, 3, 2);
+
+    EXPECT_EQ(mapgen::UndrawnLines(drawn),
+              (std::vector<std::string>{
+                  "2 places without a tile, drawn #010000",
+                  "1 tile of items that no pair has, drawn #FE00FF: 9 (1 tile)",
+                  "2 tiles outside the picture, not drawn", "1 tile on other floors, not drawn"}));
+
+    const std::string full = Document({{20, 20, 7, 1}, {21, 20, 7, 2}});
+    auto whole = Stream(full);
+    EXPECT_EQ(mapgen::UndrawnLines(mapgen::DrawMap(whole, Table(), {}, 2, 1)),
+              std::vector<std::string>{});
+}
+
 TEST(MapPictureTest, RefusesAnEmptyPictureAndOnePastTheMemoryLimit) {
     auto stream = Stream(Map);
     EXPECT_THROW(mapgen::DrawMap(stream, Table(), {.floor = 3}, 0, 0), std::runtime_error);

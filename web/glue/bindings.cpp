@@ -14,6 +14,8 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
     class_<PageSession>("PageSession")
         .constructor<>()
         .function("loadPicture", Guarded<&PageSession::loadPicture>())
+        .function("openMap", Guarded<&PageSession::openMap>())
+        .function("pictureAsPng", Guarded<&PageSession::pictureAsPng>())
         .function("width", Guarded<&PageSession::width>())
         .function("height", Guarded<&PageSession::height>())
         .function("pixelView", Guarded<&PageSession::pixelView>())

@@ -4,6 +4,7 @@
 #include "image/png_file.h"
 #include "image/rgb_text.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_tile_reader.h"
 #include "mapgen/unmatched_mask.h"
 #include "reports/color_report.h"
 #include "reports/list_checker.h"
@@ -11,9 +12,11 @@
 #include "web/glue/blob_bmp_source.h"
 #include "web/glue/guarded_call.h"
 #include "web/glue/js_bytes.h"
+#include "web/glue/map_file.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace web {
@@ -69,6 +72,15 @@ image::Bitmap DecodePicture(val file) {
     return image::DecodeBmp(source);
 }
 
+// `value` as a map coordinate or floor up to `largest`; throws naming it as `what` otherwise.
+std::uint32_t MapNumber(double value, std::uint32_t largest, const std::string& what) {
+    if (!(value >= 0 && value <= largest && std::floor(value) == value)) {
+        throw std::runtime_error("The " + what + " must be a whole number from 0 to " +
+                                 std::to_string(largest));
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 } // namespace
 
 val PageSession::loadPicture(val file) {
@@ -81,6 +93,32 @@ val PageSession::loadPicture(val file) {
     result.set("width", m_picture.width());
     result.set("height", m_picture.height());
     return result;
+}
+
+val PageSession::openMap(val file, const std::string& name, double floor, double originX,
+                         double originY) {
+    std::optional<mapgen::MapPicture> drawn;
+    val result = Result(FailureText([&] {
+        mapgen::MapView view;
+        view.floor = MapNumber(floor, mapgen::MaxMapFloor, "floor");
+        view.originX = MapNumber(originX, mapgen::MaxMapCoordinate, "origin's x");
+        view.originY = MapNumber(originY, mapgen::MaxMapCoordinate, "origin's y");
+        drawn = DrawMapFile(file, name, table(), view);
+    }));
+    val lines = val::array();
+    if (drawn) {
+        m_picture = std::move(drawn->picture);
+        m_mask = {};
+        lines = JsArrayOf(mapgen::UndrawnLines(*drawn));
+    }
+    result.set("width", m_picture.width());
+    result.set("height", m_picture.height());
+    result.set("lines", lines);
+    return result;
+}
+
+val PageSession::pictureAsPng() const {
+    return CopyToJs(image::EncodePng(m_picture));
 }
 
 val PageSession::pixelView() const {
@@ -187,16 +225,19 @@ val PageSession::beginRun() {
     if (m_picture.isEmpty()) {
         return Result("There is no picture to convert. Load a picture first.");
     }
-    return Result(FailureText([&] {
-        if (!m_table) {
-            // The lists' own failure, as the run meets it.
-            mapgen::ColorItemTable table;
-            cli::BuildTableFromLists(table, m_lists, PageListPaths);
-            m_table = table;
-            m_lookup.emplace(table);
-        }
-        m_run = std::make_shared<mapgen::TileSegment>(m_picture, *m_table);
-    }));
+    return Result(FailureText(
+        [&] { m_run = std::make_shared<mapgen::TileSegment>(m_picture, table()); }));
+}
+
+const mapgen::ColorItemTable& PageSession::table() {
+    if (!m_table) {
+        // The lists' own failure, as a run or a map meets it.
+        mapgen::ColorItemTable table;
+        cli::BuildTableFromLists(table, m_lists, PageListPaths);
+        m_table = table;
+        m_lookup.emplace(table);
+    }
+    return *m_table;
 }
 
 int PageSession::indexRows(int count) {

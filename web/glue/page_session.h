@@ -26,6 +26,14 @@ public:
     emscripten::val loadPicture(emscripten::val file);
     int width() const { return m_picture.width(); }
     int height() const { return m_picture.height(); }
+    // The map document in `file` (a File or Blob, or its bytes as a Uint8Array), named `name`,
+    // drawn as the converter's render draws it with the table of the lists taken, its floor and
+    // the tile at its top-left corner given: {error, width, height, lines}, the lines telling what
+    // the picture could not show. The drawing becomes the picture; a failure keeps the one before.
+    emscripten::val openMap(emscripten::val file, const std::string& name, double floor,
+                            double originX, double originY);
+    // The picture as a PNG file's bytes, in a Uint8Array of its own.
+    emscripten::val pictureAsPng() const;
     // The picture's pixels as RGBA bytes, a view of this module's memory valid until the next
     // call into it.
     emscripten::val pixelView() const;
@@ -70,6 +78,9 @@ public:
     void clearDocument();
 
 private:
+    // The table of the lists taken; throws the lists' failure when they give none.
+    const mapgen::ColorItemTable& table();
+
     image::Bitmap m_picture;
     lists::ListPair m_lists;
     std::optional<mapgen::ColorItemTable> m_table;

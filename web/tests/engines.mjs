@@ -114,14 +114,23 @@ export class EnginePage {
     await this.waitFor((name) => document.getElementById('status').textContent.includes(name), basename(paths[0]));
   }
 
-  // Loads the picture at `path` and waits until the page shows it or names what is wrong: the page
-  // is not busy yet when the file goes in.
-  async loadPicture(path) {
+  // Puts the file at `path` into the file input `selector` and waits until the page shows the
+  // picture it gives or names what is wrong: the page is not busy yet when the file goes in.
+  async pictureFrom(selector, path) {
     await this.evaluate(() => { document.getElementById('status').textContent = ''; });
-    await this.setFiles('#load-input', [path]);
+    await this.setFiles(selector, [path]);
     await this.waitFor((name) => !document.body.classList.contains('busy')
       && (document.getElementById('status').textContent.startsWith(`${name}: `) || document.getElementById('message-box').open),
     basename(path));
+  }
+
+  loadPicture(path) {
+    return this.pictureFrom('#load-input', path);
+  }
+
+  // Opens the map document at `path`, drawn as the picture.
+  openMap(path) {
+    return this.pictureFrom('#open-map-input', path);
   }
 
   // Presses Start and waits for the run to end; gives the message box's text if one opened.
@@ -157,6 +166,12 @@ export class EnginePage {
   async saveFile() {
     await this.evaluate(() => { delete window.showSaveFilePicker; });
     return this.downloadOf('#save');
+  }
+
+  // Presses Save picture as a download (no file picker).
+  async savePicture() {
+    await this.evaluate(() => { delete window.showSaveFilePicker; });
+    return this.downloadOf('#save-picture');
   }
 
   async close() {

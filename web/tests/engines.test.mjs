@@ -102,6 +102,46 @@ for (const engine of Engines) {
 
     });
 
+    inEngine('maps', engine, mode, (opened) => {
+      test('maps made from the golden pictures open as tilvrane-cli render draws them, byte for byte', async () => {
+        const page = opened();
+        const dir = tempDir();
+        for (const name of goldenCases) {
+          const golden = join(GoldenDir, name);
+          const [items, colors] = ['listId.txt', 'ListColor.txt'].map((f) => join(golden, f));
+          const map = join(dir, `${name}.xml`);
+          const converted = cli('convert', join(golden, 'picture.bmp'), '--items', items, '--colors', colors, '-o', map);
+          assert.equal(converted.status, 0, converted.err);
+          await page.importLists([items, colors]);
+          await page.openMap(map);
+          const expected = cli('render', map, '--items', items, '--colors', colors, '-o', '-');
+          const told = expected.err.split('\n').filter(Boolean).map((line) => line.replace(/^tilvrane-cli: (.*?\.xml: )?/, ''));
+          if (expected.status !== 0) {
+            assert.deepEqual([await page.messageShown()], told, name);
+            continue;
+          }
+          assert.equal(await page.messageShown(), null, name);
+          assert.equal(await page.text('#status'), [`${name}.xml: ${await page.text('#read-width')} × ${await page.text('#read-height')}`, ...told].join('; '));
+          const saved = await page.savePicture();
+          assert.equal(saved.name, `${name}.png`);
+          assert.ok(saved.bytes.equals(expected.out), `${name}'s picture differs`);
+        }
+      });
+
+      test('a damaged map is named with its line and the picture from before stays', async () => {
+        const page = opened();
+        const dir = tempDir();
+        writeFileSync(join(dir, 'good.bmp'), bmp24(3, 2, () => [51, 0, 204]));
+        await page.loadPicture(join(dir, 'good.bmp'));
+        const map = join(dir, 'damaged ≈ карта.xml');
+        writeFileSync(map, "<map>\n<tile x='20' y='20' z='7' ground='1'/>\n<tile x='20'/>\n");
+        await page.openMap(map);
+        assert.equal(await page.messageShown(), 'The map "damaged ≈ карта.xml" cannot be read: line 3: a tile without y.');
+        assert.equal(await page.text('#read-width'), '3');
+        assert.equal(await page.text('#read-height'), '2');
+      });
+    });
+
     // A browser of its own: WebKit's MiniBrowser gives each download a bar of its window, and the
     // tests above leave the page little room.
     inEngine('picture', engine, mode, (opened) => {

@@ -141,4 +141,5 @@ test('a file of no bytes keeps W and H at the last picture\'s size', async () =>
   assert.match(await page.textContent('#status'), /^empty\.bmp: /);
   assert.equal(await page.textContent('#read-width'), '5');
   assert.equal(await page.textContent('#read-height'), '3');
+  assert.equal(await page.isDisabled('#save-picture'), true, 'no PNG holds a picture of no pixels');
 });

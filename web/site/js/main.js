@@ -1,10 +1,10 @@
-// The page: loads pictures, shows them with the pixel under the pointer, edits the pairs, runs
+// The page: loads pictures or draws map documents as pictures, shows them with the pixel under the pointer, edits the pairs, runs
 // Start in the worker and saves the document. Every rule lives in the core the worker runs.
 import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
-import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage } from './save.js';
+import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
 import { removeSavedCopies } from './saved-copies.js';
 import { rgbText } from './text.js';
 
@@ -14,6 +14,7 @@ const core = new CoreClient({ onRestart: (message) => converterRestarted(message
 const state = {
   pictureName: '',
   hasPicture: false,
+  hasPixels: false, // a file of no bytes is a picture of no pixels, which no PNG can hold
   busy: false,
   documentReady: false,
   pickRow: null, // the row a pick sets, 'new' for the add form, null when not picking
@@ -44,6 +45,7 @@ function setBusy(busy) {
 // A new worker holds no picture, lists or document: the page shows none and hands it the lists.
 function converterRestarted(message) {
   state.hasPicture = false;
+  state.hasPixels = false;
   state.documentReady = false;
   state.holesStale = true;
   pictureView.setPicture(null);
@@ -60,7 +62,9 @@ function converterRestarted(message) {
 function updateCommands() {
   $('start').disabled = state.busy || !state.hasPicture;
   $('save').disabled = state.busy || !state.documentReady;
+  $('save-picture').disabled = state.busy || !state.hasPixels;
   $('load-input').disabled = state.busy;
+  $('open-map-input').disabled = state.busy;
   $('jump-start').disabled = !state.documentReady;
   $('jump-end').disabled = !state.documentReady;
 }
@@ -114,21 +118,12 @@ async function inspect(pixel) {
   });
 }
 
-async function loadPicture(file) {
-  if (state.busy) return;
-  setBusy(true);
-  setStatus(`Loading ${file.name}…`);
-  await core.ready;
-  const bytes = core.readsFiles ? null : await fileBytes(file);
-  const result = await core.call('loadPicture', [bytes || file], {}, bytes ? [bytes.buffer] : []);
-  setBusy(false);
-  if (result.error) {
-    setStatus('');
-    showMessage(result.error);
-    return;
-  }
-  state.pictureName = file.name;
+// Shows the picture the worker holds now, loaded from or drawn for the file `name`; `notes` follow
+// its size in the status.
+async function showPicture(name, result, notes = []) {
+  state.pictureName = name;
   state.hasPicture = true;
+  state.hasPixels = result.width > 0;
   state.documentReady = false;
   state.holesStale = true;
   documentView.setLineCount(0);
@@ -140,15 +135,62 @@ async function loadPicture(file) {
     $('read-height').textContent = String(result.height);
   }
   pictureView.setPicture(result.bitmap);
-  setStatus(`${file.name}: ${result.width} × ${result.height}`);
+  setStatus([`${name}: ${result.width} × ${result.height}`, ...notes].join('; '));
   updateCommands();
   await refreshAnalysis();
 }
+
+// Hands `file` to the worker's `op` before `args`: the File itself, or its bytes where the worker
+// may read no File.
+async function callWithFile(op, file, args = []) {
+  await core.ready;
+  const bytes = core.readsFiles ? null : await fileBytes(file);
+  return core.call(op, [bytes || file, ...args], {}, bytes ? [bytes.buffer] : []);
+}
+
+async function loadPicture(file) {
+  if (state.busy) return;
+  setBusy(true);
+  setStatus(`Loading ${file.name}…`);
+  const result = await callWithFile('loadPicture', file);
+  setBusy(false);
+  if (result.error) {
+    setStatus('');
+    showMessage(result.error);
+    return;
+  }
+  await showPicture(file.name, result);
+}
+
+// Draws the map document in `file` as the picture, with the floor and origin of the fields beside
+// Open map; what the drawing could not show follows the size in the status.
+async function openMap(file) {
+  if (state.busy) return;
+  setBusy(true);
+  setStatus(`Opening ${file.name}…`);
+  const place = ['map-floor', 'map-origin-x', 'map-origin-y'].map((id) => $(id).valueAsNumber);
+  const result = await callWithFile('openMap', file, [file.name, ...place]);
+  setBusy(false);
+  if (result.error) {
+    setStatus('');
+    showMessage(result.error);
+    return;
+  }
+  await showPicture(file.name, result, result.lines);
+}
+
+const isMap = (file) => /\.xml$/i.test(file.name);
 
 $('load-input').addEventListener('change', () => {
   const [file] = $('load-input').files;
   $('load-input').value = '';
   if (file) loadPicture(file);
+});
+
+$('open-map-input').addEventListener('change', () => {
+  const [file] = $('open-map-input').files;
+  $('open-map-input').value = '';
+  if (file) openMap(file);
 });
 
 let dragDepth = 0;
@@ -167,7 +209,8 @@ document.addEventListener('drop', (event) => {
   dragDepth = 0;
   $('drop-cover').hidden = true;
   const [file] = event.dataTransfer?.files || [];
-  if (file) loadPicture(file);
+  if (file && isMap(file)) openMap(file);
+  else if (file) loadPicture(file);
 });
 
 $('zoom-fit').addEventListener('click', () => pictureView.fit());
@@ -424,15 +467,14 @@ $('start').addEventListener('click', async () => {
 
 $('cancel').addEventListener('click', () => core.cancel());
 
-function saveTo(target, usePrivateStorage) {
-  return core.call('save', [target.kind, target.destination, usePrivateStorage], {
+function saveTo(what, target, usePrivateStorage) {
+  return core.call('save', [what, target.kind, target.destination, usePrivateStorage], {
     onProgress: (fraction) => { $('progress').value = fraction; },
   }, target.transfer);
 }
 
-$('save').addEventListener('click', async () => {
-  if (!state.documentReady || state.busy) return;
-  const name = documentName(state.pictureName);
+// Saves the document or the picture (`what`) as `name`, of `mimeType`.
+async function saveAs(what, name, mimeType) {
   let begun = 0;
   let result;
   try {
@@ -441,22 +483,32 @@ $('save').addEventListener('click', async () => {
     begun = performance.now();
     setBusy(true);
     setStatus(`Saving ${name}…`);
-    result = await saveTo(target, hasPrivateStorage());
-    if (result.unavailable) result = await saveTo(await fallbackTarget(name, 'application/xml'), false);
-    if (result.copy && await downloadCopy(result.copy, name, 'application/xml')) delete result.blob;
+    result = await saveTo(what, target, hasPrivateStorage());
+    if (result.unavailable) result = await saveTo(what, await fallbackTarget(name, mimeType), false);
+    if (result.copy && await downloadCopy(result.copy, name, mimeType)) delete result.blob;
   } catch (failure) {
     result = { error: failure.message };
   }
   setBusy(false);
   if (result.error) {
     setStatus('');
-    showMessage(`The document could not be saved: ${result.error}`);
+    showMessage(`The ${what} could not be saved: ${result.error}`);
     return;
   }
   if (result.blob) download(result.blob, name);
   const seconds = ((performance.now() - begun) / 1000).toFixed(3);
   document.body.dataset.lastSaveSeconds = seconds;
   setStatus(`Saved ${name} in ${seconds} s.`);
+}
+
+$('save').addEventListener('click', () => {
+  if (!state.documentReady || state.busy) return;
+  saveAs('document', documentName(state.pictureName), 'application/xml');
+});
+
+$('save-picture').addEventListener('click', () => {
+  if (!state.hasPixels || state.busy) return;
+  saveAs('picture', pngName(state.pictureName), 'image/png');
 });
 
 $('jump-end').addEventListener('click', () => documentView.jumpToEnd());

@@ -1,12 +1,12 @@
-// Saving the document, which the worker writes as the destination takes it: into a file chosen
-// in the browser's file picker where the browser has one, otherwise as a download. The worker
-// first writes the document into the page's private storage, straight from the core's memory, and
+// Saving the document or the picture, which the worker writes as the destination takes it: into a
+// file chosen in the browser's file picker where the browser has one, otherwise as a download. The
+// worker first writes the file into the page's private storage, straight from the core's memory, and
 // the browser copies that file out; the page's service worker reads a download's copy out and
 // removes it once read. Where the page has no private storage, the download is streamed to disk
 // by the service worker, or, before the service worker runs (the first visit's first moments),
 // made of Blob parts.
 
-// Where the document goes: {kind, destination, transfer} for the worker, where `destination` is a
+// Where the file goes: {kind, destination, transfer} for the worker, where `destination` is a
 // file handle or nothing; null when the user declined to choose a file.
 export async function chooseTarget(fileName) {
   if (typeof window.showSaveFilePicker === 'function') {
@@ -87,8 +87,14 @@ export function download(blob, fileName) {
   setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
-// The document's name for a picture's: the picture's name with .xml for its extension.
-export function documentName(pictureName) {
-  const base = pictureName.replace(/\.[^.]*$/, '');
-  return `${base || 'map'}.xml`;
+// `name` with `extension` for its own; "map" where nothing is left of it.
+function withExtension(name, extension) {
+  const base = name.replace(/\.[^.]*$/, '');
+  return `${base || 'map'}.${extension}`;
 }
+
+// The document's name for a picture's: the picture's name with .xml for its extension.
+export const documentName = (pictureName) => withExtension(pictureName, 'xml');
+
+// The name of the picture saved as PNG for the file it came from: a map's name with .png.
+export const pngName = (name) => withExtension(name, 'png');

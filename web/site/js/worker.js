@@ -2,6 +2,7 @@
 // answers the page's requests, so that nothing the core does can freeze the page.
 import createCore from '../tilvrane_core.js';
 import { newCopyName, removeSavedCopies } from './saved-copies.js';
+import { lineToShown, typedToLine } from './text.js';
 
 // The core and its session, once the core has started (the page asks nothing before).
 let core = null;
@@ -53,11 +54,12 @@ async function start(id) {
   return { lineCount: session.lineCount() };
 }
 
-// Writes the document into a file of the page's private storage straight from the core's memory,
-// so that none of its text passes through JavaScript's heap; the copies of earlier saves go first.
+// Writes `pieces` into a file of the page's private storage straight from the core's memory, so
+// that none of a document's text passes through JavaScript's heap; the copies of earlier saves go
+// first.
 // Returns the folder, the file's name and the finished file, or null where the browser offers no
 // such file or its storage is full.
-async function writePrivateFile(progress) {
+async function writePrivateFile(pieces, progress) {
   if (typeof FileSystemFileHandle === 'undefined' || !('createSyncAccessHandle' in FileSystemFileHandle.prototype)) {
     return null;
   }
@@ -74,7 +76,7 @@ async function writePrivateFile(progress) {
     const handle = await folder.getFileHandle(name, { create: true });
     access = await handle.createSyncAccessHandle();
     let at = 0;
-    for (let piece = session.nextPiece(); piece; piece = session.nextPiece()) {
+    for (let piece = pieces.next(); piece; piece = pieces.next()) {
       const written = access.write(piece, { at });
       if (written !== piece.length) throw new Error('the private storage is full');
       at += written;
@@ -104,18 +106,46 @@ async function intoChosenFile(handle, write) {
   }
 }
 
-// Writes the document to `destination` a piece at a time, each piece made when the destination
-// can take it: a file chosen in the browser's picker (its handle), the service worker's download
-// stream (a port on which it asks for more), or else Blob parts handed back whole. A `download`
-// is handed back as the copy written in private storage, its name and its File, or as
-// `{ unavailable: true }` when that storage is missing, so that the page falls back on a stream
-// or Blob parts.
-async function save(id, kind, destination, usePrivateStorage) {
+// What a save writes, a piece at a time: next() gives a Uint8Array valid until the next call into
+// the core, or null at the end; restart() goes back to the first piece; done() tells how far it
+// got, from 0 to 1. The document is made as it is written; the picture is encoded first, as a PNG.
+function documentPieces() {
   session.beginSave();
   const height = session.height();
-  const progress = () => postMessage({ id, progress: height ? session.savedRows() / height : 1 });
+  return {
+    type: 'application/xml',
+    next: () => session.nextPiece(),
+    restart: () => session.beginSave(),
+    done: () => (height ? session.savedRows() / height : 1),
+  };
+}
+
+function picturePieces() {
+  const png = session.pictureAsPng();
+  let given = false;
+  return {
+    type: 'image/png',
+    next: () => {
+      const piece = given ? null : png;
+      given = true;
+      return piece;
+    },
+    restart: () => { given = false; },
+    done: () => (given ? 1 : 0),
+  };
+}
+
+// Writes the document or the picture (`what`) to `destination` a piece at a time, each piece made
+// when the destination can take it: a file chosen in the browser's picker (its handle), the
+// service worker's download stream (a port on which it asks for more), or else Blob parts handed
+// back whole. A `download` is handed back as the copy written in private storage, its name and
+// its File, or as `{ unavailable: true }` when that storage is missing, so that the page falls
+// back on a stream or Blob parts.
+async function save(id, what, kind, destination, usePrivateStorage) {
+  const pieces = what === 'picture' ? picturePieces() : documentPieces();
+  const progress = () => postMessage({ id, progress: pieces.done() });
   if (usePrivateStorage && (kind === 'file' || kind === 'download')) {
-    const saved = await writePrivateFile(progress);
+    const saved = await writePrivateFile(pieces, progress);
     if (saved && kind === 'download') return { copy: saved.name, blob: saved.file };
     if (saved) {
       try {
@@ -125,11 +155,11 @@ async function save(id, kind, destination, usePrivateStorage) {
       }
       return {};
     }
-    session.beginSave();
+    pieces.restart();
   }
   if (kind === 'download') return { unavailable: true };
   const next = () => {
-    const view = session.nextPiece();
+    const view = pieces.next();
     return view ? view.slice() : null;
   };
   if (kind === 'file') {
@@ -172,7 +202,7 @@ async function save(id, kind, destination, usePrivateStorage) {
     parts.push(new Blob([piece]));
     progress();
   }
-  return { blob: new Blob(parts, { type: 'application/xml' }) };
+  return { blob: new Blob(parts, { type: pieces.type }) };
 }
 
 const messageOf = (failure) => String(failure && failure.message ? failure.message : failure);
@@ -203,6 +233,15 @@ const operations = {
     const bitmap = await pictureBitmap();
     return { width: result.width, height: result.height, bitmap, transfer: bitmap ? [bitmap] : [] };
   },
+  // Draws the map document in `file` (or its bytes) as the picture: its size, the bitmap, and the
+  // lines that tell what it could not show. The name crosses as its UTF-8 bytes, as list lines do.
+  async openMap(file, name, floor, originX, originY) {
+    const result = session.openMap(file, typedToLine(name), floor, originX, originY);
+    if (result.error) return { error: lineToShown(result.error) };
+    session.clearDocument();
+    const bitmap = await pictureBitmap();
+    return { width: result.width, height: result.height, lines: result.lines, bitmap, transfer: bitmap ? [bitmap] : [] };
+  },
   neighbourhood: (x, y) => session.neighbourhood(x, y),
   setLists(items, colors) {
     return session.setLists(items, colors);
@@ -221,7 +260,7 @@ const operations = {
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
-  save: (id, kind, destination, usePrivateStorage) => save(id, kind, destination, usePrivateStorage),
+  save: (id, what, kind, destination, usePrivateStorage) => save(id, what, kind, destination, usePrivateStorage),
   splitListFile: (bytes) => ({ lines: core.splitListFile(bytes) }),
   joinListFile(lines) {
     const bytes = core.joinListFile(lines);
