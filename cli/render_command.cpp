@@ -105,10 +105,8 @@ int RenderCommand::execute(const Context& context) {
         try {
             return use(stream);
         } catch (const mapgen::MapReadError& e) {
-            throw std::runtime_error("The map " +
-                                     (fromInput ? "on standard input"
-                                                : "\"" + util::FullPath(m_map) + "\"") +
-                                     " cannot be read: " + e.what());
+            throw std::runtime_error(mapgen::MapReadFailureText(
+                fromInput ? "on standard input" : "\"" + util::FullPath(m_map) + "\"", e));
         }
     };
     mapgen::MapExtent extent;

@@ -10,6 +10,10 @@ namespace mapgen {
 MapReadError::MapReadError(std::uint64_t line, const std::string& what)
     : std::runtime_error("line " + std::to_string(line) + ": " + what), m_line(line) {}
 
+std::string MapReadFailureText(const std::string& mapName, const MapReadError& error) {
+    return "The map " + mapName + " cannot be read: " + error.what();
+}
+
 namespace {
 
 constexpr std::size_t ChunkBytes = std::size_t{1} << 20;

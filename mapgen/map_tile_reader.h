@@ -33,6 +33,10 @@ private:
     std::uint64_t m_line;
 };
 
+// What to tell the user of `error` in the map that `mapName` names, as in "The map
+// \"/maps/a.xml\" cannot be read: line 3: a tile without y".
+std::string MapReadFailureText(const std::string& mapName, const MapReadError& error);
+
 // Reads a map document, `<map ...>` holding `<tile x="X" y="Y" z="Z" ground="ITEM"/>` elements,
 // from `stream` and gives each tile to `onTile` in document order. Attributes may come in any
 // order with either quote, spacing and line ends may be any that XML allows, and comments,

@@ -24,7 +24,7 @@ template <typename Use> auto FromStart(const val& file, const std::string& name,
         BlobByteStream stream(file);
         return use(stream);
     } catch (const mapgen::MapReadError& e) {
-        throw std::runtime_error("The map \"" + name + "\" cannot be read: " + e.what());
+        throw std::runtime_error(mapgen::MapReadFailureText("\"" + name + "\"", e));
     }
 }
 
