@@ -15,9 +15,10 @@ namespace mapgen {
 // document must outlive the writer and stay unchanged meanwhile.
 class DocumentWriter {
 public:
-    // `progress` hears the rows written of each tile segment, after each band.
+    // `progress` hears the rows written of each tile segment, after each band; the sink gets
+    // pieces of up to `pieceBytes`.
     explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {},
-                            ScanThread scanThread = ScanThread::Writer);
+                            std::size_t pieceBytes = TileScanner::DefaultPieceBytes);
 
     // Writes the next portion to `sink`; false, writing nothing, once the document is written.
     bool writeNext(const util::LineSource::Sink& sink);
@@ -29,7 +30,7 @@ private:
 
     const MapDocument& m_document;
     TileSegment::RowProgress m_progress;
-    ScanThread m_scanThread;
+    std::size_t m_pieceBytes;
     std::size_t m_part = 0;
     // A line break goes between the lines of consecutive parts; a tile segment has lines exactly
     // when it writes bytes, as no tile line is empty.

@@ -32,11 +32,13 @@ constexpr std::size_t LineRoom = LineStartLength + MaxNumberLength + YPartSize +
 
 } // namespace
 
-TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent)
+TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
+                         std::size_t pieceBytes)
     : m_lookup(table), m_transparent(transparent),
       m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
+      m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
-      m_buffer(new char[MaxPieceBytes]) {
+      m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};
@@ -78,7 +80,7 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     const int width = bitmap.width();
 
     char* const begin = m_buffer.get();
-    char* const flushAfter = begin + (MaxPieceBytes - LineRoom);
+    char* const flushAfter = begin + (m_pieceBytes - LineRoom);
     char* w = begin;
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;

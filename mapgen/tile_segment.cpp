@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <system_error>
 
 namespace mapgen {
 
@@ -194,8 +193,8 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
 }
 
 TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
-                              ScanThread scanThread) const {
-    BandWriter writer(*this, scanThread);
+                              std::size_t pieceBytes) const {
+    BandWriter writer(*this, pieceBytes);
     while (writer.writeBand(sink)) {
         if (progress) {
             progress(writer.rowsDone());
@@ -204,21 +203,9 @@ TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
     return writer.counts();
 }
 
-TileSegment::BandWriter::BandWriter(const TileSegment& tiles, ScanThread scanThread)
-    : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent),
-      m_bandRows(BandRows(tiles.m_picture.width())) {
-    // A picture of one turn gains nothing from a second thread.
-    const int turnRows = TurnRows(tiles.m_picture.width());
-    if (scanThread == ScanThread::Shared && tiles.m_picture.height() > turnRows) {
-        try {
-            m_shared = std::make_unique<SharedBandScan>(tiles.m_picture, m_scanner, tiles.m_table,
-                                                        tiles.m_transparent, m_bandRows, turnRows);
-        } catch (const std::system_error&) {
-            // No thread to be had (the system's limit, or WebAssembly without threads): this
-            // thread scans, as it would have without asking.
-        }
-    }
-}
+TileSegment::BandWriter::BandWriter(const TileSegment& tiles, std::size_t pieceBytes)
+    : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent, pieceBytes),
+      m_bandRows(BandRows(tiles.m_picture.width())) {}
 
 bool TileSegment::BandWriter::writeBand(const Sink& sink) {
     const int height = m_tiles.m_picture.height();
@@ -234,11 +221,7 @@ bool TileSegment::BandWriter::writeBand(const Sink& sink) {
         sink(lines.substr(0, lines.size() - LineBreakLength));
         m_pendingBreak = true;
     };
-    if (m_shared) {
-        m_shared->writeBand(writeLines);
-    } else {
-        m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
-    }
+    m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
     m_nextRow = end;
     return true;
 }
