@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapgen/map_document.h"
+#include "mapgen/tile_band_writer.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_segment.h"
 
@@ -36,7 +37,7 @@ private:
     // when it writes bytes, as no tile line is empty.
     bool m_linesBefore = false;
     bool m_tilesStarted = false;
-    std::optional<TileSegment::BandWriter> m_tiles;
+    std::optional<TileBandWriter> m_tiles;
     TileCounts m_counts;
 };
 

@@ -1,8 +1,7 @@
 #include "mapgen/tile_segment.h"
 
-#include "mapgen/band_rows.h"
+#include "mapgen/tile_band_writer.h"
 #include "mapgen/tile_line.h"
-#include "mapgen/tile_scanner.h"
 
 #include <algorithm>
 #include <charconv>
@@ -194,36 +193,13 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
 
 TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
                               std::size_t pieceBytes) const {
-    BandWriter writer(*this, pieceBytes);
+    TileBandWriter writer(*this, pieceBytes);
     while (writer.writeBand(sink)) {
         if (progress) {
             progress(writer.rowsDone());
         }
     }
     return writer.counts();
-}
-
-TileSegment::BandWriter::BandWriter(const TileSegment& tiles, std::size_t pieceBytes)
-    : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent, pieceBytes),
-      m_bandRows(BandRows(tiles.m_picture.width())) {}
-
-bool TileSegment::BandWriter::writeBand(const Sink& sink) {
-    const int height = m_tiles.m_picture.height();
-    if (m_nextRow >= height) {
-        return false;
-    }
-    const int end = std::min(height - m_nextRow, m_bandRows) + m_nextRow;
-    // The scanner ends every line with CR LF; the last one is held back, as no line may follow.
-    const auto writeLines = [&](std::string_view lines) {
-        if (m_pendingBreak) {
-            sink(util::LineBreak);
-        }
-        sink(lines.substr(0, lines.size() - LineBreakLength));
-        m_pendingBreak = true;
-    };
-    m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
-    m_nextRow = end;
-    return true;
 }
 
 } // namespace mapgen

@@ -32,6 +32,8 @@ public:
                 TransparentMode transparent = TransparentMode::Convert);
 
     const image::Bitmap& picture() const { return m_picture; }
+    const ColorItemTable& table() const { return m_table; }
+    TransparentMode transparentMode() const { return m_transparent; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -44,31 +46,10 @@ public:
     std::size_t lineAt(std::uint64_t offset) const override;
     void write(const Sink& sink) const override { write(sink, {}); }
 
-    // Writes the lines, joined by CR LF, band by band of rows, telling `progress` after each band;
-    // the sink gets pieces of up to `pieceBytes`.
+    // Writes the lines, joined by CR LF, band by band of rows (see TileBandWriter), telling
+    // `progress` after each band; the sink gets pieces of up to `pieceBytes`.
     TileCounts write(const Sink& sink, const RowProgress& progress,
                      std::size_t pieceBytes = TileScanner::DefaultPieceBytes) const;
-
-    // The same writing a band of rows at a time, for a consumer that takes the text at its own
-    // pace. The segment must outlive the writer.
-    class BandWriter {
-    public:
-        explicit BandWriter(const TileSegment& tiles,
-                            std::size_t pieceBytes = TileScanner::DefaultPieceBytes);
-        // Writes the next band's lines (after a CR LF when lines came before); false, writing
-        // nothing, when every row is written.
-        bool writeBand(const Sink& sink);
-        int rowsDone() const { return m_nextRow; }
-        // What the rows written met.
-        TileCounts counts() const { return m_scanner.counts(); }
-
-    private:
-        const TileSegment& m_tiles;
-        TileScanner m_scanner;
-        int m_bandRows;
-        int m_nextRow = 0;
-        bool m_pendingBreak = false;
-    };
 
     // The most tiles of one row held decoded at a time (16 bytes each), so that a question about a
     // very wide picture's row costs a bounded amount of memory.
