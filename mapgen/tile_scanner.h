@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    // The end of a tile line, from the z attribute on; fixed for an entry of the lookup.
+    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
     struct LineEnd {
         char text[32];
         std::uint32_t length;

@@ -95,7 +95,7 @@ private:
     ColorLookup m_lookup;
     TransparentMode m_transparent;
     bool m_skipTransparent;
-    std::vector<std::string> m_itemTexts; // by lookup entry
+    std::vector<std::string> m_itemParts; // of the tile lines, by lookup entry
     std::size_t m_longestLine = 0;
 
     // The index: entry r is the count before row r; one more entry than rows indexed.
