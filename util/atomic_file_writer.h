@@ -64,7 +64,6 @@ public:
     }
 
 private:
-    void openInPlace();
     void openElsewhere(int error);
     void copyIntoTarget();
     void discard() noexcept;
