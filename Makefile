@@ -2,6 +2,7 @@
 # and builds. `make run` builds the two programs only; `make test` adds the tests.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
@@ -10,7 +11,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 
-.PHONY: run test build build-tests build-asan install uninstall package package-check fuzz clean \
+.PHONY: run test build build-tests build-asan build-tsan install uninstall package package-check fuzz clean \
 	web web-tests web-serve test-web test-web-file windows windows-tests release
 
 run: build
@@ -20,9 +21,10 @@ run: build
 CTEST_TIMEOUT ?= 600
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-test: build-tests build-asan windows-tests
+test: build-tests build-asan build-tsan windows-tests
 	QT_QPA_PLATFORM=offscreen $(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(BUILD)
 	$(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(ASAN_BUILD) -LE slow
+	$(CTEST) --timeout $(CTEST_TIMEOUT) --test-dir $(TSAN_BUILD) -R '^($(TSAN_TESTS))$$'
 	scripts/windows-tests.sh $(WINDOWS_BUILD) $(JOBS)
 	$(MAKE) test-web
 
@@ -44,6 +46,15 @@ build-asan:
 	@scripts/install-deps.sh test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTILVRANE_SANITIZE=ON -DTILVRANE_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The tests of the libraries that start threads (the lists' session, the converter's commands)
+# under ThreadSanitizer.
+TSAN_TESTS := lists_tests|cli_tests
+build-tsan:
+	@scripts/install-deps.sh test
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVRANE_SANITIZE_THREADS=ON \
+		-DTILVRANE_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lists_tests cli_tests
 
 # tilvrane-cli.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically, in
 # $(WINDOWS_BUILD)/bin. The libraries it links are built for Windows first (scripts/windows-deps.sh).
@@ -155,7 +166,7 @@ web-serve: web
 # a save that did not finish, which the next save puts in place.
 LIST_TEMPORARIES := listId.txt.tmp-* ListColor.txt.tmp-* ListName.txt.tmp-*
 clean:
-	@for tree in $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD); do \
+	@for tree in $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD); do \
 		[ -d "$$tree" ] || continue; \
 		find "$$tree" -mindepth 1 -depth ! -path "$$tree/bin" \
 			$(foreach file,listId.txt ListColor.txt ListName.txt lists.lock lists.pending $(LIST_TEMPORARIES),! -path "$$tree/bin/$(file)") \

@@ -48,9 +48,8 @@ bool SaveDocument(const mapgen::MapDocument& document, const std::string& path, 
     const std::uint64_t total = document.textSize();
     std::uint64_t written = 0;
     util::AtomicFileWriter file(path);
-    // This thread and one of the writer's own take turns at scanning and writing the picture's
-    // lines; between bands this one keeps the window painted.
-    mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Shared);
+    // Between bands the window is kept painted.
+    mapgen::DocumentWriter writer(document, {}, file.pieceBytes());
     const auto sink = [&](std::string_view piece) {
         file.write(piece);
         written += piece.size();

@@ -1,28 +1,60 @@
 #!/bin/sh
-# Measures `tilvrane-cli convert` against `cat` copying a file of the same size into the same
-# folder, in one run, and reports the time ratio and the peak memory of both.
+# Measures `tilvrane-cli convert` against `cat` writing the same bytes, in one run, and reports
+# the medians and the best of interleaved runs, the time ratios and the peak memory.
 #
-#   bench/cli_convert.sh [--huge] [TILVRANE_CLI [WORK_DIR]]
+#   bench/cli_convert.sh [--huge] [--runs N] [--compare OTHER_CLI]... [TILVRANE_CLI [WORK_DIR]]
 #
 # TILVRANE_CLI defaults to build/bin/tilvrane-cli, WORK_DIR to a new folder under /tmp (removed at
 # the end). The pictures are 2048 x 2048 and 4096 x 4096, 24 bits, every pixel one of the eleven
 # built-in colours, so every pixel becomes a tile line (about 190 MB and 760 MB of XML). Each
-# figure is the best of five runs (three at 4096, one for the huge picture), each started after a
-# sync. convert --sync is set beside cat + fsync. Targets: convert -o within 1.2x of the copy at
-# both sizes, peak memory under the decoded picture plus 64 MB. --huge adds a 9000 x 9000 run
-# (about 3.5 GB of XML; check the room on the disk first) and reports its time and peak memory.
+# round runs every command once, each after a sync, the binaries one after another, so that a
+# change of the machine's load meets them all; N rounds (default 9 at 2048, 5 at 4096, one for
+# the huge picture). The copies are `cat` of a file of the document's size that is in the page
+# cache, as the picture is:
+#   convert -o FILE          against cat DOC > FILE
+#   convert -o FILE --sync   against cat DOC > FILE && sync FILE
+#   convert -o - | cat       against cat DOC | cat, both into /dev/null
+#   convert > FILE           (standard output a file: no temporary file)
+# --compare adds a binary timed beside the first (another build, say), in the same rounds.
+# Targets: convert -o FILE within 1.2x of its copy at both sizes, and the pipe within 1.2x of its
+# `cat`; peak memory under the decoded picture plus 64 MB. --huge adds a 9000 x 9000 run (about
+# 3.5 GB of XML; check the room on the disk first).
+#
+# For steady figures pin the run to a few quiet processors (`taskset -c 12,13 bench/...`); with a
+# busy loop on one of them (`taskset -c 13 sh -c 'while :; do :; done'`) it measures the converter
+# sharing its processors with other work.
 set -eu
 
 huge=0
-if [ "${1:-}" = "--huge" ]; then
-    huge=1
-    shift
-fi
+runs_given=
+clis=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --huge)
+        huge=1
+        shift
+        ;;
+    --runs)
+        runs_given=$2
+        shift 2
+        ;;
+    --compare)
+        clis="$clis $2"
+        shift 2
+        ;;
+    *)
+        break
+        ;;
+    esac
+done
 cli=${1:-build/bin/tilvrane-cli}
-if [ ! -x "$cli" ]; then
-    echo "no tilvrane-cli at $cli; build it first (cmake --build build --target tilvrane-cli)" >&2
-    exit 2
-fi
+clis="$cli$clis"
+for one in $clis; do
+    if [ ! -x "$one" ]; then
+        echo "no tilvrane-cli at $one; build it first (cmake --build build --target tilvrane-cli)" >&2
+        exit 2
+    fi
+done
 if [ -n "${2:-}" ]; then
     work=$2
     mkdir -p "$work"
@@ -33,7 +65,7 @@ else
 fi
 cleanup() {
     rm -f "$work"/picture.bmp "$work"/map.xml "$work"/source.bin "$work"/copy.bin
-    rm -rf "$work"/lists
+    rm -rf "$work"/lists "$work"/times
     if [ "$keep" = 0 ]; then
         rmdir "$work" 2>/dev/null || true
     fi
@@ -43,15 +75,14 @@ trap cleanup EXIT
 # The eleven built-in pairs, whatever lies beside the program.
 "$(dirname "$0")/default_lists.sh" "$work/lists"
 
-# A size x size BMP whose every pixel matches the default lists.
-make_picture() {
-    python3 "$(dirname "$0")/make_picture.py" "$1" "$2"
-}
-
-# Runs a command under /usr/bin/time -v; prints "seconds peak_kb". The time comes from the
-# clock in nanoseconds around the run, since GNU time reports wall time only to 0.01 s. Dirty
-# pages of earlier steps are flushed first, so that their writeback is not charged to this one.
+# Runs a command under /usr/bin/time -v; appends "seconds peak_kb" to the file named first. The
+# time comes from the clock in nanoseconds around the run, since GNU time reports wall time only
+# to 0.01 s. Dirty pages of earlier steps are flushed first, so that their writeback is not
+# charged to this one; the file named second, the command's output, is removed after the run.
 measure_once() {
+    record=$1
+    output=$2
+    shift 2
     sync
     log="$work/time.log"
     start=$(date +%s%N)
@@ -59,82 +90,116 @@ measure_once() {
     end=$(date +%s%N)
     awk -F': ' -v ns=$((end - start)) '
         /Maximum resident set size/ { peak = $2 }
-        END { printf "%.4f %d\n", ns / 1e9, peak }' "$log"
+        END { printf "%.4f %d\n", ns / 1e9, peak }' "$log" >>"$record"
     rm -f "$log"
+    # A run into a pipe names /dev/null, which is no output of its own to remove.
+    [ "$output" = /dev/null ] || rm -f "$output"
 }
 
-# The best time and the highest peak of $runs runs; the file named first is removed after each.
-measure() {
-    output=$1
-    shift
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        measure_once "$@"
-        if [ "$i" -lt $((runs - 1)) ]; then
-            rm -f "$output"
-        fi
-        i=$((i + 1))
-    done | sort -n | awk 'NR == 1 { best = $1 } $2 > peak { peak = $2 } END { print best, peak }'
+# "median best peak_kb" of the runs recorded in a file.
+summary() {
+    sort -n "$1" | awk '{ t[NR] = $1; if ($2 > peak) peak = $2 }
+        END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+              printf "%.4f %.4f %d\n", m, t[1], peak }'
+}
+
+# One round: each binary's four commands, then the three copies.
+round() {
+    n=0
+    for one in $clis; do
+        n=$((n + 1))
+        measure_once "$work/times/convert.$n" "$work/map.xml" \
+            "$one" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/map.xml" --quiet
+        # With --sync the document is on the disk before it replaces the old one.
+        measure_once "$work/times/sync.$n" "$work/map.xml" \
+            "$one" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/map.xml" --quiet --sync
+        measure_once "$work/times/pipe.$n" /dev/null sh -c \
+            '"$1" convert "$2" --lists "$3" --quiet -o - | cat > /dev/null' sh \
+            "$one" "$work/picture.bmp" "$work/lists"
+        # To standard output redirected to a file: no temporary file.
+        measure_once "$work/times/stream.$n" "$work/map.xml" sh -c \
+            '"$1" convert "$2" --lists "$3" --quiet > "$4"' sh \
+            "$one" "$work/picture.bmp" "$work/lists" "$work/map.xml"
+    done
+    measure_once "$work/times/cat" "$work/copy.bin" sh -c 'cat "$1" > "$2"' sh \
+        "$work/source.bin" "$work/copy.bin"
+    measure_once "$work/times/catsync" "$work/copy.bin" \
+        sh -c 'cat "$1" > "$2" && sync "$2"' sh "$work/source.bin" "$work/copy.bin"
+    measure_once "$work/times/catpipe" /dev/null sh -c 'cat "$1" | cat > /dev/null' sh \
+        "$work/source.bin"
 }
 
 run_case() {
     size=$1
-    runs=$2
-    echo "== ${size} x ${size} picture, 24 bits, every pixel matched (best of $runs)"
-    make_picture "$size" "$work/picture.bmp"
+    runs=${runs_given:-$2}
+    echo "== ${size} x ${size} picture, 24 bits, every pixel matched (median and best of $runs interleaved runs)"
+    make_picture="$(dirname "$0")/make_picture.py"
+    python3 "$make_picture" "$size" "$work/picture.bmp"
     picture_mb=$(awk -v s="$size" 'BEGIN { printf "%.1f", s * s * 4 / 1048576 }')
 
-    set -- $(measure "$work/map.xml" \
-        "$cli" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/map.xml" --quiet)
-    convert_s=$1
-    convert_kb=$2
-    bytes=$(stat -c %s "$work/map.xml")
-    tail -c 6 "$work/map.xml" | grep -q '</map>' || { echo "the document is incomplete" >&2; exit 1; }
-    rm -f "$work/map.xml"
-    # With --sync the document is on the disk before it replaces the old one.
-    set -- $(measure "$work/map.xml" \
-        "$cli" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/map.xml" --quiet --sync)
-    synced_s=$1
-    rm -f "$work/map.xml"
-    # The same to standard output redirected to a file: no temporary file.
-    set -- $(measure "$work/map.xml" sh -c '"$1" convert "$2" --lists "$3" --quiet > "$4"' sh \
-        "$cli" "$work/picture.bmp" "$work/lists" "$work/map.xml")
-    stream_s=$1
-
-    # A source file of the same size, in the page cache like the picture the converter read.
-    mv "$work/map.xml" "$work/source.bin"
+    # The document, checked, and a file of its bytes for the copies, in the page cache like the
+    # picture the converter reads.
+    "$cli" convert "$work/picture.bmp" --lists "$work/lists" -o "$work/source.bin" --quiet
+    tail -c 6 "$work/source.bin" | grep -q '</map>' || { echo "the document is incomplete" >&2; exit 1; }
+    bytes=$(stat -c %s "$work/source.bin")
+    for one in $clis; do
+        "$one" convert "$work/picture.bmp" --lists "$work/lists" -o - --quiet |
+            cmp -s - "$work/source.bin" || { echo "$one writes other bytes" >&2; exit 1; }
+    done
     cat "$work/source.bin" >/dev/null
-    set -- $(measure "$work/copy.bin" sh -c 'cat "$1" > "$2"' sh "$work/source.bin" "$work/copy.bin")
-    cat_s=$1
-    cat_kb=$2
-    rm -f "$work/copy.bin"
-    # The copy to set beside convert --sync.
-    set -- $(measure "$work/copy.bin" \
-        sh -c 'cat "$1" > "$2" && sync "$2"' sh "$work/source.bin" "$work/copy.bin")
-    sync_s=$1
-    rm -f "$work/copy.bin" "$work/source.bin" "$work/picture.bmp"
 
-    awk -v b="$bytes" -v cs="$convert_s" -v ck="$convert_kb" -v ps="$cat_s" -v pk="$cat_kb" \
-        -v ss="$sync_s" -v ts="$stream_s" -v ys="$synced_s" -v pm="$picture_mb" -v size="$size" 'BEGIN {
-        printf "document:                          %.1f MB\n", b / 1048576
-        printf "convert -o FILE:                   %.3f s, %.1f MB/s, peak %.1f MB\n", cs, b / 1048576 / cs, ck / 1024
-        printf "convert -o FILE --sync:            %.3f s\n", ys
-        printf "convert > FILE:                    %.3f s\n", ts
-        printf "cat copy:                          %.3f s, peak %.1f MB\n", ps, pk / 1024
-        printf "cat copy + fsync:                  %.3f s\n", ss
-        printf "ratio convert -o / cat:            %.2f\n", cs / ps
-        printf "ratio convert -o --sync / cat+fsync: %.2f\n", ys / ss
-        printf "ratio convert > / cat:             %.2f\n", ts / ps
-        printf "decoded picture:                   %.1f MB; peak - picture: %.1f MB\n", pm, ck / 1024 - pm
-        if (size == 2048 || size == 4096) {
-            printf "time target (<= 1.2x cat):         %s\n", (cs / ps <= 1.2 ? "met" : "MISSED")
-            printf "memory target (< picture + 64 MB): %s\n", (ck / 1024 < pm + 64 ? "met" : "MISSED")
-        }
-    }'
+    rm -rf "$work/times"
+    mkdir "$work/times"
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        round
+        i=$((i + 1))
+    done
+
+    set -- $(summary "$work/times/cat")
+    cat_m=$1 cat_b=$2 cat_kb=$3
+    set -- $(summary "$work/times/catsync")
+    catsync_m=$1 catsync_b=$2
+    set -- $(summary "$work/times/catpipe")
+    catpipe_m=$1 catpipe_b=$2
+    awk -v b="$bytes" -v pm="$picture_mb" 'BEGIN { printf "document: %.1f MB; decoded picture: %s MB\n", b / 1048576, pm }'
+    printf "%-40s %8s %8s %8s %8s\n" "command" "median s" "best s" "ratio" "peak MB"
+    line() {
+        awk -v name="$1" -v m="$2" -v b="$3" -v base="$4" -v kb="$5" 'BEGIN {
+            printf "%-40s %8.3f %8.3f %8.2f %8.1f\n", name, m, b, m / base, kb / 1024 }'
+    }
+    line "cat DOC > FILE" "$cat_m" "$cat_b" "$cat_m" "$cat_kb"
+    line "cat DOC > FILE && sync FILE" "$catsync_m" "$catsync_b" "$catsync_m" 0
+    line "cat DOC | cat" "$catpipe_m" "$catpipe_b" "$catpipe_m" 0
+    n=0
+    for one in $clis; do
+        n=$((n + 1))
+        echo "-- $one (ratios: median over the median of its copy)"
+        set -- $(summary "$work/times/convert.$n")
+        convert_m=$1
+        convert_kb=$3
+        line "convert -o FILE" "$1" "$2" "$cat_m" "$3"
+        set -- $(summary "$work/times/sync.$n")
+        line "convert -o FILE --sync" "$1" "$2" "$catsync_m" "$3"
+        set -- $(summary "$work/times/pipe.$n")
+        pipe_m=$1
+        line "convert -o - | cat" "$1" "$2" "$catpipe_m" "$3"
+        set -- $(summary "$work/times/stream.$n")
+        line "convert > FILE" "$1" "$2" "$cat_m" "$3"
+        if [ "$size" = 2048 ] || [ "$size" = 4096 ]; then
+            awk -v c="$convert_m" -v p="$pipe_m" -v cat="$cat_m" -v cp="$catpipe_m" \
+                -v kb="$convert_kb" -v pm="$picture_mb" 'BEGIN {
+                printf "time target (-o FILE <= 1.2x cat):   %s\n", (c / cat <= 1.2 ? "met" : "MISSED")
+                printf "time target (pipe <= 1.2x cat):      %s\n", (p / cp <= 1.2 ? "met" : "MISSED")
+                printf "memory target (< picture + 64 MB):   %s\n", (kb / 1024 < pm + 64 ? "met" : "MISSED")
+            }'
+        fi
+    done
+    rm -f "$work/source.bin" "$work/picture.bmp"
 }
 
-run_case 2048 5
-run_case 4096 3
+run_case 2048 9
+run_case 4096 5
 if [ "$huge" = 1 ]; then
     df -h "$work" | tail -1 | awk '{ print "free on " $6 ": " $4 }'
     run_case 9000 1

@@ -1,6 +1,6 @@
 """The figures table of README.md, made from docs/figures.md so that the two always agree.
 
-bench/run-all.sh runs this after writing docs/figures.md. The table sits in README.md between the
+bench/run_all.py runs this after writing docs/figures.md. The table sits in README.md between the
 two marker lines below and is never typed by hand.
 
 Usage: readme_figures.py [--check] [ROOT]

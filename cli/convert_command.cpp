@@ -217,7 +217,8 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     const mapgen::TileCounts counts =
         mapgen::CompletedMapDocument(picture, table, m_transparent.mode())
             .write([&output](std::string_view piece) { output.write(piece); },
-                   [&progress](int rows) { progress.update(rows); }, mapgen::ScanThread::Shared);
+                   [&progress](int rows) { progress.update(rows); },
+                   output.pieceBytes(context.environment.outIsFile));
     if (mask) {
         WriteUnmatchedMask(*mask, m_unmatched, picture, table, m_transparent.mode());
     }

@@ -12,6 +12,7 @@ Environment SystemEnvironment() {
     environment.appDir = folders.read;
     environment.listSaveDir = folders.write;
     environment.errIsTerminal = util::StandardErrorIsTerminal();
+    environment.outIsFile = util::StandardOutputIsFile();
     return environment;
 }
 

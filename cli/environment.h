@@ -21,13 +21,15 @@ struct Environment {
     std::string listSaveDir;
     // Whether standard error is a terminal; only then is a progress bar drawn.
     bool errIsTerminal = false;
+    // Whether standard output is a regular file, which takes the document in larger pieces.
+    bool outIsFile = false;
     Clock clock = [] { return std::chrono::steady_clock::now(); };
     // What the picture "-" reads: standard input, a pipe or a file.
     std::string standardInput = util::StandardInputName;
 };
 
-// This process's environment: the window's list folder, whether standard error is a terminal, the
-// steady clock.
+// This process's environment: the window's list folder, what standard error and standard output
+// are, the steady clock.
 Environment SystemEnvironment();
 
 } // namespace cli

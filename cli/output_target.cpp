@@ -35,6 +35,13 @@ void OutputTarget::write(std::string_view bytes) {
     CheckStream(m_stream);
 }
 
+std::size_t OutputTarget::pieceBytes(bool outIsFile) const {
+    if (m_file) {
+        return m_file->pieceBytes();
+    }
+    return outIsFile ? util::FileWritePieceBytes : util::StreamWritePieceBytes;
+}
+
 void OutputTarget::commit() {
     if (m_file) {
         m_file->commit();

@@ -3,6 +3,7 @@
 #include "cli/interrupt_cleanup.h"
 #include "util/atomic_file_writer.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,6 +26,9 @@ public:
 
     void write(std::string_view bytes);
     void commit();
+    // The size of the pieces that text made while it is written best comes in; `outIsFile` says
+    // whether standard output is a regular file.
+    std::size_t pieceBytes(bool outIsFile) const;
 
 private:
     // Declared first so that it outlives the writer, which removes the file when not committed.

@@ -5,8 +5,8 @@
 namespace mapgen {
 
 DocumentWriter::DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress,
-                               ScanThread scanThread)
-    : m_document(document), m_progress(std::move(progress)), m_scanThread(scanThread) {}
+                               std::size_t pieceBytes)
+    : m_document(document), m_progress(std::move(progress)), m_pieceBytes(pieceBytes) {}
 
 bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
     while (m_part < m_document.m_parts.size()) {
@@ -21,7 +21,7 @@ bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
             return true;
         }
         if (!m_tiles) {
-            m_tiles.emplace(*part.tiles, m_scanThread);
+            m_tiles.emplace(*part.tiles, m_pieceBytes);
             m_tilesStarted = false;
         }
         const bool wrote = m_tiles->writeBand([&](std::string_view piece) {

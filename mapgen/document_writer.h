@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapgen/map_document.h"
+#include "mapgen/tile_band_writer.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_segment.h"
 
@@ -15,9 +16,10 @@ namespace mapgen {
 // document must outlive the writer and stay unchanged meanwhile.
 class DocumentWriter {
 public:
-    // `progress` hears the rows written of each tile segment, after each band.
+    // `progress` hears the rows written of each tile segment, after each band; the sink gets
+    // pieces of up to `pieceBytes`.
     explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {},
-                            ScanThread scanThread = ScanThread::Writer);
+                            std::size_t pieceBytes = TileScanner::DefaultPieceBytes);
 
     // Writes the next portion to `sink`; false, writing nothing, once the document is written.
     bool writeNext(const util::LineSource::Sink& sink);
@@ -29,13 +31,13 @@ private:
 
     const MapDocument& m_document;
     TileSegment::RowProgress m_progress;
-    ScanThread m_scanThread;
+    std::size_t m_pieceBytes;
     std::size_t m_part = 0;
     // A line break goes between the lines of consecutive parts; a tile segment has lines exactly
     // when it writes bytes, as no tile line is empty.
     bool m_linesBefore = false;
     bool m_tilesStarted = false;
-    std::optional<TileSegment::BandWriter> m_tiles;
+    std::optional<TileBandWriter> m_tiles;
     TileCounts m_counts;
 };
 

@@ -129,8 +129,8 @@ std::size_t MapDocument::lineAt(std::uint64_t offset) const {
 }
 
 TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& progress,
-                              ScanThread scanThread) const {
-    DocumentWriter writer(*this, progress, scanThread);
+                              std::size_t pieceBytes) const {
+    DocumentWriter writer(*this, progress, pieceBytes);
     while (writer.writeNext(sink)) {
     }
     return writer.counts();

@@ -56,7 +56,7 @@ public:
     // Writes the whole text; `progress` hears the rows written of each tile segment. Gives what
     // the tile segments met.
     TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress,
-                     ScanThread scanThread = ScanThread::Writer) const;
+                     std::size_t pieceBytes = TileScanner::DefaultPieceBytes) const;
 
 private:
     friend class DocumentWriter;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -13,37 +12,30 @@ namespace mapgen {
 
 namespace {
 
-// `text` padded with zero bytes to `Size`, so that it can be copied with a fixed size.
-template <std::size_t Size> constexpr std::array<char, Size> Padded(std::string_view text) {
-    std::array<char, Size> padded{};
-    std::copy(text.begin(), text.end(), padded.begin());
-    return padded;
-}
+// A row's part, padded so that it can be copied with a fixed size.
+constexpr std::size_t RowPartSize = 16;
+static_assert(TileLine::MaxRowPartLength <= RowPartSize);
 
-constexpr std::array<char, 16> LineStart = Padded<16>(TileLineStart);
-constexpr std::size_t LineStartLength = TileLineStart.size();
-
-constexpr std::size_t YPartSize = 16;       // TileLineY and up to 10 digits, padded
-constexpr std::size_t LineEndSize = 32;     // GroundStart, up to 11 characters, LineFinish
-constexpr std::size_t MaxNumberLength = 10; // x + 20 and y + 20 as unsigned 32-bit values
+// A line's end, its item's part and CR LF, padded in the same way.
+constexpr std::size_t LineEndSize = 32;
+static_assert(TileLine::MaxItemPartLength + util::LineBreak.size() <= LineEndSize);
 
 // Room needed for one line including the bytes the fixed-size copies write past its end.
-constexpr std::size_t LineRoom = LineStartLength + MaxNumberLength + YPartSize + LineEndSize;
+constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + LineEndSize;
 
 } // namespace
 
-TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent)
+TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
+                         std::size_t pieceBytes)
     : m_lookup(table), m_transparent(transparent),
       m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
+      m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
-      m_buffer(new char[MaxPieceBytes]) {
+      m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};
-        char* p = end.text;
-        p = std::copy(TileLineGround.begin(), TileLineGround.end(), p);
-        p = std::to_chars(p, end.text + sizeof end.text, m_lookup.entryItem(entry)).ptr;
-        p = std::copy(TileLineEnd.begin(), TileLineEnd.end(), p);
+        char* p = TileLine::writeItemPart(end.text, m_lookup.entryItem(entry));
         p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
         end.length = static_cast<std::uint32_t>(p - end.text);
         m_lineEnds.push_back(end);
@@ -78,18 +70,15 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     const int width = bitmap.width();
 
     char* const begin = m_buffer.get();
-    char* const flushAfter = begin + (MaxPieceBytes - LineRoom);
+    char* const flushAfter = begin + (m_pieceBytes - LineRoom);
     char* w = begin;
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     std::uint64_t skipped = 0;
     for (int y = firstRow; y < endRow; ++y) {
-        std::array<char, YPartSize> yPart = Padded<YPartSize>(TileLineY);
-        const auto yLength = static_cast<std::size_t>(
-            std::to_chars(yPart.data() + TileLineY.size(), yPart.data() + YPartSize,
-                          static_cast<std::uint32_t>(y) + TileOffset)
-                .ptr -
-            yPart.data());
+        std::array<char, RowPartSize> rowPart{};
+        const auto rowPartLength = static_cast<std::size_t>(
+            TileLine::writeRowPart(rowPart.data(), static_cast<std::uint32_t>(y)) - rowPart.data());
 
         const std::uint32_t* pixels = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
@@ -107,12 +96,9 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
                 sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
                 w = begin;
             }
-            std::memcpy(w, LineStart.data(), LineStart.size());
-            w += LineStartLength;
-            w = std::to_chars(w, w + MaxNumberLength, static_cast<std::uint32_t>(x) + TileOffset)
-                    .ptr;
-            std::memcpy(w, yPart.data(), YPartSize);
-            w += yLength;
+            w = TileLine::writeColumnPart(w, static_cast<std::uint32_t>(x));
+            std::memcpy(w, rowPart.data(), RowPartSize);
+            w += rowPartLength;
             const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];
             std::memcpy(w, end.text, LineEndSize);
             w += end.length;

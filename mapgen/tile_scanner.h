@@ -23,18 +23,21 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
+    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs).
     explicit TileScanner(const ColorItemTable& table,
-                         TransparentMode transparent = TransparentMode::Convert);
+                         TransparentMode transparent = TransparentMode::Convert,
+                         std::size_t pieceBytes = DefaultPieceBytes);
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
     // followed by CR LF. Throws std::out_of_range unless
     // 0 <= firstRow <= endRow <= bitmap.height().
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, std::string& out);
-    // As above, handing the text to `sink` in pieces of up to MaxPieceBytes instead, each of
-    // whole lines and none empty.
+    // As above, handing the text to `sink` in pieces of up to pieceBytes() instead, each of whole
+    // lines and none empty.
     void scanRows(const image::Bitmap& bitmap, int firstRow, int endRow, const TextSink& sink);
-    static constexpr std::size_t MaxPieceBytes = 64 * 1024;
+    static constexpr std::size_t DefaultPieceBytes = 64 * 1024;
+    std::size_t pieceBytes() const { return m_pieceBytes; }
 
     std::uint64_t pixelCount() const { return m_pixelCount; }
     std::uint64_t tileCount() const { return m_tileCount; }
@@ -47,7 +50,7 @@ public:
     }
 
 private:
-    // The end of a tile line, from the z attribute on; fixed for an entry of the lookup.
+    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
     struct LineEnd {
         char text[32];
         std::uint32_t length;
@@ -64,6 +67,7 @@ private:
     std::vector<LineEnd> m_lineEnds;
     std::vector<std::uint64_t> m_entryTiles;
     // Lines are formatted here and handed out in large pieces.
+    std::size_t m_pieceBytes;
     std::unique_ptr<char[]> m_buffer;
     // Kept across rows and calls.
     LastColor m_lastColor;

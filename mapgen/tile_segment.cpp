@@ -1,12 +1,9 @@
 #include "mapgen/tile_segment.h"
 
-#include "mapgen/band_rows.h"
+#include "mapgen/tile_band_writer.h"
 #include "mapgen/tile_line.h"
-#include "mapgen/tile_scanner.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 namespace mapgen {
 
@@ -14,9 +11,9 @@ namespace {
 
 constexpr std::uint64_t LineBreakLength = util::LineBreak.size();
 
-// Largest column or row text: that of the last column or row.
-std::size_t PositionDigits(int size) {
-    return DecimalDigits(static_cast<std::uint32_t>(std::max(size, 1) - 1) + TileOffset);
+// The last column or row of a picture `size` pixels wide or high, whose part is the longest.
+std::uint32_t LastPosition(int size) {
+    return static_cast<std::uint32_t>(std::max(size, 1) - 1);
 }
 
 } // namespace
@@ -27,13 +24,11 @@ TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
       m_skipTransparent(transparent == TransparentMode::Skip) {
     std::size_t longestItem = 0;
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
-        char text[16];
-        const char* end = std::to_chars(text, text + sizeof text, m_lookup.entryItem(entry)).ptr;
-        m_itemTexts.emplace_back(text, static_cast<std::size_t>(end - text));
-        longestItem = std::max(longestItem, m_itemTexts.back().size());
+        m_itemParts.push_back(TileLine::itemPart(m_lookup.entryItem(entry)));
+        longestItem = std::max(longestItem, m_itemParts.back().size());
     }
-    m_longestLine = TileLineFixedLength + PositionDigits(m_picture.width()) +
-                    PositionDigits(m_picture.height()) + longestItem;
+    m_longestLine = TileLine::columnPartLength(LastPosition(m_picture.width())) +
+                    TileLine::rowPartLength(LastPosition(m_picture.height())) + longestItem;
     m_tilesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
     m_bytesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
     m_lastColor = m_lookup.walkStart();
@@ -46,23 +41,22 @@ void TileSegment::indexRow() const {
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     std::uint64_t bytes = 0;
-    // Column texts are one digit longer from each power of ten on.
+    // A column's part grows only where its number reaches a power of ten.
+    std::uint64_t columnPart = TileLine::columnPartLength(0);
     std::uint32_t nextLonger = 10;
-    std::uint64_t columnDigits = 1;
     for (int x = 0; x < width; ++x) {
-        const std::uint32_t column = static_cast<std::uint32_t>(x) + TileOffset;
-        if (column >= nextLonger) {
-            ++columnDigits;
+        const auto column = static_cast<std::uint32_t>(x);
+        if (column + TileLine::Offset >= nextLonger) {
+            columnPart = TileLine::columnPartLength(column);
             nextLonger = nextLonger > UINT32_MAX / 10 ? UINT32_MAX : nextLonger * 10;
         }
         const int entry = entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             ++tiles;
-            bytes += columnDigits + m_itemTexts[static_cast<std::size_t>(entry)].size();
+            bytes += columnPart + m_itemParts[static_cast<std::size_t>(entry)].size();
         }
     }
-    const std::uint64_t rowDigits = DecimalDigits(static_cast<std::uint32_t>(y) + TileOffset);
-    bytes += tiles * (TileLineFixedLength + rowDigits + LineBreakLength);
+    bytes += tiles * (TileLine::rowPartLength(static_cast<std::uint32_t>(y)) + LineBreakLength);
     m_lastColor = last;
     m_tilesBefore.push_back(m_tilesBefore.back() + tiles);
     m_bytesBefore.push_back(m_bytesBefore.back() + bytes);
@@ -80,9 +74,9 @@ std::size_t TileSegment::lineCount() const {
 }
 
 std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const {
-    return TileLineFixedLength + DecimalDigits(column + TileOffset) +
-           DecimalDigits(static_cast<std::uint32_t>(y) + TileOffset) +
-           m_itemTexts[static_cast<std::size_t>(entry)].size();
+    return TileLine::columnPartLength(column) +
+           TileLine::rowPartLength(static_cast<std::uint32_t>(y)) +
+           m_itemParts[static_cast<std::size_t>(entry)].size();
 }
 
 template <typename Before>
@@ -154,8 +148,8 @@ TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
 
 std::string_view TileSegment::line(std::size_t index) const {
     const auto [row, inRow] = tileOfLine(index);
-    FormatTileLine(row.columns[inRow], static_cast<std::uint32_t>(row.y),
-                   m_itemTexts[static_cast<std::size_t>(row.entries[inRow])], m_line);
+    m_line = TileLine::text(row.columns[inRow], static_cast<std::uint32_t>(row.y),
+                            m_itemParts[static_cast<std::size_t>(row.entries[inRow])]);
     return m_line;
 }
 
@@ -194,53 +188,14 @@ std::size_t TileSegment::lineAt(std::uint64_t offset) const {
 }
 
 TileCounts TileSegment::write(const Sink& sink, const RowProgress& progress,
-                              ScanThread scanThread) const {
-    BandWriter writer(*this, scanThread);
+                              std::size_t pieceBytes) const {
+    TileBandWriter writer(*this, pieceBytes);
     while (writer.writeBand(sink)) {
         if (progress) {
             progress(writer.rowsDone());
         }
     }
     return writer.counts();
-}
-
-TileSegment::BandWriter::BandWriter(const TileSegment& tiles, ScanThread scanThread)
-    : m_tiles(tiles), m_scanner(tiles.m_table, tiles.m_transparent),
-      m_bandRows(BandRows(tiles.m_picture.width())) {
-    // A picture of one turn gains nothing from a second thread.
-    const int turnRows = TurnRows(tiles.m_picture.width());
-    if (scanThread == ScanThread::Shared && tiles.m_picture.height() > turnRows) {
-        try {
-            m_shared = std::make_unique<SharedBandScan>(tiles.m_picture, m_scanner, tiles.m_table,
-                                                        tiles.m_transparent, m_bandRows, turnRows);
-        } catch (const std::system_error&) {
-            // No thread to be had (the system's limit, or WebAssembly without threads): this
-            // thread scans, as it would have without asking.
-        }
-    }
-}
-
-bool TileSegment::BandWriter::writeBand(const Sink& sink) {
-    const int height = m_tiles.m_picture.height();
-    if (m_nextRow >= height) {
-        return false;
-    }
-    const int end = std::min(height - m_nextRow, m_bandRows) + m_nextRow;
-    // The scanner ends every line with CR LF; the last one is held back, as no line may follow.
-    const auto writeLines = [&](std::string_view lines) {
-        if (m_pendingBreak) {
-            sink(util::LineBreak);
-        }
-        sink(lines.substr(0, lines.size() - LineBreakLength));
-        m_pendingBreak = true;
-    };
-    if (m_shared) {
-        m_shared->writeBand(writeLines);
-    } else {
-        m_scanner.scanRows(m_tiles.m_picture, m_nextRow, end, writeLines);
-    }
-    m_nextRow = end;
-    return true;
 }
 
 } // namespace mapgen

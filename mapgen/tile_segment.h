@@ -3,8 +3,6 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
-#include "mapgen/scan_thread.h"
-#include "mapgen/shared_band_scan.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
@@ -12,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +32,8 @@ public:
                 TransparentMode transparent = TransparentMode::Convert);
 
     const image::Bitmap& picture() const { return m_picture; }
+    const ColorItemTable& table() const { return m_table; }
+    TransparentMode transparentMode() const { return m_transparent; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -47,33 +46,10 @@ public:
     std::size_t lineAt(std::uint64_t offset) const override;
     void write(const Sink& sink) const override { write(sink, {}); }
 
-    // Writes the lines, joined by CR LF, band by band of rows, telling `progress` after each band.
+    // Writes the lines, joined by CR LF, band by band of rows (see TileBandWriter), telling
+    // `progress` after each band; the sink gets pieces of up to `pieceBytes`.
     TileCounts write(const Sink& sink, const RowProgress& progress,
-                     ScanThread scanThread = ScanThread::Writer) const;
-
-    // The same writing a band of rows at a time, for a consumer that takes the text at its own
-    // pace. The segment must outlive the writer.
-    class BandWriter {
-    public:
-        explicit BandWriter(const TileSegment& tiles, ScanThread scanThread = ScanThread::Writer);
-        // A shared scan holds on to the scanner where it is.
-        BandWriter(const BandWriter&) = delete;
-        BandWriter& operator=(const BandWriter&) = delete;
-        // Writes the next band's lines (after a CR LF when lines came before); false, writing
-        // nothing, when every row is written.
-        bool writeBand(const Sink& sink);
-        int rowsDone() const { return m_nextRow; }
-        // What the rows written met; with a shared scan, known once all are written.
-        TileCounts counts() const { return m_shared ? m_shared->counts() : m_scanner.counts(); }
-
-    private:
-        const TileSegment& m_tiles;
-        TileScanner m_scanner;
-        int m_bandRows;
-        std::unique_ptr<SharedBandScan> m_shared; // null when the writer's thread scans alone
-        int m_nextRow = 0;
-        bool m_pendingBreak = false;
-    };
+                     std::size_t pieceBytes = TileScanner::DefaultPieceBytes) const;
 
     // The most tiles of one row held decoded at a time (16 bytes each), so that a question about a
     // very wide picture's row costs a bounded amount of memory.
@@ -119,7 +95,7 @@ private:
     ColorLookup m_lookup;
     TransparentMode m_transparent;
     bool m_skipTransparent;
-    std::vector<std::string> m_itemTexts; // by lookup entry
+    std::vector<std::string> m_itemParts; // of the tile lines, by lookup entry
     std::size_t m_longestLine = 0;
 
     // The index: entry r is the count before row r; one more entry than rows indexed.

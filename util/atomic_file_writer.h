@@ -1,5 +1,8 @@
 #pragma once
 
+#include "util/write_pieces.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,9 +57,13 @@ public:
     // Whether commit() renames the temporary file onto the target, rather than copying it over or
     // having written in place.
     bool replacesByRename() const { return !m_temporary.empty() && !m_elsewhere; }
+    // The size of the pieces that text made while it is written best comes in: a device or a pipe
+    // is written in place, a regular file through its temporary file.
+    std::size_t pieceBytes() const {
+        return m_temporary.empty() ? StreamWritePieceBytes : FileWritePieceBytes;
+    }
 
 private:
-    void openInPlace();
     void openElsewhere(int error);
     void copyIntoTarget();
     void discard() noexcept;

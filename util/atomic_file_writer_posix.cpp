@@ -1,4 +1,4 @@
-#include "util/atomic_file_writer.h"
+#include "util/atomic_file_writer_system.h"
 
 #include "util/file_descriptor.h"
 #include "util/file_io.h"
@@ -14,21 +14,13 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-namespace util {
+namespace util::atomic_file_writer_system {
 
 namespace {
 
 // As many links as the system follows before it gives up with ELOOP.
 constexpr int MaxLinksFollowed = 40;
-
-// A file to be synced is handed to the disk in pieces of this size as it is written, so that the
-// sync at the end waits for the last piece rather than for the whole file.
-constexpr std::uint64_t WriteBackPieceBytes = std::uint64_t{8} << 20;
-
-// How much of a temporary file kept elsewhere is copied into its target at a time.
-constexpr std::size_t CopyPieceBytes = std::size_t{1} << 20;
 
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
     throw std::runtime_error("Cannot create file \"" + FullPath(path) + "\". " +
@@ -38,24 +30,6 @@ constexpr std::size_t CopyPieceBytes = std::size_t{1} << 20;
 std::string FolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-// The path that a write to `path` reaches: symbolic links are followed, also one that points to
-// nothing yet, so that the file it points to is written and the link stays.
-std::string FinalTarget(const std::string& path) {
-    std::filesystem::path current = path;
-    for (int followed = 0; followed <= MaxLinksFollowed; ++followed) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) {
-            return current.string();
-        }
-        const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-        if (ec) {
-            return current.string();
-        }
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    ThrowCannotCreate(path, ELOOP);
 }
 
 // A new name beside `target`, no longer than a name may be in its folder: the target's name cut
@@ -77,9 +51,9 @@ std::string TemporaryNameFor(const std::string& target) {
     return (path.parent_path() / (name + suffix)).string();
 }
 
-// A new temporary file named after `beside`, in its folder, open for writing; -1 with errno set
-// when none can be made. `name` is set to its path, or cleared.
-int CreateTemporary(const std::string& beside, std::string& name, mode_t mode) {
+// A new file named after `beside`, in its folder, open for writing; -1 with `error` set when none
+// can be made.
+int CreateNamedAfter(const std::string& beside, std::string& name, mode_t mode, int& error) {
     for (int attempt = 0;; ++attempt) {
         name = TemporaryNameFor(beside);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -87,72 +61,11 @@ int CreateTemporary(const std::string& beside, std::string& name, mode_t mode) {
             return fd;
         }
         if (errno != EEXIST || attempt >= 100) {
-            const int error = errno;
+            error = errno;
             name.clear();
-            errno = error;
             return -1;
         }
     }
-}
-
-// Gives the new file the rights of the file it replaces. Where the file system cannot (some
-// removable disks), the new file is accepted only when it is open to nobody the old one was not.
-bool KeepsRights(int fd, mode_t old) {
-    if (::fchmod(fd, old & 07777) == 0) {
-        return true;
-    }
-    const int error = errno;
-    struct stat now {};
-    if (::fstat(fd, &now) == 0 && (now.st_mode & ~old & 0777) == 0) {
-        return true;
-    }
-    errno = error;
-    return false;
-}
-
-// Waits until the folder holding `path` has recorded its entries. A folder that cannot be opened
-// for reading (rights of writing and searching only) is left to the system.
-void SyncFolderOf(const std::string& path) {
-    const FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0 && ::fsync(folder.get()) != 0 && errno != EINVAL) {
-        ThrowWriteError();
-    }
-}
-
-void WriteAll(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowWriteError();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-}
-
-// In a folder with the sticky bit only the owner of a file or of the folder may replace the file,
-// however the file's own rights read.
-bool FolderKeepsOthersFiles(const std::string& target, const struct stat& file) {
-    struct stat folder {};
-    const uid_t user = ::geteuid();
-    return ::stat(FolderOf(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-           user != 0 && file.st_uid != user && folder.st_uid != user;
-}
-
-// Asks the disk to start taking bytes [offset, offset + count) of the file, without waiting; a
-// hint, as the sync that follows reports any failure.
-void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
-#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
-    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count),
-                      SYNC_FILE_RANGE_WRITE);
-#else
-    (void)fd;
-    (void)offset;
-    (void)count;
-#endif
 }
 
 // A write to a pipe whose reader has gone fails with EPIPE instead of ending the program.
@@ -175,71 +88,182 @@ ssize_t WriteWithoutBrokenPipeSignal(int fd, std::string_view bytes) {
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability)
-    : m_path(path), m_target(FinalTarget(path)), m_durability(durability) {
-    struct stat existing {};
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) {
-        ThrowCannotCreate(m_path, errno);
+std::string FinalTarget(const std::string& path) {
+    std::filesystem::path current = path;
+    for (int followed = 0; followed <= MaxLinksFollowed; ++followed) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) {
+            return current.string();
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+        if (ec) {
+            return current.string();
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    if (exists && !S_ISREG(existing.st_mode)) {
-        openInPlace();
-        m_pipe = S_ISFIFO(existing.st_mode);
-        m_durability = Durability::Unsynced; // a device or a pipe has nothing to sync
-        return;
+    ThrowCannotCreate(path, ELOOP);
+}
+
+TargetKind CheckTarget(const std::string& path, const std::string& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            ThrowCannotCreate(path, errno);
+        }
+        return TargetKind::Missing;
+    }
+    // A folder is refused when it is opened for writing in place.
+    if (!S_ISREG(existing.st_mode)) {
+        return TargetKind::Other;
     }
     // Replacing the file must not get past what its own rights say.
-    if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
-        ThrowCannotCreate(m_path, errno);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        ThrowCannotCreate(path, errno);
     }
-    if (exists && FolderKeepsOthersFiles(m_target, existing)) {
-        openElsewhere(EACCES);
-        return;
-    }
-    m_fd = CreateTemporary(m_target, m_temporary, 0666);
-    if (m_fd < 0) {
-        const int error = errno;
-        // A folder closed to new files still lets a writable file be written as it stands.
-        if (exists && (error == EACCES || error == EPERM)) {
-            openElsewhere(error);
-            return;
-        }
-        ThrowCannotCreate(m_path, error);
-    }
-    if (exists && !KeepsRights(m_fd, existing.st_mode)) {
-        const int error = errno;
-        discard();
-        ThrowCannotCreate(m_path, error);
-    }
+    return TargetKind::RegularFile;
 }
 
-void AtomicFileWriter::openElsewhere(int error) {
+bool FolderKeepsFile(const std::string& target) {
+    struct stat file {};
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    return ::stat(target.c_str(), &file) == 0 && ::stat(FolderOf(target).c_str(), &folder) == 0 &&
+           (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user &&
+           folder.st_uid != user;
+}
+
+int OpenInPlace(const std::string& path, const std::string& target, bool& pipe) {
+    // Without O_NONBLOCK, opening a pipe that nobody reads would wait for a reader for ever.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowCannotCreate(path, errno);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat opened {};
+    pipe = ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode);
+    return fd;
+}
+
+int CreateTemporary(const std::string& target, bool elsewhere, std::string& name, int& error) {
+    if (!elsewhere) {
+        return CreateNamedAfter(target, name, 0666, error);
+    }
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (!ec) {
-        const std::string name = std::filesystem::path(m_target).filename().string();
-        // Only this user reads it there; the target keeps its own rights.
-        m_fd = CreateTemporary((folder / name).string(), m_temporary, 0600);
+    if (ec) {
+        error = ec.value();
+        name.clear();
+        return -1;
     }
-    if (m_fd < 0) {
-        ThrowCannotCreate(m_path, error);
-    }
-    m_elsewhere = true;
+    // Only this user reads it there; the target keeps its own rights.
+    return CreateNamedAfter((folder / std::filesystem::path(target).filename()).string(), name,
+                            0600, error);
 }
 
-void AtomicFileWriter::openInPlace() {
-    // Without O_NONBLOCK, opening a pipe that nobody reads would wait for a reader for ever.
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0) {
-        ThrowCannotCreate(m_path, errno);
+// Where the file system cannot give the new file the old one's rights (some removable disks), it
+// is accepted only when it is open to nobody the old one was not.
+int KeepRights(int fd, const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) {
+        return errno;
     }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    if (::fchmod(fd, old.st_mode & 07777) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & ~old.st_mode & 0777) == 0) {
+        return 0;
+    }
+    return error;
 }
 
-void AtomicFileWriter::write(std::string_view bytes) {
+std::size_t WriteSome(int fd, std::string_view bytes, bool pipe) {
+    for (;;) {
+        const ssize_t written = pipe ? WriteWithoutBrokenPipeSignal(fd, bytes)
+                                     : ::write(fd, bytes.data(), bytes.size());
+        if (written >= 0) {
+            return static_cast<std::size_t>(written);
+        }
+        if (errno != EINTR) {
+            ThrowWriteError();
+        }
+    }
+}
+
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
+}
+
+bool SyncFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool CloseFile(int fd) {
+    return ::close(fd) == 0;
+}
+
+int ReplaceTarget(const std::string& temporary, const std::string& target, bool) {
+    return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+// A folder that cannot be opened for reading (rights of writing and searching only) is left to
+// the system.
+void SyncFolderOf(const std::string& target) {
+    const FileDescriptor folder(
+        ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0 && ::fsync(folder.get()) != 0 && errno != EINVAL) {
+        ThrowWriteError();
+    }
+}
+
+int OpenExisting(const std::string& name, Access access, int& error) {
+    int flags = O_RDONLY;
+    if (access == Access::Write) {
+        // Read access lets the C library reserve room on file systems that cannot do it
+        // themselves.
+        const bool readable = ::faccessat(AT_FDCWD, name.c_str(), R_OK, AT_EACCESS) == 0;
+        flags = (readable ? O_RDWR : O_WRONLY) | O_NOCTTY;
+    }
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    }
+    return fd;
+}
+
+int SizeOf(int fd, std::uint64_t& size) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return errno;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return 0;
+}
+
+int ReserveRoom(int fd, std::uint64_t size, std::uint64_t oldSize) {
+    if (size == 0) {
+        return 0;
+    }
+    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    // What a failed reservation added to the file goes again.
+    if (error != 0 && ::ftruncate(fd, static_cast<off_t>(oldSize)) != 0) {
+        ThrowWriteError();
+    }
+    return error;
+}
+
+void WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
     while (!bytes.empty()) {
-        const ssize_t written = m_pipe ? WriteWithoutBrokenPipeSignal(m_fd, bytes)
-                                       : ::write(m_fd, bytes.data(), bytes.size());
+        const ssize_t written =
+            ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -247,96 +271,12 @@ void AtomicFileWriter::write(std::string_view bytes) {
             ThrowWriteError();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        m_written += static_cast<std::uint64_t>(written);
-    }
-    // A file kept elsewhere is synced only where it ends up.
-    if (m_durability != Durability::Unsynced && !m_elsewhere &&
-        m_written - m_writeBackAsked >= WriteBackPieceBytes) {
-        StartWriteBack(m_fd, m_writeBackAsked, m_written - m_writeBackAsked);
-        m_writeBackAsked = m_written;
+        offset += static_cast<std::uint64_t>(written);
     }
 }
 
-void AtomicFileWriter::complete() {
-    if (m_complete) {
-        return;
-    }
-    // A file kept elsewhere is synced where it ends up, in copyIntoTarget().
-    if (m_durability != Durability::Unsynced && !m_elsewhere && ::fsync(m_fd) != 0) {
-        ThrowWriteError();
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        ThrowWriteError();
-    }
-    m_complete = true;
+bool CutTo(int fd, std::uint64_t size) {
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
 }
 
-void AtomicFileWriter::commit() {
-    complete();
-    if (m_elsewhere) {
-        copyIntoTarget();
-        ::unlink(m_temporary.c_str());
-    } else if (!m_temporary.empty()) {
-        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-            ThrowCannotCreate(m_path, errno);
-        }
-        if (m_durability == Durability::Synced) {
-            SyncFolderOf(m_target);
-        }
-    }
-    m_committed = true;
-}
-
-void AtomicFileWriter::copyIntoTarget() {
-    const FileDescriptor source(::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat complete {};
-    if (source.get() < 0 || ::fstat(source.get(), &complete) != 0) {
-        ThrowWriteError();
-    }
-    // Read access lets the C library reserve room on file systems that cannot do it themselves.
-    const bool readable = ::faccessat(AT_FDCWD, m_target.c_str(), R_OK, AT_EACCESS) == 0;
-    const FileDescriptor target(
-        ::open(m_target.c_str(), (readable ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC));
-    struct stat old {};
-    if (target.get() < 0 || ::fstat(target.get(), &old) != 0) {
-        ThrowCannotCreate(m_path, errno);
-    }
-    // With the room reserved first, a full disk fails here, while the old content is still whole.
-    if (complete.st_size > 0) {
-        const int error = ::posix_fallocate(target.get(), 0, complete.st_size);
-        if (error != 0) {
-            if (::ftruncate(target.get(), old.st_size) != 0) {
-                ThrowWriteError();
-            }
-            ThrowCannotCreate(m_path, error);
-        }
-    }
-    std::vector<char> piece(CopyPieceBytes);
-    for (off_t offset = 0; offset < complete.st_size;) {
-        const std::size_t got = ReadAt(source.get(), piece.data(), piece.size(),
-                                       static_cast<std::uint64_t>(offset), m_temporary);
-        if (got == 0) {
-            ThrowWriteError();
-        }
-        WriteAll(target.get(), std::string_view(piece.data(), got), offset);
-        offset += static_cast<off_t>(got);
-    }
-    if (::ftruncate(target.get(), complete.st_size) != 0 ||
-        (m_durability != Durability::Unsynced && ::fsync(target.get()) != 0)) {
-        ThrowWriteError();
-    }
-}
-
-void AtomicFileWriter::discard() noexcept {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
-    }
-}
-
-} // namespace util
+} // namespace util::atomic_file_writer_system

@@ -19,5 +19,7 @@ void PrepareStandardStreams();
 
 // Whether standard error is a terminal (on Windows a console).
 bool StandardErrorIsTerminal();
+// Whether standard output is a regular file, rather than a pipe, a terminal or a device.
+bool StandardOutputIsFile();
 
 } // namespace util

@@ -111,4 +111,8 @@ bool StandardErrorIsTerminal() {
     return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
+bool StandardOutputIsFile() {
+    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_DISK;
+}
+
 } // namespace util

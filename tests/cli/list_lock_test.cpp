@@ -10,11 +10,36 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace clitest {
 namespace {
+
+// Whether process `pid` waits for the lock on the file at `path`: the system's table of locks
+// lists a blocked request of that process on that file ("1: -> FLOCK ADVISORY WRITE PID
+// MAJOR:MINOR:INODE 0 EOF").
+bool WaitsForLock(pid_t pid, const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        return false;
+    }
+    const std::string inode = std::to_string(file.st_ino);
+    std::istringstream table(testsupport::ReadAll("/proc/locks"));
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, mode, access, device;
+        pid_t owner = 0;
+        if (fields >> number >> arrow >> kind >> mode >> access >> owner >> device &&
+            arrow == "->" && kind == "FLOCK" && owner == pid &&
+            device.substr(device.rfind(':') + 1) == inode) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class ListLockTest : public testing::Test, public CliRunner {
 protected:
@@ -32,8 +57,16 @@ TEST_F(ListLockTest, AnImportWaitsWhileAnotherWriterHoldsTheLock) {
     ASSERT_TRUE(window->held());
     CliProcess import({"palette", "import", path("p.gpl"), "--lists", m_lists}, path("err.txt"));
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Until the import waits for the lock, or ends without waiting; bounded, so that a lock that
+    // is never asked for fails rather than hangs.
+    const std::string lockPath = lists::ListLockPath(m_lists + "/listId.txt");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!import.ended() && !WaitsForLock(import.pid(), lockPath) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(import.ended()) << testsupport::ReadAll(path("err.txt"));
+    EXPECT_TRUE(WaitsForLock(import.pid(), lockPath));
     EXPECT_EQ(testsupport::ReadAll(m_lists + "/listId.txt"), "1\r\n");
     EXPECT_EQ(testsupport::ReadAll(m_lists + "/ListColor.txt"), "255\r\n");
 

@@ -2,6 +2,7 @@
 
 #include "tests/mapgen/scan_fixtures.h"
 #include "tests/support/default_table.h"
+#include "util/write_pieces.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,13 +43,12 @@ TEST_P(PortionByPortion, GivesTheBytesOfTheWholeWrite) {
         document.write([&](std::string_view piece) { whole.append(piece); },
                        [&](int rows) { wholeProgress.push_back(rows); });
 
-    // Scanned on the writing thread alone, or shared with a thread of the writer's own.
-    for (const mapgen::ScanThread scanThread :
-         {mapgen::ScanThread::Writer, mapgen::ScanThread::Shared}) {
-        SCOPED_TRACE(scanThread == mapgen::ScanThread::Shared ? "shared scan" : "writer's thread");
+    // Pieces of the size a pipe takes, and of the size a file takes.
+    for (const std::size_t pieceBytes : {util::StreamWritePieceBytes, util::FileWritePieceBytes}) {
+        SCOPED_TRACE("pieces of " + std::to_string(pieceBytes) + " bytes");
         std::vector<int> progress;
         mapgen::DocumentWriter writer(
-            document, [&](int rows) { progress.push_back(rows); }, scanThread);
+            document, [&](int rows) { progress.push_back(rows); }, pieceBytes);
         std::string portions;
         int count = 0;
         while (writer.writeNext([&](std::string_view piece) { portions.append(piece); })) {
@@ -76,14 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Documents, PortionByPortion,
                                            WriterCase{"RowsWiderThanABand", 70000, 3, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A save that is cancelled, or whose disk fills, stops a writer that shares its scan at any band;
-// the other thread ends with it.
-TEST(DocumentWriterTest, AWriterSharingItsScanStopsAtAnyBand) {
+// A save that is cancelled, or whose disk fills, stops the writer at any band.
+TEST(DocumentWriterTest, AWriterStopsAtAnyBand) {
     const mapgen::ColorItemTable table = testsupport::DefaultTable();
     const mapgen::MapDocument document =
         mapgen::CompletedMapDocument(image::Bitmap(4096, 300, 13369395), table);
     for (const int portions : {1, 2, 3, 10, 20}) {
-        mapgen::DocumentWriter writer(document, {}, mapgen::ScanThread::Shared);
+        mapgen::DocumentWriter writer(document, {}, util::FileWritePieceBytes);
         for (int portion = 0; portion < portions; ++portion) {
             ASSERT_TRUE(writer.writeNext([](std::string_view) {}));
         }
@@ -95,7 +94,7 @@ TEST(DocumentWriterTest, AWriterSharingItsScanStopsAtAnyBand) {
                              throw std::runtime_error("No space left on device");
                          }
                      },
-                     {}, mapgen::ScanThread::Shared),
+                     {}, util::FileWritePieceBytes),
                  std::runtime_error);
 }
 

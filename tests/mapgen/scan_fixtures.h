@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "mapgen/tile_line.h"
 #include "tests/support/document_text.h"
 #include "tests/support/item_for_color.h"
 
@@ -16,21 +17,10 @@
 
 namespace mapgentest {
 
-// A tile line with its four %s to fill in.
-inline constexpr std::string_view TileFormat = "<tile x=\"%s\" y=\"%s\" z=\"%s\" ground=\"%s\"/>";
-
-// TileFormat with its four %s filled in for the pixel at (x, y).
+// The tile line of the pixel at (x, y).
 inline std::string TileLine(int x, int y, std::int32_t item) {
-    const std::string values[] = {std::to_string(x + 20), std::to_string(y + 20), "7",
-                                  std::to_string(item)};
-    std::string line(TileFormat);
-    std::size_t from = 0;
-    for (const std::string& value : values) {
-        from = line.find("%s", from);
-        line.replace(from, 2, value);
-        from += value.size();
-    }
-    return line;
+    return mapgen::TileLine::text(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                  item);
 }
 
 // The document a run gives, made pixel by pixel with the linear walk.

@@ -66,6 +66,30 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandByBand,
                                            BandCase{"WholePicture", 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sink gets the text in pieces of whole lines, none longer than the scanner's piece size, also
+// when the size asked for is less than one line.
+class PieceByPiece : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(PieceByPiece, HandsOutWholeLinesWithinThePieceSize) {
+    const ColorItemTable table = DefaultTable();
+    const image::Bitmap bitmap = AllMatchedPicture(257, 60, 11);
+    std::string whole;
+    TileScanner(table).scanRows(bitmap, 0, bitmap.height(), whole);
+    TileScanner scanner(table, mapgen::TransparentMode::Convert, GetParam());
+    EXPECT_GE(scanner.pieceBytes(), GetParam());
+    std::string joined;
+    scanner.scanRows(bitmap, 0, bitmap.height(), [&](std::string_view piece) {
+        EXPECT_FALSE(piece.empty());
+        EXPECT_LE(piece.size(), scanner.pieceBytes());
+        EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+        joined.append(piece);
+    });
+    EXPECT_EQ(joined, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PieceByPiece, ::testing::Values(1, 100, 4096, 1 << 20),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
+
 TEST(TileScanner, CountsTilesPerItemAndUnmatchedPixels) {
     ColorItemTable table;
     // Item 5 comes from two colours; item 8 is shadowed by the later pair of colour 1.
