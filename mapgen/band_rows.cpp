@@ -24,8 +24,4 @@ int BandRows(int width) {
     return RowsWithin(BandBytes, width);
 }
 
-int TurnRows(int width) {
-    return RowsWithin(TurnBytes, width);
-}
-
 } // namespace mapgen

@@ -17,8 +17,8 @@ namespace mapgen {
 // at the picture's top-left corner.
 struct MapView {
     std::uint32_t floor = 7;
-    std::uint32_t originX = TileOffset;
-    std::uint32_t originY = TileOffset;
+    std::uint32_t originX = TileLine::Offset;
+    std::uint32_t originY = TileLine::Offset;
 };
 
 // The smallest picture that holds every tile of the view's floor that lies at or right of and

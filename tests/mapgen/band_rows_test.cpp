@@ -1,4 +1,4 @@
-// The rows of a band and of a turn, for pictures up to the widest a picture can be: a row's text
+// The rows of a band, for pictures up to the widest a picture can be: a row's text
 // passes 4 GiB at 2^26 pixels, which a 32-bit build must not wrap.
 #include "mapgen/band_rows.h"
 
@@ -14,7 +14,6 @@ struct WidthCase {
     std::string name;
     int width;
     int bandRows;
-    int turnRows;
 };
 
 void PrintTo(const WidthCase& c, std::ostream* os) {
@@ -25,19 +24,18 @@ class BandRowsOfWidth : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(BandRowsOfWidth, KeepTheirTextWithinTheLimitAndAreAtLeastOne) {
     EXPECT_EQ(mapgen::BandRows(GetParam().width), GetParam().bandRows);
-    EXPECT_EQ(mapgen::TurnRows(GetParam().width), GetParam().turnRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, BandRowsOfWidth,
-    ::testing::Values(WidthCase{"NoPixels", 0, 65536, 32768},
-                      WidthCase{"OnePixel", 1, 65536, 32768}, WidthCase{"Width16384", 16384, 4, 2},
-                      WidthCase{"Width65536", 65536, 1, 1},
+    ::testing::Values(WidthCase{"NoPixels", 0, 65536},
+                      WidthCase{"OnePixel", 1, 65536}, WidthCase{"Width16384", 16384, 4},
+                      WidthCase{"Width65536", 65536, 1},
                       // 2^26 pixels of 64 bytes are 2^32 bytes: 0 in a 32-bit size_t.
-                      WidthCase{"Width67108864", 67108864, 1, 1},
+                      WidthCase{"Width67108864", 67108864, 1},
                       // 64 bytes once wrapped, which would make a band of 65536 such rows.
-                      WidthCase{"Width67108865", 67108865, 1, 1},
-                      WidthCase{"WidestInt", INT_MAX, 1, 1}),
+                      WidthCase{"Width67108865", 67108865, 1},
+                      WidthCase{"WidestInt", INT_MAX, 1}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
