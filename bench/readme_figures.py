@@ -12,7 +12,7 @@ import re
 import sys
 from pathlib import Path
 
-BEGIN = "<!-- Figures table: written by bench/run-all.sh from docs/figures.md; do not edit. -->"
+BEGIN = "<!-- Figures table: written by bench/run_all.py from docs/figures.md; do not edit. -->"
 END = "<!-- End of the figures table. -->"
 
 
@@ -70,7 +70,7 @@ def summary(figures):
                      figures)
     lines = [
         BEGIN,
-        f"Measured by `bench/run-all.sh` on {machine['Date']} at commit {machine['Commit']}: "
+        f"Measured by `bench/run_all.py` on {machine['Date']} at commit {machine['Commit']}: "
         f"{machine['nproc']} cores of an {machine['CPU']}, {machine['Memory']}, "
         f"{machine['Compiler']}, Qt {machine['Qt']}, load average "
         f"{machine['Load average (1, 5, 15 min) at start']} at start. Every figure is from "

@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh [test]  that, and the tests, fuzzing, the benchmark programs and the
 #                                   package checks (make test, make fuzz, make package and
 #                                   make release)
-#   scripts/install-deps.sh bench   that, and the tools that time and plot (bench/run-all.sh)
+#   scripts/install-deps.sh bench   that, and the tools that time and plot (bench/run_all.py)
 #   scripts/install-deps.sh windows tilvrane-cli for Windows, built with mingw-w64 and tested
 #                                   under Wine (make windows, make windows-tests)
 set -euo pipefail

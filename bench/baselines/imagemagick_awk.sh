@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A shell pipeline that converts a BMP picture into the tile-map document: ImageMagick lists every
 # pixel as text, awk looks its colour up and prints the tile lines. The pipeline yardstick for
-# tilvrane-cli convert in bench/run-all.sh.
+# tilvrane-cli convert in bench/run_all.py.
 #
 #   imagemagick_awk.sh PICTURE [--lists DIR] [-o MAP]
 #

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A plain NumPy converter, the yardstick for tilvrane-cli convert in bench/run-all.sh.
+"""A plain NumPy converter, the yardstick for tilvrane-cli convert in bench/run_all.py.
 
     numpy_convert.py PICTURE [--lists DIR] [-o MAP]
 
