@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -405,6 +406,9 @@ private:
             if (c != '<') {
                 fail("text '" + Shown(restOfLine()) + "' where a tile was expected");
             }
+            if (takeWrittenTile()) {
+                continue;
+            }
             take();
             if (peek() == '/') {
                 take();
@@ -420,6 +424,69 @@ private:
             }
             readTile();
         }
+    }
+
+    // Takes a tile written exactly as the converter writes it, `<tile x="X" y="Y" z="Z"
+    // ground="ITEM"/>` with every value in range, when the buffer holds all of it: the common case,
+    // read without the general steps. False, with nothing taken, for anything else, which the
+    // general steps then read or refuse.
+    bool takeWrittenTile() {
+        const char* at = reinterpret_cast<const char*>(m_buffer.data()) + m_at;
+        const char* const end = reinterpret_cast<const char*>(m_buffer.data()) + m_end;
+        MapTile tile;
+        std::int32_t item = 0;
+        if (!takeText(at, end, "<tile x=\"") || !takeNumber(at, end, MaxMapCoordinate, tile.x) ||
+            !takeText(at, end, "\" y=\"") || !takeNumber(at, end, MaxMapCoordinate, tile.y) ||
+            !takeText(at, end, "\" z=\"") || !takeNumber(at, end, MaxMapFloor, tile.z) ||
+            !takeText(at, end, "\" ground=\"") || !takeItem(at, end, item) ||
+            !takeText(at, end, "\"/>")) {
+            return false;
+        }
+        tile.item = item;
+        m_at = static_cast<std::size_t>(at - reinterpret_cast<const char*>(m_buffer.data()));
+        m_afterCr = false;
+        m_onTile(tile);
+        return true;
+    }
+
+    static bool takeText(const char*& at, const char* end, std::string_view text) {
+        if (static_cast<std::size_t>(end - at) < text.size() ||
+            std::memcmp(at, text.data(), text.size()) != 0) {
+            return false;
+        }
+        at += text.size();
+        return true;
+    }
+
+    // Up to ten digits, so that nothing overflows, of a value at most `highest`.
+    static bool takeNumber(const char*& at, const char* end, std::uint32_t highest,
+                           std::uint32_t& value) {
+        constexpr std::ptrdiff_t MostDigits = 10;
+        std::uint64_t number = 0;
+        const char* digit = at;
+        while (digit < end && digit - at < MostDigits && *digit >= '0' && *digit <= '9') {
+            number = number * 10 + static_cast<std::uint64_t>(*digit - '0');
+            ++digit;
+        }
+        if (digit == at || digit == end || (*digit >= '0' && *digit <= '9') || number > highest) {
+            return false;
+        }
+        at = digit;
+        value = static_cast<std::uint32_t>(number);
+        return true;
+    }
+
+    static bool takeItem(const char*& at, const char* end, std::int32_t& item) {
+        const bool negative = at < end && *at == '-';
+        const char* digits = negative ? at + 1 : at;
+        std::uint32_t magnitude = 0;
+        if (!takeNumber(digits, end, negative ? 2147483648u : 2147483647u, magnitude)) {
+            return false;
+        }
+        at = digits;
+        item = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                        : static_cast<std::int32_t>(magnitude);
+        return true;
     }
 
     // Passes over spaces, comments and processing instructions inside an element; stops before
