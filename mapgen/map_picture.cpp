@@ -62,12 +62,14 @@ std::string Plural(std::uint64_t count, const std::string& one, const std::strin
 
 MapExtent FindMapExtent(image::ByteStream& stream, const MapView& view) {
     MapExtent extent;
-    ReadMapTiles(stream, [&](const MapTile& tile) {
-        std::uint32_t column = 0;
-        std::uint32_t row = 0;
-        if (PlaceOf(tile, view, column, row)) {
-            extent.width = std::max(extent.width, column + 1);
-            extent.height = std::max(extent.height, row + 1);
+    ReadMapTiles(stream, [&](std::span<const MapTile> tiles) {
+        for (const MapTile& tile : tiles) {
+            std::uint32_t column = 0;
+            std::uint32_t row = 0;
+            if (PlaceOf(tile, view, column, row)) {
+                extent.width = std::max(extent.width, column + 1);
+                extent.height = std::max(extent.height, row + 1);
+            }
         }
     });
     return extent;
@@ -96,7 +98,7 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
     std::int32_t lastItem = 0;
     bool lastKnown = false;
     std::uint32_t lastWord = 0;
-    ReadMapTiles(stream, [&](const MapTile& tile) {
+    const auto draw = [&](const MapTile& tile) {
         std::uint32_t column = 0;
         std::uint32_t row = 0;
         if (tile.z != view.floor) {
@@ -120,6 +122,11 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
             ++result.unknownItems[tile.item];
         }
         pixels[static_cast<std::size_t>(row) * width + column] = lastWord;
+    };
+    ReadMapTiles(stream, [&](std::span<const MapTile> tiles) {
+        for (const MapTile& tile : tiles) {
+            draw(tile);
+        }
     });
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t* pixels = result.picture.row(static_cast<int>(y));

@@ -18,6 +18,7 @@ std::string MapReadFailureText(const std::string& mapName, const MapReadError& e
 namespace {
 
 constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t TilesAtOnce = 4096;
 constexpr int End = -1;
 // Longer names and values than any map needs are refused rather than kept growing.
 constexpr std::size_t LongestText = 4096;
@@ -50,8 +51,10 @@ struct TileValues {
 // does: CR LF, CR and LF each end one.
 class MapTileParser {
 public:
-    MapTileParser(image::ByteStream& stream, const std::function<void(const MapTile&)>& onTile)
-        : m_stream(stream), m_onTile(onTile), m_buffer(ChunkBytes) {}
+    MapTileParser(image::ByteStream& stream, const TilesSink& onTiles)
+        : m_stream(stream), m_onTiles(onTiles), m_buffer(ChunkBytes) {
+        m_tiles.reserve(TilesAtOnce);
+    }
 
     void parse() {
         skipByteOrderMark();
@@ -72,9 +75,25 @@ public:
         if (peek() != End) {
             fail("text '" + Shown(restOfLine()) + "' after </map>");
         }
+        giveTilesRead();
     }
 
 private:
+    // Tiles go to the sink in batches, so that its call costs little beside a tile's reading.
+    void give(const MapTile& tile) {
+        m_tiles.push_back(tile);
+        if (m_tiles.size() == TilesAtOnce) {
+            giveTilesRead();
+        }
+    }
+
+    void giveTilesRead() {
+        if (!m_tiles.empty()) {
+            m_onTiles(m_tiles);
+            m_tiles.clear();
+        }
+    }
+
     int peek() {
         if (m_at == m_end && !refill()) {
             return End;
@@ -148,8 +167,17 @@ private:
     }
 
     void skipSpace() {
-        while (IsSpace(peek())) {
-            take();
+        for (;;) {
+            // The spaces within the buffer, counted on the buffer itself: a CR LF follows every
+            // tile of a written document.
+            while (m_at < m_end && IsSpace(m_buffer[m_at])) {
+                const std::uint8_t c = m_buffer[m_at++];
+                m_line += c == '\r' || (c == '\n' && !m_afterCr);
+                m_afterCr = c == '\r';
+            }
+            if (m_at < m_end || peek() == End) {
+                return;
+            }
         }
     }
 
@@ -445,7 +473,7 @@ private:
         tile.item = item;
         m_at = static_cast<std::size_t>(at - reinterpret_cast<const char*>(m_buffer.data()));
         m_afterCr = false;
-        m_onTile(tile);
+        give(tile);
         return true;
     }
 
@@ -558,11 +586,12 @@ private:
         tile.y = static_cast<std::uint32_t>(values.values[1]);
         tile.z = static_cast<std::uint32_t>(values.values[2]);
         tile.item = static_cast<std::int32_t>(values.values[3]);
-        m_onTile(tile);
+        give(tile);
     }
 
     image::ByteStream& m_stream;
-    const std::function<void(const MapTile&)>& m_onTile;
+    const TilesSink& m_onTiles;
+    std::vector<MapTile> m_tiles; // read and not yet given
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_at = 0;
     std::size_t m_end = 0;
@@ -574,8 +603,8 @@ private:
 
 } // namespace
 
-void ReadMapTiles(image::ByteStream& stream, const std::function<void(const MapTile&)>& onTile) {
-    MapTileParser(stream, onTile).parse();
+void ReadMapTiles(image::ByteStream& stream, const TilesSink& onTiles) {
+    MapTileParser(stream, onTiles).parse();
 }
 
 } // namespace mapgen
