@@ -1,8 +1,10 @@
 #include "mapgen/map_tile_reader.h"
 
+#include "mapgen/written_tile.h"
+#include "mapgen/xml_cursor.h"
+
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +19,10 @@ std::string MapReadFailureText(const std::string& mapName, const MapReadError& e
 
 namespace {
 
-constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t TilesAtOnce = 4096;
-constexpr int End = -1;
+constexpr int End = XmlCursor::End;
 // Longer names and values than any map needs are refused rather than kept growing.
 constexpr std::size_t LongestText = 4096;
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsNameChar(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -47,17 +46,16 @@ struct TileValues {
     std::uint8_t seen = 0;
 };
 
-// Reads the document byte by byte from a buffer refilled in large pieces, counting lines as XML
-// does: CR LF, CR and LF each end one.
+// Reads the document, naming the line of what it cannot read.
 class MapTileParser {
 public:
     MapTileParser(image::ByteStream& stream, const TilesSink& onTiles)
-        : m_stream(stream), m_onTiles(onTiles), m_buffer(ChunkBytes) {
+        : m_cursor(stream), m_onTiles(onTiles) {
         m_tiles.reserve(TilesAtOnce);
     }
 
     void parse() {
-        skipByteOrderMark();
+        m_cursor.skipByteOrderMark();
         if (!skipMisc(true)) {
             fail(peek() == End ? "the document holds no <map> element"
                                : "text '" + Shown(restOfLine()) + "' before <map>");
@@ -94,37 +92,12 @@ private:
         }
     }
 
-    int peek() {
-        if (m_at == m_end && !refill()) {
-            return End;
-        }
-        return m_buffer[m_at];
-    }
+    int peek() { return m_cursor.peek(); }
+    int take() { return m_cursor.take(); }
 
-    int take() {
-        const int c = peek();
-        if (c == End) {
-            return End;
-        }
-        ++m_at;
-        if (c == '\n') {
-            if (!m_afterCr) {
-                ++m_line;
-            }
-        } else if (c == '\r') {
-            ++m_line;
-        }
-        m_afterCr = c == '\r';
-        return c;
+    [[noreturn]] void fail(const std::string& what) const {
+        throw MapReadError(m_cursor.line(), what);
     }
-
-    bool refill() {
-        m_at = 0;
-        m_end = m_stream.read(m_buffer.data(), m_buffer.size());
-        return m_end > 0;
-    }
-
-    [[noreturn]] void fail(const std::string& what) const { throw MapReadError(m_line, what); }
 
     void expect(char wanted, std::string_view where) {
         const int c = take();
@@ -156,30 +129,7 @@ private:
         return text;
     }
 
-    void skipByteOrderMark() {
-        static constexpr std::string_view Mark = "\xEF\xBB\xBF";
-        const auto start = m_stream.peek(Mark.size());
-        if (std::string_view(reinterpret_cast<const char*>(start.data()), start.size()) == Mark) {
-            for (std::size_t i = 0; i < Mark.size(); ++i) {
-                take();
-            }
-        }
-    }
-
-    void skipSpace() {
-        for (;;) {
-            // The spaces within the buffer, counted on the buffer itself: a CR LF follows every
-            // tile of a written document.
-            while (m_at < m_end && IsSpace(m_buffer[m_at])) {
-                const std::uint8_t c = m_buffer[m_at++];
-                m_line += c == '\r' || (c == '\n' && !m_afterCr);
-                m_afterCr = c == '\r';
-            }
-            if (m_at < m_end || peek() == End) {
-                return;
-            }
-        }
-    }
+    void skipSpace() { m_cursor.skipSpace(); }
 
     // Passes over spaces, comments, processing instructions and, in the prolog, a document type
     // declaration. True when it stopped after the '<' of an element, false before text or at
@@ -251,28 +201,9 @@ private:
         }
     }
 
-    // Takes the bytes from here on, within the buffer, that `keep` holds for; false when the
-    // buffer ends first, with nothing taken. Only for bytes that are no line end.
-    template <typename Keep>
-    bool takeWithinBuffer(std::string& into, Keep keep) {
-        std::size_t at = m_at;
-        while (at < m_end && keep(m_buffer[at])) {
-            ++at;
-        }
-        if (at == m_end) {
-            return false;
-        }
-        into.assign(reinterpret_cast<const char*>(m_buffer.data()) + m_at, at - m_at);
-        if (at > m_at) {
-            m_afterCr = false;
-        }
-        m_at = at;
-        return true;
-    }
-
     void readName(const char* what) {
         m_name.clear();
-        if (takeWithinBuffer(m_name, IsNameChar) && m_name.size() <= LongestText &&
+        if (m_cursor.takeWithinPiece(m_name, IsNameChar) && m_name.size() <= LongestText &&
             !m_name.empty()) {
             return;
         }
@@ -291,7 +222,7 @@ private:
     // the element has content to follow, false for an empty-element tag ("/>").
     bool readAttributes(TileValues* tile) {
         for (;;) {
-            const bool spaced = IsSpace(peek());
+            const bool spaced = IsXmlSpace(peek());
             skipSpace();
             const int c = peek();
             if (c == '>') {
@@ -368,7 +299,7 @@ private:
             fail("a quoted value expected for " + Shown(m_name) + ", found " + described(quote));
         }
         m_value.clear();
-        if (takeWithinBuffer(m_value, [quote](int c) {
+        if (m_cursor.takeWithinPiece(m_value, [quote](int c) {
                 return c != quote && c != '<' && c != '&' && c != '\t' && c != '\n' && c != '\r';
             }) &&
             peek() == quote && m_value.size() <= LongestText) {
@@ -389,7 +320,7 @@ private:
             if (c == '&') {
                 appendReference();
             } else {
-                m_value.push_back(IsSpace(c) ? ' ' : static_cast<char>(c));
+                m_value.push_back(IsXmlSpace(c) ? ' ' : static_cast<char>(c));
             }
         }
     }
@@ -454,66 +385,16 @@ private:
         }
     }
 
-    // Takes a tile written exactly as the converter writes it, `<tile x="X" y="Y" z="Z"
-    // ground="ITEM"/>` with every value in range, when the buffer holds all of it: the common case,
-    // read without the general steps. False, with nothing taken, for anything else, which the
-    // general steps then read or refuse.
+    // Takes a tile as the converter writes it, the common case, without the general steps.
     bool takeWrittenTile() {
-        const char* at = reinterpret_cast<const char*>(m_buffer.data()) + m_at;
-        const char* const end = reinterpret_cast<const char*>(m_buffer.data()) + m_end;
         MapTile tile;
-        std::int32_t item = 0;
-        if (!takeText(at, end, "<tile x=\"") || !takeNumber(at, end, MaxMapCoordinate, tile.x) ||
-            !takeText(at, end, "\" y=\"") || !takeNumber(at, end, MaxMapCoordinate, tile.y) ||
-            !takeText(at, end, "\" z=\"") || !takeNumber(at, end, MaxMapFloor, tile.z) ||
-            !takeText(at, end, "\" ground=\"") || !takeItem(at, end, item) ||
-            !takeText(at, end, "\"/>")) {
+        const std::string_view piece = m_cursor.piece();
+        const std::size_t length = ReadWrittenTile(piece, tile);
+        if (length == 0) {
             return false;
         }
-        tile.item = item;
-        m_at = static_cast<std::size_t>(at - reinterpret_cast<const char*>(m_buffer.data()));
-        m_afterCr = false;
+        m_cursor.taken(piece.data() + length);
         give(tile);
-        return true;
-    }
-
-    static bool takeText(const char*& at, const char* end, std::string_view text) {
-        if (static_cast<std::size_t>(end - at) < text.size() ||
-            std::memcmp(at, text.data(), text.size()) != 0) {
-            return false;
-        }
-        at += text.size();
-        return true;
-    }
-
-    // Up to ten digits, so that nothing overflows, of a value at most `highest`.
-    static bool takeNumber(const char*& at, const char* end, std::uint32_t highest,
-                           std::uint32_t& value) {
-        constexpr std::ptrdiff_t MostDigits = 10;
-        std::uint64_t number = 0;
-        const char* digit = at;
-        while (digit < end && digit - at < MostDigits && *digit >= '0' && *digit <= '9') {
-            number = number * 10 + static_cast<std::uint64_t>(*digit - '0');
-            ++digit;
-        }
-        if (digit == at || digit == end || (*digit >= '0' && *digit <= '9') || number > highest) {
-            return false;
-        }
-        at = digit;
-        value = static_cast<std::uint32_t>(number);
-        return true;
-    }
-
-    static bool takeItem(const char*& at, const char* end, std::int32_t& item) {
-        const bool negative = at < end && *at == '-';
-        const char* digits = negative ? at + 1 : at;
-        std::uint32_t magnitude = 0;
-        if (!takeNumber(digits, end, negative ? 2147483648u : 2147483647u, magnitude)) {
-            return false;
-        }
-        at = digits;
-        item = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
-                        : static_cast<std::int32_t>(magnitude);
         return true;
     }
 
@@ -522,7 +403,7 @@ private:
     void skipSpaceAndComments() {
         for (;;) {
             skipSpace();
-            const std::span<const std::uint8_t> ahead = peekBytes(2);
+            const std::span<const std::uint8_t> ahead = m_cursor.peekBytes(2);
             if (ahead.size() < 2 || ahead[0] != '<' || (ahead[1] != '!' && ahead[1] != '?')) {
                 return;
             }
@@ -538,25 +419,6 @@ private:
         }
     }
 
-    // The next `count` bytes without taking them; fewer only at the end.
-    std::span<const std::uint8_t> peekBytes(std::size_t count) {
-        if (m_end - m_at < count) {
-            // Keep the bytes not yet taken and read on behind them.
-            std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_at),
-                      m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_buffer.begin());
-            m_end -= m_at;
-            m_at = 0;
-            while (m_end < count) {
-                const std::size_t read = m_stream.read(m_buffer.data() + m_end, count - m_end);
-                if (read == 0) {
-                    break;
-                }
-                m_end += read;
-            }
-        }
-        return {m_buffer.data() + m_at, std::min(count, m_end - m_at)};
-    }
-
     void readEndTag(std::string_view element) {
         readName("an end tag");
         if (m_name != element) {
@@ -567,7 +429,7 @@ private:
     }
 
     void readTile() {
-        const std::uint64_t line = m_line;
+        const std::uint64_t line = m_cursor.line();
         TileValues values;
         if (readAttributes(&values)) {
             skipSpaceAndComments();
@@ -589,14 +451,9 @@ private:
         give(tile);
     }
 
-    image::ByteStream& m_stream;
+    XmlCursor m_cursor;
     const TilesSink& m_onTiles;
     std::vector<MapTile> m_tiles; // read and not yet given
-    std::vector<std::uint8_t> m_buffer;
-    std::size_t m_at = 0;
-    std::size_t m_end = 0;
-    std::uint64_t m_line = 1;
-    bool m_afterCr = false;
     std::string m_name;
     std::string m_value;
 };
