@@ -108,10 +108,17 @@ export class EnginePage {
     return this.evaluate(setFiles, selector, paths.map(toFile));
   }
 
+  // Puts list files into the table, answering Replace when the page asks before replacing it.
   async importLists(paths) {
     await this.evaluate(() => { document.getElementById('status').textContent = ''; });
     await this.setFiles('#import-lists', paths);
-    await this.waitFor((name) => document.getElementById('status').textContent.includes(name), basename(paths[0]));
+    const name = basename(paths[0]);
+    await this.waitFor((shown) => document.getElementById('replace-box').open
+      || document.getElementById('status').textContent.includes(shown), name);
+    if (await this.evaluate(() => document.getElementById('replace-box').open)) {
+      await this.click('#replace-box button[value=replace]');
+    }
+    await this.waitFor((shown) => document.getElementById('status').textContent.includes(shown), name);
   }
 
   // Loads the picture at `path` and waits until the page shows it or names what is wrong: the page
