@@ -29,6 +29,7 @@ export class PairTable {
     this.tableError = '';
     this.history = new EditHistory();
     this.store = null;
+    this.opened = new Promise((resolve) => { this.storeOpened = resolve; });
     // Edits, undos and other tabs' tables run one after the other, each on the table the one
     // before left.
     this.queue = Promise.resolve();
@@ -41,13 +42,16 @@ export class PairTable {
 
   // Opens the kept table; a first visit starts with the built-in pairs.
   async restore() {
-    this.store = await PairStore.open((lists) => this.enqueue(() => this.show(lists)));
-    let lists = await this.store.load();
-    if (!lists) {
+    // Another tab's table, and the kept one, show as the store holds them when their turn comes,
+    // after any edit that came before.
+    const store = await PairStore.open(() => this.enqueue(() => this.show(store.lists)));
+    if (!await store.load()) {
       const defaults = await this.builtInLists();
-      ({ after: lists } = await this.store.update((current) => (current ? null : defaults)));
+      await store.update((current) => (current ? null : defaults));
     }
-    return this.enqueue(() => this.show(lists));
+    this.store = store;
+    this.storeOpened();
+    return this.enqueue(() => this.show(store.lists));
   }
 
   async builtInLists() {
@@ -55,8 +59,9 @@ export class PairTable {
     return { items, colors, names: [] };
   }
 
+  // Runs `work` once the store is open and the work queued before is done.
   enqueue(work) {
-    const done = this.queue.then(work);
+    const done = this.queue.then(() => this.opened).then(work);
     this.queue = done.catch(() => {});
     return done;
   }
