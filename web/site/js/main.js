@@ -386,14 +386,30 @@ async function showHoles(shown) {
 
 $('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
 
-for (const tab of document.querySelectorAll('[role=tab]')) {
-  tab.addEventListener('click', () => {
-    for (const other of document.querySelectorAll('[role=tab]')) {
-      const selected = other === tab;
-      other.setAttribute('aria-selected', String(selected));
-      $(other.getAttribute('aria-controls')).hidden = !selected;
-    }
-    if (tab.id === 'tab-colours') refreshColours();
+// The tabs are one Tab stop, the selected tab; the arrow keys, Home and End choose another.
+const tabs = [...document.querySelectorAll('[role=tab]')];
+
+function selectTab(tab) {
+  for (const other of tabs) {
+    const selected = other === tab;
+    other.setAttribute('aria-selected', String(selected));
+    other.tabIndex = selected ? 0 : -1;
+    $(other.getAttribute('aria-controls')).hidden = !selected;
+  }
+  if (tab.id === 'tab-colours') refreshColours();
+}
+
+for (const tab of tabs) {
+  tab.tabIndex = tab.getAttribute('aria-selected') === 'true' ? 0 : -1;
+  tab.addEventListener('click', () => selectTab(tab));
+  tab.addEventListener('keydown', (event) => {
+    const at = tabs.indexOf(tab);
+    const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = tabs[(to + tabs.length) % tabs.length];
+    selectTab(next);
+    next.focus();
   });
 }
 
@@ -497,6 +513,7 @@ if ('serviceWorker' in navigator && ['http:', 'https:'].includes(location.protoc
 core.ready
   .then(() => pairTable.restore())
   .then(() => {
+    document.body.dataset.readyMilliseconds = performance.now().toFixed(0);
     document.body.dataset.ready = 'true';
     updateCommands();
   })
