@@ -86,9 +86,9 @@ export async function importLists(page, files, input = '#import-lists') {
   await page.setInputFiles(input, files);
   const name = files[0].split('/').pop();
   const imported = (shown) => document.getElementById('status').textContent.includes(shown);
-  await page.waitForFunction((shown) => document.getElementById('replace-box').open
+  await page.waitForFunction((shown) => document.getElementById('replace-box')?.open
     || document.getElementById('status').textContent.includes(shown), name);
-  if (await page.evaluate(() => document.getElementById('replace-box').open)) {
+  if (await page.evaluate(() => document.getElementById('replace-box')?.open)) {
     await page.click('#replace-box button[value=replace]');
   }
   await page.waitForFunction(imported, name);
