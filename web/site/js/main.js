@@ -229,12 +229,14 @@ $('add-form').addEventListener('submit', async (event) => {
   await pairTable.addPair(item, color);
 });
 
-// Asks before `what` replaces the table's pairs; true to go on. An empty table is not asked about.
-function askToReplace(what) {
+// Asks before `what` replaces the table's pairs, or only `parts` of them (such as 'the names'); true
+// to go on. An empty table is not asked about.
+function askToReplace(what, parts = '') {
   const count = pairTable.rowCount;
   if (count === 0) return Promise.resolve(true);
   const box = $('replace-box');
-  $('replace-text').textContent = `${what} will replace the ${count} ${count === 1 ? 'pair' : 'pairs'} of the table. Undo brings them back.`;
+  const pairs = `the ${count} ${count === 1 ? 'pair' : 'pairs'} of the table`;
+  $('replace-text').textContent = `${what} will replace ${parts ? `${parts} of ${pairs}` : pairs}. Undo brings them back.`;
   box.returnValue = '';
   box.showModal();
   return new Promise((resolve) => {
@@ -270,6 +272,7 @@ async function fileBytes(file) {
 $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
+  if (files.length === 0) return;
   const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
   const imported = {};
   for (const file of files) {
@@ -282,9 +285,11 @@ $('import-lists').addEventListener('change', async () => {
     imported[list] = lines;
   }
   const names = files.map((f) => f.name).join(', ');
-  if (!await askToReplace(names)) return;
-  // A whole new table without its name list keeps no names of the old pairs, as palette import.
   const whole = imported.items && imported.colors;
+  const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names']]
+    .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
+  if (!await askToReplace(names, whole ? '' : parts)) return;
+  // A whole new table without its name list keeps no names of the old pairs, as palette import.
   await pairTable.edit((lists) => ({ ...lists, ...(whole ? { names: [] } : {}), ...imported }));
   setStatus(`Imported ${names}`);
 });
