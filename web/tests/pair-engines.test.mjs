@@ -19,8 +19,21 @@ const bigLists = writeLists(bigDir,
 writeFileSync(join(bigDir, 'ListName.txt'), Array.from({ length: BigCount }, (_, i) => `pair ${i + 1}\r\n`).join(''));
 bigLists.push(join(bigDir, 'ListName.txt'));
 
-const rowCount = (page) => page.evaluate(() => Number(document.getElementById('pairs').getAttribute('aria-rowcount')) - 1);
-const waitForRows = (page, count) => page.waitFor((n) => document.getElementById('pairs').getAttribute('aria-rowcount') === String(n + 1), count);
+// The pairs the table holds: those the grid tells, or, for a table that makes every row, its rows.
+function pairCount() {
+  const table = document.getElementById('pairs');
+  const told = table.getAttribute('aria-rowcount');
+  return told === null ? table.tBodies[0].rows.length : Number(told) - 1;
+}
+
+function holdsPairs(count) {
+  const table = document.getElementById('pairs');
+  const told = table.getAttribute('aria-rowcount');
+  return (told === null ? table.tBodies[0].rows.length : Number(told) - 1) === count;
+}
+
+const rowCount = (page) => page.evaluate(pairCount);
+const waitForRows = (page, count) => page.waitFor(holdsPairs, count);
 
 // Where the focus is: the pair's number and the column's index in the grid, or the id of what
 // outside the grid holds it.
@@ -150,13 +163,14 @@ for (const engine of TableEngines) {
         await page.importLists([...lists, join(dir, 'ListName.txt')]);
         const fits = await page.evaluate(() => {
           const root = document.documentElement;
-          const frame = document.getElementById('pairs-frame').getBoundingClientRect();
+          const frameElement = document.getElementById('pairs').closest('.table-frame');
+          const frame = frameElement.getBoundingClientRect();
           const deletes = [...document.querySelectorAll('#pairs tbody button[aria-label^=Delete]')].map((b) => {
             b.scrollIntoView({ block: 'nearest' });
             const box = b.getBoundingClientRect();
             return box.left >= Math.max(0, frame.left) && box.right <= Math.min(window.innerWidth, frame.right) && box.width > 0;
           });
-          return { overflow: root.scrollWidth - root.clientWidth, deletes, frameScrolls: document.getElementById('pairs-frame').scrollWidth - document.getElementById('pairs-frame').clientWidth };
+          return { overflow: root.scrollWidth - root.clientWidth, deletes, frameScrolls: frameElement.scrollWidth - frameElement.clientWidth };
         });
         assert.deepEqual(fits, { overflow: 0, deletes: [true, true, true], frameScrolls: 0 });
       });
