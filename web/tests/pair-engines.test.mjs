@@ -103,7 +103,8 @@ for (const engine of TableEngines) {
       await page.type('4080');
       await page.press('Enter');
       assert.equal(await page.evaluate(focusAt), '2:3');
-      await page.waitFor(() => document.querySelectorAll('#pairs tbody .cell-colors')[1].value === '4080');
+      // The colour 4080 (0xFF0, red in the low byte) is taken once the row shows its RGB.
+      await page.waitFor(() => document.querySelectorAll('#pairs tbody .rgb')[1].textContent === '#F00F00');
       await page.press('F2');
       await page.type('junk');
       await page.press('Escape');
