@@ -156,20 +156,30 @@ for (const engine of TableEngines) {
 
   for (const viewport of [{ width: 1366, height: 768 }, { width: 390, height: 844 }]) {
     inEngine(`layout at ${viewport.width} x ${viewport.height}`, engine, 'served', (opened) => {
-      test('the page does not scroll sideways and every row\'s Delete is in sight', async () => {
+      test('the page does not scroll sideways and every row\'s Delete is in sight, whole', async () => {
         const page = opened();
         const dir = tempDir();
         const lists = writeLists(dir, ['4608', 'four', '123456789'], ['13369395', '0xFF', '16777215']);
         writeFileSync(join(dir, 'ListName.txt'), 'a name much longer than the column that shows it\r\n');
         await page.importLists([...lists, join(dir, 'ListName.txt')]);
         const fits = await page.evaluate(() => {
+          // Whether the control's text lies inside it, not cut off by its edges.
+          const textFits = (control) => {
+            const range = document.createRange();
+            range.selectNodeContents(control);
+            const text = range.getBoundingClientRect();
+            const box = control.getBoundingClientRect();
+            return text.left >= box.left && text.right <= box.right;
+          };
           const root = document.documentElement;
           const frameElement = document.getElementById('pairs').closest('.table-frame');
           const frame = frameElement.getBoundingClientRect();
           const deletes = [...document.querySelectorAll('#pairs tbody button[aria-label^=Delete]')].map((b) => {
             b.scrollIntoView({ block: 'nearest' });
             const box = b.getBoundingClientRect();
-            return box.left >= Math.max(0, frame.left) && box.right <= Math.min(window.innerWidth, frame.right) && box.width > 0;
+            const cell = b.closest('td').getBoundingClientRect();
+            return box.left >= Math.max(0, frame.left, cell.left) && box.width > 0
+              && box.right <= Math.min(window.innerWidth, frame.right, cell.right) && textFits(b);
           });
           return { overflow: root.scrollWidth - root.clientWidth, deletes, frameScrolls: frameElement.scrollWidth - frameElement.clientWidth };
         });
