@@ -102,3 +102,19 @@ test('names travel through palettes as tilvrane-cli carries them', async () => {
   assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'deep \u2248 water');
   assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(join(back, 'ListName.txt'))));
 });
+
+test('a table the page kept in localStorage before comes across into IndexedDB', async () => {
+  const { page, context, origin } = browser;
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  await page.evaluate(() => localStorage.setItem('tilvrane.lists',
+    JSON.stringify({ items: ['7', '8'], colors: ['255', '0'], names: ['old'] })));
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['7', '8'])));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'old');
+  assert.equal(await page.evaluate(() => localStorage.getItem('tilvrane.lists')), null);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(['255', '0'])));
+});

@@ -168,8 +168,12 @@ export class PairStore {
       const older = readLocal();
       const lists = older && listsOf(older);
       if (lists) {
-        record = await this.shelf.update((current) => current ? null : recordOf(lists, 1)) ?? await this.shelf.read();
-        localStorage.removeItem(StorageKey);
+        record = await this.shelf.update((current) => (current ? null : recordOf(lists, 1))) ?? await this.shelf.read();
+        try {
+          localStorage.removeItem(StorageKey);
+        } catch {
+          // A browser that refuses localStorage now keeps the old copy: it is read no more.
+        }
       }
     }
     const lists = record && listsOf(record);
@@ -179,8 +183,8 @@ export class PairStore {
   }
 
   // Applies `change(lists)` (the latest stored lists, null on a first visit) and keeps its answer,
-  // new lists or null for no change: {before, after}, both the same when nothing changed, and
-  // `kept` false when the browser refused to keep the table (it still holds for this visit).
+  // new lists or null for no change: {before, after}, both the same when nothing changed. When the
+  // browser refuses to keep the table (its storage full), the change still holds for this visit.
   async update(change) {
     let before = this.lists;
     let after = before;
@@ -203,7 +207,7 @@ export class PairStore {
     }
     this.lists = after;
     if (after !== before && kept) this.channel?.postMessage({ revision: this.revision });
-    return { before, after, kept };
+    return { before, after };
   }
 
   async heard(revision) {
