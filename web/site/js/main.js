@@ -253,9 +253,9 @@ $('undo').addEventListener('click', () => undoStep(true));
 $('redo').addEventListener('click', () => undoStep(false));
 
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo the table's changes, except in a text field, where
-// they undo typing.
+// they undo typing, and while a question or message is open.
 document.addEventListener('keydown', (event) => {
-  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || document.querySelector('dialog[open]')) return;
   const typing = event.target.matches?.('input:not([type=color]):not([type=checkbox]):not([type=file]), textarea');
   if (typing) return;
   const key = event.key.toLowerCase();
