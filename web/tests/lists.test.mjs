@@ -69,8 +69,8 @@ test('a palette goes in as tilvrane-cli palette import takes it, and a bad one i
   const colors = join(dir, 'colors.txt');
   const run = cli('palette', 'import', palette, '--items', items, '--colors', colors);
   assert.equal(run.status, 0, run.err);
-  await page.setInputFiles('#import-palette', palette);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 3'));
+  await importLists(page, [palette], '#import-palette');
+  assert.match(await page.textContent('#status'), /^Imported 3 /);
   assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(readFileSync(items)));
   assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(readFileSync(colors)));
 
@@ -97,8 +97,24 @@ test('names travel through palettes as tilvrane-cli carries them', async () => {
   writeFileSync(palette, 'GIMP Palette\n 51   0 204\t7 deep \u2248 water (pair 1)\n  0 102   0\t8\n');
   const back = tempDir();
   assert.equal(cli('palette', 'import', palette, '--lists', back).status, 0);
-  await page.setInputFiles('#import-palette', palette);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 2'));
+  await importLists(page, [palette], '#import-palette');
+  assert.match(await page.textContent('#status'), /^Imported 2 /);
   assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'deep \u2248 water');
   assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(join(back, 'ListName.txt'))));
+});
+
+test('a table the page kept in localStorage before comes across into IndexedDB', async () => {
+  const { page, context, origin } = browser;
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  await page.evaluate(() => localStorage.setItem('tilvrane.lists',
+    JSON.stringify({ items: ['7', '8'], colors: ['255', '0'], names: ['old'] })));
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['7', '8'])));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'old');
+  assert.equal(await page.evaluate(() => localStorage.getItem('tilvrane.lists')), null);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(['255', '0'])));
 });

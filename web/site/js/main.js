@@ -269,13 +269,19 @@ $('add-pick').addEventListener('click', () => startPick('new'));
 // --- the pairs ----------------------------------------------------------------------------------
 
 const pairTable = new PairTable(core, {
-  body: $('pairs').tBodies[0],
+  frame: $('pairs-frame'),
+  sizer: $('pairs-sizer'),
+  table: $('pairs'),
   problemsLine: $('table-problems'),
   onChange: () => {
     state.holesStale = true;
     refreshAnalysis();
   },
   onPickRow: (row) => startPick(row),
+  onHistory: () => {
+    $('undo').disabled = !pairTable.history.canUndo;
+    $('redo').disabled = !pairTable.history.canRedo;
+  },
 });
 
 $('add-form').addEventListener('submit', async (event) => {
@@ -283,10 +289,46 @@ $('add-form').addEventListener('submit', async (event) => {
   const item = $('add-item').value;
   const color = $('add-color').value;
   if (item.trim() === '' && color.trim() === '') return;
-  await pairTable.addPair(item, color);
   $('add-item').value = '';
   $('add-color').value = '';
   $('add-item').focus();
+  await pairTable.addPair(item, color);
+});
+
+// Asks before `what` replaces the table's pairs, or only `parts` of them (such as 'the names'); true
+// to go on. An empty table is not asked about.
+function askToReplace(what, parts = '') {
+  const count = pairTable.rowCount;
+  if (count === 0) return Promise.resolve(true);
+  const box = $('replace-box');
+  const pairs = `the ${count} ${count === 1 ? 'pair' : 'pairs'} of the table`;
+  $('replace-text').textContent = `${what} will replace ${parts ? `${parts} of ${pairs}` : pairs}. Undo brings them back.`;
+  box.returnValue = '';
+  box.showModal();
+  return new Promise((resolve) => {
+    box.addEventListener('close', () => resolve(box.returnValue === 'replace'), { once: true });
+  });
+}
+
+async function undoStep(backwards) {
+  const done = await (backwards ? pairTable.undo() : pairTable.redo());
+  if (!done) setStatus('The table was changed in another tab: the earlier steps can no longer be undone.');
+}
+
+$('undo').addEventListener('click', () => undoStep(true));
+$('redo').addEventListener('click', () => undoStep(false));
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo the table's changes, except in a text field, where
+// they undo typing, and while a question or message is open.
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || document.querySelector('dialog[open]')) return;
+  const typing = event.target.matches?.('input:not([type=color]):not([type=checkbox]):not([type=file]), textarea');
+  if (typing) return;
+  const key = event.key.toLowerCase();
+  if (key === 'z' || key === 'y') {
+    event.preventDefault();
+    undoStep(key === 'z' && !event.shiftKey);
+  }
 });
 
 async function fileBytes(file) {
@@ -296,9 +338,9 @@ async function fileBytes(file) {
 $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
-  const lists = { ...pairTable.lists };
+  if (files.length === 0) return;
   const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
-  const imported = new Set();
+  const imported = {};
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
@@ -306,13 +348,16 @@ $('import-lists').addEventListener('change', async () => {
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
-    lists[list] = lines;
-    imported.add(list);
+    imported[list] = lines;
   }
+  const names = files.map((f) => f.name).join(', ');
+  const whole = imported.items && imported.colors;
+  const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names']]
+    .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
+  if (!await askToReplace(names, whole ? '' : parts)) return;
   // A whole new table without its name list keeps no names of the old pairs, as palette import.
-  if (imported.has('items') && imported.has('colors') && !imported.has('names')) lists.names = [];
-  await pairTable.setLists(lists.items, lists.colors, lists.names);
-  setStatus(`Imported ${files.map((f) => f.name).join(', ')}`);
+  await pairTable.edit((lists) => ({ ...lists, ...(whole ? { names: [] } : {}), ...imported }));
+  setStatus(`Imported ${names}`);
 });
 
 $('import-palette').addEventListener('change', async () => {
@@ -324,7 +369,8 @@ $('import-palette').addEventListener('change', async () => {
     showMessage(result.error);
     return;
   }
-  await pairTable.setLists(result.items, result.colors, result.names);
+  if (!await askToReplace(file.name)) return;
+  await pairTable.replace({ items: result.items, colors: result.colors, names: result.names });
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
@@ -349,7 +395,9 @@ async function exportPalette(kind) {
 
 $('export-gpl').addEventListener('click', () => exportPalette('gpl'));
 $('export-act').addEventListener('click', () => exportPalette('act'));
-$('reset-lists').addEventListener('click', () => pairTable.resetToDefaults());
+$('reset-lists').addEventListener('click', async () => {
+  if (await askToReplace('The built-in pairs')) await pairTable.resetToDefaults();
+});
 
 // --- what matches -------------------------------------------------------------------------------
 
@@ -418,14 +466,30 @@ async function showHoles(shown) {
 
 $('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
 
-for (const tab of document.querySelectorAll('[role=tab]')) {
-  tab.addEventListener('click', () => {
-    for (const other of document.querySelectorAll('[role=tab]')) {
-      const selected = other === tab;
-      other.setAttribute('aria-selected', String(selected));
-      $(other.getAttribute('aria-controls')).hidden = !selected;
-    }
-    if (tab.id === 'tab-colours') refreshColours();
+// The tabs are one Tab stop, the selected tab; the arrow keys, Home and End choose another.
+const tabs = [...document.querySelectorAll('[role=tab]')];
+
+function selectTab(tab) {
+  for (const other of tabs) {
+    const selected = other === tab;
+    other.setAttribute('aria-selected', String(selected));
+    other.tabIndex = selected ? 0 : -1;
+    $(other.getAttribute('aria-controls')).hidden = !selected;
+  }
+  if (tab.id === 'tab-colours') refreshColours();
+}
+
+for (const tab of tabs) {
+  tab.tabIndex = tab.getAttribute('aria-selected') === 'true' ? 0 : -1;
+  tab.addEventListener('click', () => selectTab(tab));
+  tab.addEventListener('keydown', (event) => {
+    const at = tabs.indexOf(tab);
+    const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = tabs[(to + tabs.length) % tabs.length];
+    selectTab(next);
+    next.focus();
   });
 }
 
@@ -551,6 +615,7 @@ core.ready
   .then(() => removeEarlierCopies())
   .then(() => pairTable.restore())
   .then(() => {
+    document.body.dataset.readyMilliseconds = performance.now().toFixed(0);
     document.body.dataset.ready = 'true';
     updateCommands();
   })
