@@ -3,11 +3,11 @@
 #include "util/line_source.h"
 #include "util/line_store.h"
 #include "widgets/text_caret.h"
+#include "widgets/text_metrics.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QFont>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include <utility>
 
 namespace widgets {
+
+class XmlLinePainter;
 
 // A read-only view of an XML document given as a line source. It asks the source only for the
 // lines it needs: it paints the lines in sight, with line numbers in a gutter, XML colouring and a
@@ -104,7 +106,6 @@ private:
     void updateAccessibleDescription();
     // Offers the selection for pasting with the middle button, made when it is asked for.
     void offerSelection();
-    void updateMetrics();
     void updateScrollBars();
     void ensureCursorVisible();
     void restartCaretBlink();
@@ -119,21 +120,13 @@ private:
     int gutterWidth() const;
     int textLeft() const;
     int columnsPerPage() const;
-    void paintLine(QPainter& painter, std::size_t index, int top) const;
-    void paintGutter(QPainter& painter, int height) const;
+    void paintLine(const XmlLinePainter& lines, std::size_t index, int top) const;
 
     util::LineStore m_noLines;
     util::LineSource* m_source = &m_noLines;
     TextCaret m_caret{m_noLines};
 
-    QFont m_textFont;
-    QFont m_boldFont;
-    QFont m_italicFont;
-    QFont m_gutterFont;
-    qreal m_charWidth = 8;
-    int m_lineHeight = 16;
-    int m_ascent = 12;
-    int m_gutterDigitWidth = 7;
+    TextMetrics m_metrics;
 
     QBasicTimer m_caretBlink;
     bool m_caretShown = true;
