@@ -1,8 +1,10 @@
 #include "widgets/text_view.h"
 
+#include "widgets/key_motion.h"
 #include "widgets/line_number_gutter.h"
 #include "widgets/qt_conversions.h"
 #include "widgets/saved_painter_state.h"
+#include "widgets/scroll_steps.h"
 #include "widgets/selection_mime_data.h"
 #include "widgets/text_view_accessible.h"
 #include "widgets/xml_line_painter.h"
@@ -20,8 +22,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iterator>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace widgets {
@@ -32,41 +34,6 @@ constexpr int kTextMargin = 2;
 // The column after which the right-margin line is drawn.
 constexpr int kRightEdge = 1024;
 constexpr int kCaretWidth = 2;
-// How often a drag-selection beyond the view's edge scrolls on.
-constexpr int kDragScrollMs = 50;
-
-struct KeyMotion {
-    QKeySequence::StandardKey key;
-    CaretMotion motion;
-    bool select;
-};
-
-constexpr KeyMotion kKeyMotions[] = {
-    {QKeySequence::MoveToPreviousChar, CaretMotion::Left, false},
-    {QKeySequence::SelectPreviousChar, CaretMotion::Left, true},
-    {QKeySequence::MoveToNextChar, CaretMotion::Right, false},
-    {QKeySequence::SelectNextChar, CaretMotion::Right, true},
-    {QKeySequence::MoveToPreviousLine, CaretMotion::Up, false},
-    {QKeySequence::SelectPreviousLine, CaretMotion::Up, true},
-    {QKeySequence::MoveToNextLine, CaretMotion::Down, false},
-    {QKeySequence::SelectNextLine, CaretMotion::Down, true},
-    {QKeySequence::MoveToPreviousPage, CaretMotion::PageUp, false},
-    {QKeySequence::SelectPreviousPage, CaretMotion::PageUp, true},
-    {QKeySequence::MoveToNextPage, CaretMotion::PageDown, false},
-    {QKeySequence::SelectNextPage, CaretMotion::PageDown, true},
-    {QKeySequence::MoveToStartOfLine, CaretMotion::LineStart, false},
-    {QKeySequence::SelectStartOfLine, CaretMotion::LineStart, true},
-    {QKeySequence::MoveToEndOfLine, CaretMotion::LineEnd, false},
-    {QKeySequence::SelectEndOfLine, CaretMotion::LineEnd, true},
-    {QKeySequence::MoveToStartOfDocument, CaretMotion::DocumentStart, false},
-    {QKeySequence::SelectStartOfDocument, CaretMotion::DocumentStart, true},
-    {QKeySequence::MoveToEndOfDocument, CaretMotion::DocumentEnd, false},
-    {QKeySequence::SelectEndOfDocument, CaretMotion::DocumentEnd, true},
-    {QKeySequence::MoveToPreviousWord, CaretMotion::WordLeft, false},
-    {QKeySequence::SelectPreviousWord, CaretMotion::WordLeft, true},
-    {QKeySequence::MoveToNextWord, CaretMotion::WordRight, false},
-    {QKeySequence::SelectNextWord, CaretMotion::WordRight, true},
-};
 
 } // namespace
 
@@ -277,7 +244,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
             copy();
         } else if (event->matches(QKeySequence::SelectAll)) {
             selectAll();
-        } else if (!moveByKey(event)) {
+        } else if (!moveByKey(*event)) {
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }
@@ -285,10 +252,9 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     });
 }
 
-bool TextView::moveByKey(QKeyEvent* event) {
-    const auto found = std::find_if(std::begin(kKeyMotions), std::end(kKeyMotions),
-                                    [&](const KeyMotion& k) { return event->matches(k.key); });
-    if (found == std::end(kKeyMotions)) {
+bool TextView::moveByKey(const QKeyEvent& event) {
+    const std::optional<KeyMotion> found = KeyMotionFor(event);
+    if (!found) {
         return false;
     }
     const std::size_t page = static_cast<std::size_t>(linesPerPage());
@@ -323,13 +289,8 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
     }
     // A pointer beyond the edge gives a line or column out of sight, so the view follows it, and
     // goes on following it while the pointer stays out there.
-    m_dragPoint = event->position().toPoint();
-    if (viewport()->rect().contains(m_dragPoint)) {
-        m_dragScroll.stop();
-    } else if (!m_dragScroll.isActive()) {
-        m_dragScroll.start(kDragScrollMs, this);
-    }
-    guarded([this] { moveTo(positionAt(m_dragPoint), true); });
+    m_dragScroll.follow(event->position().toPoint(), viewport()->rect(), this);
+    guarded([this] { moveTo(positionAt(m_dragScroll.point()), true); });
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
@@ -382,8 +343,8 @@ void TextView::timerEvent(QTimerEvent* event) {
         viewport()->update(cursorRect(m_caret.cursor()));
         return;
     }
-    if (event->timerId() == m_dragScroll.timerId()) {
-        guarded([this] { moveTo(positionAt(m_dragPoint), true); });
+    if (m_dragScroll.isTick(*event)) {
+        guarded([this] { moveTo(positionAt(m_dragScroll.point()), true); });
         return;
     }
     QAbstractScrollArea::timerEvent(event);
@@ -427,38 +388,18 @@ void TextView::updateAccessibleDescription() {
 }
 
 void TextView::updateScrollBars() {
-    const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    const std::size_t count = m_source->lineCount();
-    QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, ToInt(count > page ? count - page : 0));
-    vertical->setPageStep(ToInt(page));
-    vertical->setSingleStep(1);
-
+    SetScrollSteps(*verticalScrollBar(), m_source->lineCount(),
+                   static_cast<std::size_t>(linesPerPage()));
     // One column more than the longest line, for the caret after its end.
-    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    const std::size_t width = m_source->longestLine() + 1;
-    QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, ToInt(width > columns ? width - columns : 0));
-    horizontal->setPageStep(ToInt(columns));
-    horizontal->setSingleStep(1);
+    SetScrollSteps(*horizontalScrollBar(), m_source->longestLine() + 1,
+                   static_cast<std::size_t>(columnsPerPage()));
 }
 
 void TextView::ensureCursorVisible() {
     const Position cursor = m_caret.cursor();
-    const std::size_t first = firstVisibleLine();
-    const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    if (cursor.line < first) {
-        verticalScrollBar()->setValue(ToInt(cursor.line));
-    } else if (cursor.line >= first + page) {
-        verticalScrollBar()->setValue(ToInt(cursor.line - page + 1));
-    }
-    const std::size_t firstColumn = firstVisibleColumn();
-    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    if (cursor.column < firstColumn) {
-        horizontalScrollBar()->setValue(ToInt(cursor.column));
-    } else if (cursor.column >= firstColumn + columns) {
-        horizontalScrollBar()->setValue(ToInt(cursor.column - columns + 1));
-    }
+    ScrollIntoView(*verticalScrollBar(), cursor.line, static_cast<std::size_t>(linesPerPage()));
+    ScrollIntoView(*horizontalScrollBar(), cursor.column,
+                   static_cast<std::size_t>(columnsPerPage()));
 }
 
 void TextView::restartCaretBlink() {

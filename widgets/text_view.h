@@ -2,6 +2,7 @@
 
 #include "util/line_source.h"
 #include "util/line_store.h"
+#include "widgets/drag_scroll.h"
 #include "widgets/text_caret.h"
 #include "widgets/text_metrics.h"
 
@@ -113,7 +114,7 @@ private:
     // Shows the caret where the model put it: in sight, blinking anew, announced.
     void caretMoved(bool hadSelection);
     void announceCaret(bool hadSelection);
-    bool moveByKey(QKeyEvent* event);
+    bool moveByKey(const QKeyEvent& event);
     // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
     // Returns false when the selection is too large to copy.
     bool copyTo(QClipboard::Mode mode) const;
@@ -131,9 +132,7 @@ private:
     QBasicTimer m_caretBlink;
     bool m_caretShown = true;
     bool m_selecting = false;
-    // While a drag-selection's pointer is beyond the view's edge, the view scrolls on by itself.
-    QBasicTimer m_dragScroll;
-    QPoint m_dragPoint;
+    DragScroll m_dragScroll;
     // A failed paint is reported once, not at every repaint that fails the same way.
     bool m_paintFailed = false;
     std::uint64_t m_textGeneration = 0;
