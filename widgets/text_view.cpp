@@ -5,13 +5,13 @@
 #include "widgets/qt_conversions.h"
 #include "widgets/saved_painter_state.h"
 #include "widgets/scroll_steps.h"
-#include "widgets/selection_mime_data.h"
+#include "widgets/selection_clipboard.h"
+#include "widgets/text_view_accessibility.h"
 #include "widgets/text_view_accessible.h"
 #include "widgets/xml_line_painter.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -85,36 +85,13 @@ void TextView::selectAll() {
     const bool hadSelection = hasSelection();
     m_caret.selectAll();
     viewport()->update();
-    announceCaret(hadSelection);
+    AnnounceCaret(*this, hadSelection);
 }
 
 void TextView::copy() {
-    if (!copyTo(QClipboard::Clipboard)) {
+    if (!CopySelection(*this, QClipboard::Clipboard)) {
         emit copyRefused(selectedSize());
     }
-}
-
-bool TextView::copyTo(QClipboard::Mode mode) const {
-    if (!hasSelection()) {
-        return true;
-    }
-    if (selectedSize() > MaxCopyBytes) {
-        return false;
-    }
-    QGuiApplication::clipboard()->setText(Latin1Text(selectedText()), mode);
-    return true;
-}
-
-void TextView::offerSelection() {
-    // A selection too large for the clipboard is simply not offered for pasting by the middle
-    // button; only an explicit copy is told about it.
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection() || !hasSelection() || selectedSize() > MaxCopyBytes) {
-        return;
-    }
-    clipboard->setMimeData(new SelectionMimeData(this, offsetOf(m_caret.selectionStart()),
-                                                 offsetOf(m_caret.selectionEnd())),
-                           QClipboard::Selection);
 }
 
 std::size_t TextView::firstVisibleLine() const {
@@ -223,8 +200,8 @@ void TextView::paintLine(const XmlLinePainter& lines, std::size_t index, int top
     std::size_t selectedFrom = 0;
     std::size_t selectedTo = 0;
     if (hasSelection()) {
-        const Position from = m_caret.selectionStart();
-        const Position to = m_caret.selectionEnd();
+        const Position from = selectionStart();
+        const Position to = selectionEnd();
         if (index >= from.line && index <= to.line) {
             selectedFrom = index == from.line ? from.column : 0;
             selectedTo = index == to.line ? to.column : text.size() + 1;
@@ -297,7 +274,7 @@ void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
         m_dragScroll.stop();
-        guarded([this] { offerSelection(); });
+        guarded([this] { OfferSelection(*this); });
     }
 }
 
@@ -369,19 +346,7 @@ void TextView::documentChanged(bool resetCursor) {
 }
 
 void TextView::updateAccessibleDescription() {
-    // Assistive tools count in int offsets and get at most MaxCopyBytes of text an answer.
-    const std::uint64_t size = m_source->textSize();
-    QString description = tr("Read-only XML text");
-    if (size > static_cast<std::uint64_t>(INT_MAX)) {
-        description += tr(" of %1 MB; assistive tools reach only its first 2 GiB, at most %2 MB at "
-                          "a time. Save File keeps the whole document.")
-                           .arg(size >> 20)
-                           .arg(MaxCopyBytes >> 20);
-    } else if (size > MaxCopyBytes) {
-        description += tr(" of %1 MB; assistive tools get at most %2 MB of it at a time.")
-                           .arg(size >> 20)
-                           .arg(MaxCopyBytes >> 20);
-    }
+    const QString description = AccessibleTextDescription(m_source->textSize());
     if (description != accessibleDescription()) {
         setAccessibleDescription(description);
     }
@@ -422,20 +387,7 @@ void TextView::caretMoved(bool hadSelection) {
     ensureCursorVisible();
     restartCaretBlink();
     viewport()->update();
-    announceCaret(hadSelection);
-}
-
-void TextView::announceCaret(bool hadSelection) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    QAccessibleTextCursorEvent caret(this, ToInt(offsetOf(m_caret.cursor())));
-    QAccessible::updateAccessibility(&caret);
-    if (hadSelection || hasSelection()) {
-        QAccessibleTextSelectionEvent selection(this, ToInt(offsetOf(m_caret.selectionStart())),
-                                                ToInt(offsetOf(m_caret.selectionEnd())));
-        QAccessible::updateAccessibility(&selection);
-    }
+    AnnounceCaret(*this, hadSelection);
 }
 
 int TextView::gutterWidth() const {

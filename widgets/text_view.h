@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QClipboard>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +48,9 @@ public:
     // `keepAnchor` the selection then reaches from the anchor to the caret.
     void setCursorPosition(Position position, bool keepAnchor = false);
     bool hasSelection() const { return m_caret.hasSelection(); }
+    // The selection's first and last position in text order; both the caret's without one.
+    Position selectionStart() const { return m_caret.selectionStart(); }
+    Position selectionEnd() const { return m_caret.selectionEnd(); }
     // The selected text, lines joined by CR LF.
     std::string selectedText() const { return m_caret.selectedText(); }
     std::uint64_t selectedSize() const { return m_caret.selectedSize(); }
@@ -105,19 +107,13 @@ private:
     void paintText(QPainter& painter, const QRect& area);
     void documentChanged(bool resetCursor);
     void updateAccessibleDescription();
-    // Offers the selection for pasting with the middle button, made when it is asked for.
-    void offerSelection();
     void updateScrollBars();
     void ensureCursorVisible();
     void restartCaretBlink();
     void moveTo(Position position, bool keepAnchor);
     // Shows the caret where the model put it: in sight, blinking anew, announced.
     void caretMoved(bool hadSelection);
-    void announceCaret(bool hadSelection);
     bool moveByKey(const QKeyEvent& event);
-    // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
-    // Returns false when the selection is too large to copy.
-    bool copyTo(QClipboard::Mode mode) const;
     int gutterWidth() const;
     int textLeft() const;
     int columnsPerPage() const;
