@@ -17,7 +17,7 @@ constexpr std::size_t RowPartSize = 16;
 static_assert(TileLine::MaxRowPartLength <= RowPartSize);
 
 // A line's end, its item's part and CR LF, padded in the same way.
-constexpr std::size_t LineEndSize = 32;
+constexpr std::size_t LineEndSize = 48;
 static_assert(TileLine::MaxItemPartLength + util::LineBreak.size() <= LineEndSize);
 
 // Room needed for one line including the bytes the fixed-size copies write past its end.
@@ -26,8 +26,8 @@ constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + L
 } // namespace
 
 TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
-                         std::size_t pieceBytes)
-    : m_lookup(table), m_transparent(transparent),
+                         std::size_t pieceBytes, const MapPlacement& placement)
+    : m_lookup(table), m_line(placement), m_transparent(transparent),
       m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
       m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
@@ -35,7 +35,7 @@ TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparen
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         LineEnd end{};
-        char* p = TileLine::writeItemPart(end.text, m_lookup.entryItem(entry));
+        char* p = m_line.writeItemPart(end.text, m_lookup.entryItem(entry));
         p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
         end.length = static_cast<std::uint32_t>(p - end.text);
         m_lineEnds.push_back(end);
@@ -68,6 +68,7 @@ template <bool SkipTransparent>
 void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                                   const TextSink& sink) {
     const int width = bitmap.width();
+    const TileLine line = m_line;
 
     char* const begin = m_buffer.get();
     char* const flushAfter = begin + (m_pieceBytes - LineRoom);
@@ -78,7 +79,7 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     for (int y = firstRow; y < endRow; ++y) {
         std::array<char, RowPartSize> rowPart{};
         const auto rowPartLength = static_cast<std::size_t>(
-            TileLine::writeRowPart(rowPart.data(), static_cast<std::uint32_t>(y)) - rowPart.data());
+            line.writeRowPart(rowPart.data(), static_cast<std::uint32_t>(y)) - rowPart.data());
 
         const std::uint32_t* pixels = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
@@ -96,7 +97,7 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
                 sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
                 w = begin;
             }
-            w = TileLine::writeColumnPart(w, static_cast<std::uint32_t>(x));
+            w = line.writeColumnPart(w, static_cast<std::uint32_t>(x));
             std::memcpy(w, rowPart.data(), RowPartSize);
             w += rowPartLength;
             const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];

@@ -3,7 +3,9 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/transparent_mode.h"
 
 #include <cstdint>
@@ -23,10 +25,12 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
-    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs).
+    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); the tiles
+    // lie where `placement` puts them (what CheckPlacement throws otherwise).
     explicit TileScanner(const ColorItemTable& table,
                          TransparentMode transparent = TransparentMode::Convert,
-                         std::size_t pieceBytes = DefaultPieceBytes);
+                         std::size_t pieceBytes = DefaultPieceBytes,
+                         const MapPlacement& placement = {});
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
@@ -52,7 +56,7 @@ public:
 private:
     // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
     struct LineEnd {
-        char text[32];
+        char text[48];
         std::uint32_t length;
     };
 
@@ -63,6 +67,7 @@ private:
                          const TextSink& sink);
 
     ColorLookup m_lookup;
+    TileLine m_line;
     TransparentMode m_transparent;
     std::vector<LineEnd> m_lineEnds;
     std::vector<std::uint64_t> m_entryTiles;
