@@ -459,8 +459,11 @@ $('start').addEventListener('click', async () => {
   $('cancel').hidden = false;
   setStatus('Converting…');
   state.documentReady = false;
-  const floors = await Promise.all(mapSettings.floors.map(async ({ file, floor }) => (
-    { picture: core.readsFiles ? file : await fileBytes(file), name: file.name, floor })));
+  // Without floors to read the run is asked for at once, so that a Cancel right away reaches it.
+  const floors = mapSettings.floors.map(({ file, floor }) => ({ picture: file, name: file.name, floor }));
+  if (!core.readsFiles) {
+    for (const entry of floors) entry.picture = await fileBytes(entry.picture);
+  }
   const result = await core.call('start', [mapSettings.place(), floors], { onProgress: (fraction) => { $('progress').value = fraction; } });
   $('cancel').hidden = true;
   setBusy(false);
