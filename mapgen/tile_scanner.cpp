@@ -64,10 +64,44 @@ void TileScanner::scanRows(const image::Bitmap& bitmap, int firstRow, int endRow
     }
 }
 
+bool TileScanner::makeColumnParts(int width) {
+    if (m_columnParts.size() == static_cast<std::size_t>(width)) {
+        return true;
+    }
+    m_columnParts.clear();
+    const std::uint64_t lastColumn = static_cast<std::uint64_t>(m_line.originX()) +
+                                     static_cast<std::uint64_t>(std::max(width, 1) - 1);
+    // The last column's part is the longest.
+    if (lastColumn > UINT32_MAX || m_line.columnPartLength(static_cast<std::uint32_t>(
+                                       std::max(width, 1) - 1)) > sizeof(ColumnPart::text)) {
+        return false;
+    }
+    m_columnParts.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        char text[TileLine::MaxColumnPartLength + 16];
+        const char* end = m_line.writeColumnPart(text, static_cast<std::uint32_t>(x));
+        ColumnPart& part = m_columnParts[static_cast<std::size_t>(x)];
+        part.length = static_cast<std::uint8_t>(end - text);
+        std::memcpy(part.text, text, part.length);
+    }
+    return true;
+}
+
 template <bool SkipTransparent>
 void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                                   const TextSink& sink) {
+    if (makeColumnParts(bitmap.width())) {
+        scanCheckedRows<SkipTransparent, true>(bitmap, firstRow, endRow, sink);
+    } else {
+        scanCheckedRows<SkipTransparent, false>(bitmap, firstRow, endRow, sink);
+    }
+}
+
+template <bool SkipTransparent, bool MadeColumns>
+void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                                  const TextSink& sink) {
     const int width = bitmap.width();
+    const ColumnPart* columnParts = m_columnParts.data();
     const TileLine line = m_line;
 
     char* const begin = m_buffer.get();
@@ -97,7 +131,13 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
                 sink(std::string_view(begin, static_cast<std::size_t>(w - begin)));
                 w = begin;
             }
-            w = line.writeColumnPart(w, static_cast<std::uint32_t>(x));
+            if constexpr (MadeColumns) {
+                const ColumnPart& column = columnParts[x];
+                std::memcpy(w, column.text, sizeof(ColumnPart));
+                w += column.length;
+            } else {
+                w = line.writeColumnPart(w, static_cast<std::uint32_t>(x));
+            }
             std::memcpy(w, rowPart.data(), RowPartSize);
             w += rowPartLength;
             const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];

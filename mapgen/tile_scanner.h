@@ -60,16 +60,30 @@ private:
         std::uint32_t length;
     };
 
+    // A column's part padded to a fixed size, with its length in the last byte.
+    struct ColumnPart {
+        char text[15];
+        std::uint8_t length;
+    };
+
     // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
-    // that the usual scan pays nothing for it.
+    // that the usual scan pays nothing for it, and so has a scan whose column parts are made
+    // once for the picture's width.
+    template <bool SkipTransparent, bool MadeColumns>
+    void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                         const TextSink& sink);
     template <bool SkipTransparent>
     void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                          const TextSink& sink);
+    // Makes the column parts of a picture `width` pixels wide when each fits a ColumnPart; false,
+    // leaving none, otherwise.
+    bool makeColumnParts(int width);
 
     ColorLookup m_lookup;
     TileLine m_line;
     TransparentMode m_transparent;
     std::vector<LineEnd> m_lineEnds;
+    std::vector<ColumnPart> m_columnParts; // by column, for the width last scanned
     std::vector<std::uint64_t> m_entryTiles;
     // Lines are formatted here and handed out in large pieces.
     std::size_t m_pieceBytes;
