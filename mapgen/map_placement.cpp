@@ -29,6 +29,9 @@ void CheckPlacement(const MapPlacement& placement) {
 
 void CheckPlacement(const MapPlacement& placement, int width, int height) {
     CheckPlacement(placement);
+    if (placement == MapPlacement{}) {
+        return;
+    }
     // The far corner is the last pixel's tile; an empty picture has none.
     const auto farX = static_cast<std::uint64_t>(placement.originX) +
                       static_cast<std::uint64_t>(width > 0 ? width - 1 : 0);

@@ -25,7 +25,8 @@ struct MapPlacement {
 // size lie within 0 to MaxMapCoordinate, MaxMapFloor and MaxMapCoordinate.
 void CheckPlacement(const MapPlacement& placement);
 // As above, and also unless every pixel of a `width` x `height` picture lands on a tile within
-// MaxMapCoordinate; that message names both the origin and the picture's size.
+// MaxMapCoordinate; that message names both the origin and the picture's size. The default
+// placement takes any picture, as it did before the placement could be chosen.
 void CheckPlacement(const MapPlacement& placement, int width, int height);
 
 // The header of a map document of this placement: the declaration and the map start tag with one

@@ -97,6 +97,7 @@ TEST(CheckPlacement, NamesTheValueOutsideItsLimits) {
     EXPECT_EQ(messageOf({0, 0, 7, 1, 70000}, 1, 1), "The map height 70000 lies outside 0 to 65535");
     EXPECT_EQ(messageOf({65535, 65535, 15, 65535, 65535}, 1, 1), "");
     EXPECT_EQ(messageOf({65535, 65535, 7, 1, 1}, 0, 0), "") << "an empty picture reaches nothing";
+    EXPECT_EQ(messageOf({}, 70000, 70000), "") << "the default placement takes any picture";
     EXPECT_EQ(messageOf({20, 20, 7, 1, 1}, 65517, 1),
               "A picture of 65517 x 1 pixels at the origin 20,20 reaches the tile 65536,20, past "
               "the largest x and y, 65535");
