@@ -2,6 +2,7 @@
 
 #include "app/command_keys.h"
 #include "app/holes_overlay.h"
+#include "app/map_settings_dialog.h"
 #include "app/termination_watch.h"
 #include "image/ui/color_value_text.h"
 #include "image/ui/image_control.h"
@@ -156,6 +157,7 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
+    m_placement = RememberedMapPlacement();
     setObjectName("Form2");
     setWindowTitle("Tilvrane Lite (By Quorvek)");
     setFont(PixelFont("Tahoma", 11));

@@ -118,6 +118,7 @@ private:
     void onEscape();
     void onCopyRefused();
     void onHolesToggled(bool shown);
+    void onMapSettingsClicked();
     void onPreviewMenuRequested(QPoint at);
     void onInspectStep(QPoint step);
     void onTerminationRequested(int signal);
@@ -131,6 +132,8 @@ private:
     image::Bitmap m_picture;
     // The document shown by m_documentView.
     mapgen::MapDocument m_document;
+    // Where a Start puts the tiles, kept in the settings file.
+    mapgen::MapPlacement m_placement;
     // The item and colour lists shown by m_itemListView and m_colorListView.
     lists::ListModel* m_itemList = nullptr;
     lists::ListModel* m_colorList = nullptr;

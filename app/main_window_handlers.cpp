@@ -216,6 +216,7 @@ void MainWindow::onStartClicked() {
                          widgets::BoxKind::Information);
         return;
     }
+    mapgen::CheckPlacement(m_placement, m_picture.width(), m_picture.height());
     // Busy: the wait cursor, and the thread's priority lowered while the run takes the processor.
     util::ThreadPriority priority;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -233,10 +234,11 @@ void MainWindow::onStartClicked() {
         m_documentView->setUpdatesEnabled(false);
         const auto showDocument = qScopeGuard([this] { m_documentView->setUpdatesEnabled(true); });
         m_document.setText("");
-        m_document.appendLine(mapgen::MapHeader);
+        m_document.appendLine(mapgen::MapHeaderText(m_placement));
         buildColorItemTable();
         const Clock::time_point start = Clock::now();
-        m_document.setHeaderAndTiles(ScanImage(m_colorItemTable, m_picture, *m_preview));
+        m_document.setHeaderAndTiles(
+            ScanImage(m_colorItemTable, m_picture, m_placement, *m_preview));
         elapsed = Clock::now() - start;
     }
     m_preview->setPicture(m_picture);

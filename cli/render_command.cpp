@@ -24,10 +24,9 @@ namespace {
 // Whether `name` ends in `extension` (".bmp"), in any case.
 bool EndsWith(const std::string& name, std::string_view extension) {
     return name.size() >= extension.size() &&
-           std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
-                      [](char a, char b) {
-                          return a == std::tolower(static_cast<unsigned char>(b));
-                      });
+           std::equal(
+               extension.begin(), extension.end(), name.end() - extension.size(),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 // Says on `err` what the picture shows in colours of no pair, and what it leaves out.
@@ -42,7 +41,8 @@ void ReportUndrawn(std::ostream& err, const std::string& map, const mapgen::MapP
 RenderCommand::RenderCommand(CLI::App& parent)
     : Command(parent, "render",
               "Draw a map document as a picture, each tile in the colour of its item's pair") {
-    app().add_option("MAP", m_map, "The map document; - for standard input (with --size)")
+    app()
+        .add_option("MAP", m_map, "The map document; - for standard input (with --size)")
         ->required()
         ->type_name("MAP.xml");
     app()
@@ -58,7 +58,9 @@ RenderCommand::RenderCommand(CLI::App& parent)
         ->check(CLI::Range(0u, mapgen::MaxMapFloor));
     app()
         .add_option("--origin", m_origin,
-                    "The tile drawn at the picture's top-left pixel (default 20,20)")
+                    "The tile drawn at the picture's top-left pixel (default " +
+                        std::to_string(mapgen::MapView{}.originX) + "," +
+                        std::to_string(mapgen::MapView{}.originY) + ")")
         ->type_name("X,Y")
         ->delimiter(',')
         ->expected(2)
@@ -111,7 +113,8 @@ int RenderCommand::execute(const Context& context) {
     };
     mapgen::MapExtent extent;
     if (m_size.empty()) {
-        extent = read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
+        extent =
+            read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
     } else {
         extent = {m_size[0], m_size[1]};
     }

@@ -33,7 +33,7 @@ bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
         });
         if (wrote) {
             if (m_progress) {
-                m_progress(m_tiles->rowsDone());
+                m_progress(m_rowsBefore + m_tiles->rowsDone());
             }
             return true;
         }
@@ -51,6 +51,7 @@ void DocumentWriter::finishTiles() {
         m_counts.tilesPerItem[item] += tiles;
     }
     m_linesBefore = m_linesBefore || m_tilesStarted;
+    m_rowsBefore += m_tiles->rowsDone();
     m_tiles.reset();
     ++m_part;
 }

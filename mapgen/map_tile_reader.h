@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/byte_stream.h"
+#include "mapgen/map_placement.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,10 +20,6 @@ struct MapTile {
 
     friend bool operator==(const MapTile&, const MapTile&) = default;
 };
-
-// The largest x and y a map holds, and the highest floor.
-inline constexpr std::uint32_t MaxMapCoordinate = 65535;
-inline constexpr std::uint32_t MaxMapFloor = 15;
 
 // What cannot be read in a map document, with the line (from 1) where it is.
 class MapReadError : public std::runtime_error {

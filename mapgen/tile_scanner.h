@@ -3,7 +3,9 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/transparent_mode.h"
 
 #include <cstdint>
@@ -23,10 +25,12 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
-    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs).
+    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); the tiles
+    // lie where `placement` puts them (what CheckPlacement throws otherwise).
     explicit TileScanner(const ColorItemTable& table,
                          TransparentMode transparent = TransparentMode::Convert,
-                         std::size_t pieceBytes = DefaultPieceBytes);
+                         std::size_t pieceBytes = DefaultPieceBytes,
+                         const MapPlacement& placement = {});
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
@@ -52,19 +56,34 @@ public:
 private:
     // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
     struct LineEnd {
-        char text[32];
+        char text[48];
         std::uint32_t length;
     };
 
+    // A column's part padded to a fixed size, with its length in the last byte.
+    struct ColumnPart {
+        char text[15];
+        std::uint8_t length;
+    };
+
     // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
-    // that the usual scan pays nothing for it.
+    // that the usual scan pays nothing for it, and so has a scan whose column parts are made
+    // once for the picture's width.
+    template <bool SkipTransparent, bool MadeColumns>
+    void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                         const TextSink& sink);
     template <bool SkipTransparent>
     void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                          const TextSink& sink);
+    // Makes the column parts of a picture `width` pixels wide when each fits a ColumnPart; false,
+    // leaving none, otherwise.
+    bool makeColumnParts(int width);
 
     ColorLookup m_lookup;
+    TileLine m_line;
     TransparentMode m_transparent;
     std::vector<LineEnd> m_lineEnds;
+    std::vector<ColumnPart> m_columnParts; // by column, for the width last scanned
     std::vector<std::uint64_t> m_entryTiles;
     // Lines are formatted here and handed out in large pieces.
     std::size_t m_pieceBytes;

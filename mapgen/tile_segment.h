@@ -3,7 +3,9 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
 #include "util/line_source.h"
@@ -28,12 +30,16 @@ public:
     // Told the number of rows written so far.
     using RowProgress = std::function<void(int rowsDone)>;
 
+    // The tiles lie where `placement` puts them; throws what CheckPlacement throws for it (the
+    // picture's reach is the caller's to check).
     TileSegment(image::Bitmap picture, const ColorItemTable& table,
-                TransparentMode transparent = TransparentMode::Convert);
+                TransparentMode transparent = TransparentMode::Convert,
+                const MapPlacement& placement = {});
 
     const image::Bitmap& picture() const { return m_picture; }
     const ColorItemTable& table() const { return m_table; }
     TransparentMode transparentMode() const { return m_transparent; }
+    const MapPlacement& placement() const { return m_placement; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -95,6 +101,8 @@ private:
     ColorLookup m_lookup;
     TransparentMode m_transparent;
     bool m_skipTransparent;
+    MapPlacement m_placement;
+    TileLine m_tileLine;
     std::vector<std::string> m_itemParts; // of the tile lines, by lookup entry
     std::size_t m_longestLine = 0;
 

@@ -26,14 +26,14 @@ class TileLineText : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TileLineText, IsWrittenAndMeasuredAlike) {
     const LineCase& c = GetParam();
-    const std::string line = TileLine::text(c.column, c.row, c.item);
+    const std::string line = TileLine().text(c.column, c.row, c.item);
     EXPECT_EQ(line, c.text);
-    const std::string itemPart = TileLine::itemPart(c.item);
-    EXPECT_EQ(TileLine::columnPartLength(c.column) + TileLine::rowPartLength(c.row) +
+    const std::string itemPart = TileLine().itemPart(c.item);
+    EXPECT_EQ(TileLine().columnPartLength(c.column) + TileLine().rowPartLength(c.row) +
                   itemPart.size(),
               line.size());
     EXPECT_LE(itemPart.size(), TileLine::MaxItemPartLength);
-    EXPECT_EQ(TileLine::text(c.column, c.row, itemPart), line);
+    EXPECT_EQ(TileLine().text(c.column, c.row, itemPart), line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

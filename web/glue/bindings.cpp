@@ -24,6 +24,8 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("colorReport", Guarded<&PageSession::colorReport>())
         .function("unmatchedMask", Guarded<&PageSession::unmatchedMask>())
         .function("releaseMask", Guarded<&PageSession::releaseMask>())
+        .function("addFloor", Guarded<&PageSession::addFloor>())
+        .function("clearFloors", Guarded<&PageSession::clearFloors>())
         .function("beginRun", Guarded<&PageSession::beginRun>())
         .function("indexRows", Guarded<&PageSession::indexRows>())
         .function("finishRun", Guarded<&PageSession::finishRun>())
@@ -33,6 +35,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("beginSave", Guarded<&PageSession::beginSave>())
         .function("nextPiece", Guarded<&PageSession::nextPiece>())
         .function("savedRows", Guarded<&PageSession::savedRows>())
+        .function("documentRows", Guarded<&PageSession::documentRows>())
         .function("clearDocument", Guarded<&PageSession::clearDocument>());
     function("splitListFile", Guarded<&web::SplitListFile>());
     function("joinListFile", Guarded<&web::JoinListFile>());

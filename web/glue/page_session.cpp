@@ -220,13 +220,51 @@ val PageSession::unmatchedMask() {
     return result;
 }
 
-val PageSession::beginRun() {
-    m_run.reset();
+val PageSession::addFloor(val file, double floor) {
+    std::optional<image::Bitmap> picture;
+    val result = Result(FailureText([&] {
+        const std::uint32_t z = MapNumber(floor, mapgen::MaxMapFloor, "floor");
+        picture = DecodePicture(std::move(file));
+        m_floors.emplace_back(*picture, z);
+    }));
+    result.set("width", picture ? picture->width() : 0);
+    result.set("height", picture ? picture->height() : 0);
+    return result;
+}
+
+val PageSession::beginRun(double originX, double originY, double floor, double mapWidth,
+                          double mapHeight) {
+    m_run.clear();
+    m_runRows = 0;
     if (m_picture.isEmpty()) {
         return Result("There is no picture to convert. Load a picture first.");
     }
-    return Result(FailureText(
-        [&] { m_run = std::make_shared<mapgen::TileSegment>(m_picture, table()); }));
+    val result = Result(FailureText([&] {
+        mapgen::MapPlacement placement;
+        placement.originX = MapNumber(originX, mapgen::MaxMapCoordinate, "origin's x");
+        placement.originY = MapNumber(originY, mapgen::MaxMapCoordinate, "origin's y");
+        placement.floor = MapNumber(floor, mapgen::MaxMapFloor, "floor");
+        placement.mapWidth = MapNumber(mapWidth, mapgen::MaxMapCoordinate, "map width");
+        placement.mapHeight = MapNumber(mapHeight, mapgen::MaxMapCoordinate, "map height");
+        std::vector<std::pair<const image::Bitmap*, std::uint32_t>> pictures{
+            {&m_picture, placement.floor}};
+        for (const auto& [picture, z] : m_floors) {
+            pictures.emplace_back(&picture, z);
+        }
+        std::vector<std::shared_ptr<mapgen::TileSegment>> run;
+        int rows = 0;
+        for (const auto& [picture, z] : pictures) {
+            placement.floor = z;
+            mapgen::CheckPlacement(placement, picture->width(), picture->height());
+            run.push_back(std::make_shared<mapgen::TileSegment>(
+                *picture, table(), mapgen::TransparentMode::Convert, placement));
+            rows += picture->height();
+        }
+        m_run = std::move(run);
+        m_runRows = rows;
+    }));
+    result.set("rows", m_runRows);
+    return result;
 }
 
 const mapgen::ColorItemTable& PageSession::table() {
@@ -241,22 +279,26 @@ const mapgen::ColorItemTable& PageSession::table() {
 }
 
 int PageSession::indexRows(int count) {
-    if (!m_run) {
-        return 0;
+    int done = 0;
+    for (const auto& segment : m_run) {
+        while (count > 0 && segment->indexedRows() < segment->picture().height()) {
+            segment->indexNextRow();
+            --count;
+        }
+        done += segment->indexedRows();
     }
-    for (int n = 0; n < count && m_run->indexedRows() < m_picture.height(); ++n) {
-        m_run->indexNextRow();
-    }
-    return m_run->indexedRows();
+    return done;
 }
 
 void PageSession::finishRun() {
-    if (!m_run) {
+    if (m_run.empty()) {
         return;
     }
     m_save.reset();
-    m_document = mapgen::CompletedMapDocument(std::move(m_run));
-    m_run.reset();
+    m_document = mapgen::CompletedMapDocument(
+        std::vector<std::shared_ptr<const mapgen::TileSegment>>(m_run.begin(), m_run.end()));
+    m_documentRows = m_runRows;
+    m_run.clear();
 }
 
 double PageSession::lineCount() const {
@@ -302,6 +344,7 @@ val PageSession::nextPiece() {
 void PageSession::clearDocument() {
     m_save.reset();
     m_document.reset();
+    m_documentRows = 0;
 }
 
 } // namespace web

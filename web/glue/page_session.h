@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -57,13 +59,20 @@ public:
     emscripten::val unmatchedMask();
     void releaseMask() { m_mask = {}; }
 
-    // A run of Start: beginRun takes the picture and the table as they are now ({error}), then
-    // indexRows scans up to `count` more rows and gives the rows done; finishRun makes the
-    // document, cancelRun drops the run.
-    emscripten::val beginRun();
+    // A picture whose tiles a run puts on `floor`, after those of the loaded picture and of the
+    // floors added before: {error, width, height}. clearFloors leaves the loaded picture alone.
+    emscripten::val addFloor(emscripten::val file, double floor);
+    void clearFloors() { m_floors.clear(); }
+
+    // A run of Start: beginRun takes the pictures and the table as they are now, the loaded
+    // picture's tiles on `floor`, all at the origin given and under a header of the map size
+    // given ({error, rows}, the rows of all the pictures); then indexRows scans up to `count` more
+    // rows and gives the rows done; finishRun makes the document, cancelRun drops the run.
+    emscripten::val beginRun(double originX, double originY, double floor, double mapWidth,
+                             double mapHeight);
     int indexRows(int count);
     void finishRun();
-    void cancelRun() { m_run.reset(); }
+    void cancelRun() { m_run.clear(); }
 
     // The document of the last completed run.
     double lineCount() const;
@@ -73,8 +82,9 @@ public:
     // Uint8Array view valid until the next call into this module, or null when all are given.
     void beginSave();
     emscripten::val nextPiece();
-    // The picture rows written so far by the save.
+    // The picture rows written so far by the save, of documentRows() in all.
     int savedRows() const { return m_savedRows; }
+    int documentRows() const { return m_documentRows; }
     void clearDocument();
 
 private:
@@ -86,7 +96,12 @@ private:
     std::optional<mapgen::ColorItemTable> m_table;
     std::optional<mapgen::ColorLookup> m_lookup;
     image::Bitmap m_mask;
-    std::shared_ptr<mapgen::TileSegment> m_run;
+    // The added floors, each picture with the floor of its tiles.
+    std::vector<std::pair<image::Bitmap, std::uint32_t>> m_floors;
+    // A run's tile segments, one a picture, indexed in turn.
+    std::vector<std::shared_ptr<mapgen::TileSegment>> m_run;
+    int m_runRows = 0;
+    int m_documentRows = 0;
     std::optional<mapgen::MapDocument> m_document;
     std::optional<mapgen::DocumentWriter> m_save;
     std::string m_piece;

@@ -17,6 +17,7 @@ const SiteFiles = [
   'js/document-view.js',
   'js/edit-history.js',
   'js/main.js',
+  'js/map-settings.js',
   'js/pair-grid.js',
   'js/pair-store.js',
   'js/pair-table.js',

@@ -2,6 +2,7 @@
 // Start in the worker and saves the document. Every rule lives in the core the worker runs.
 import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
+import { MapSettings } from './map-settings.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
@@ -65,6 +66,7 @@ function updateCommands() {
   $('save-picture').disabled = state.busy || !state.hasPixels;
   $('load-input').disabled = state.busy;
   $('open-map-input').disabled = state.busy;
+  $('add-floor-input').disabled = state.busy;
   $('jump-start').disabled = !state.documentReady;
   $('jump-end').disabled = !state.documentReady;
 }
@@ -501,6 +503,19 @@ const documentView = new DocumentView(core, {
   lines: $('document-lines'),
 });
 
+const mapSettings = new MapSettings({
+  inputs: {
+    originX: $('place-origin-x'),
+    originY: $('place-origin-y'),
+    floor: $('place-floor'),
+    mapWidth: $('place-map-width'),
+    mapHeight: $('place-map-height'),
+  },
+  floorInput: $('add-floor-input'),
+  floorList: $('floor-list'),
+});
+mapSettings.restore();
+
 $('start').addEventListener('click', async () => {
   if (state.busy) return;
   const begun = performance.now();
@@ -508,7 +523,12 @@ $('start').addEventListener('click', async () => {
   $('cancel').hidden = false;
   setStatus('Converting…');
   state.documentReady = false;
-  const result = await core.call('start', [], { onProgress: (fraction) => { $('progress').value = fraction; } });
+  // Without floors to read the run is asked for at once, so that a Cancel right away reaches it.
+  const floors = mapSettings.floors.map(({ file, floor }) => ({ picture: file, name: file.name, floor }));
+  if (!core.readsFiles) {
+    for (const entry of floors) entry.picture = await fileBytes(entry.picture);
+  }
+  const result = await core.call('start', [mapSettings.place(), floors], { onProgress: (fraction) => { $('progress').value = fraction; } });
   $('cancel').hidden = true;
   setBusy(false);
   if (result.error) {

@@ -31,11 +31,20 @@ async function pictureBitmap() {
 // How many rows to scan between two looks at the page's messages: about 30 ms of work.
 const PieceMilliseconds = 30;
 
-async function start(id) {
+// Converts the loaded picture and the added `floors` ([{picture, name, floor}], each picture a File
+// or its bytes) into one document, placed as `place` says.
+async function start(id, place, floors) {
   cancelled = false;
-  const begun = session.beginRun();
+  session.clearFloors();
+  for (const { picture, name, floor } of floors) {
+    const added = session.addFloor(picture, floor);
+    if (added.error) return { error: `${name}: ${added.error}` };
+  }
+  const { originX, originY, floor, mapWidth, mapHeight } = place;
+  const begun = session.beginRun(originX, originY, floor, mapWidth, mapHeight);
+  session.clearFloors();
   if (begun.error) return { error: begun.error };
-  const height = session.height();
+  const height = begun.rows;
   let rows = 0;
   let step = 16;
   while (rows < height) {
@@ -111,7 +120,7 @@ async function intoChosenFile(handle, write) {
 // got, from 0 to 1. The document is made as it is written; the picture is encoded first, as a PNG.
 function documentPieces() {
   session.beginSave();
-  const height = session.height();
+  const height = session.documentRows();
   return {
     type: 'application/xml',
     next: () => session.nextPiece(),
@@ -256,7 +265,7 @@ const operations = {
     session.releaseMask();
     return { bitmap, unmatched: mask.unmatched, transfer: [bitmap] };
   },
-  start: (id) => start(id),
+  start: (id, place, floors) => start(id, place, floors),
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
