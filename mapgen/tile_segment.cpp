@@ -23,7 +23,7 @@ TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
     : m_picture(std::move(picture)), m_table(table), m_lookup(m_table), m_transparent(transparent),
       m_skipTransparent(transparent == TransparentMode::Skip) {
     std::size_t longestItem = 0;
-    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
+    for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
         m_itemParts.push_back(TileLine::itemPart(m_lookup.entryItem(entry)));
         longestItem = std::max(longestItem, m_itemParts.back().size());
     }
