@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "cli/nearest_option.h"
 #include "cli/same_file.h"
 #include "cli/transparent_option.h"
 #include "mapgen/color_item_table.h"
@@ -13,7 +14,7 @@
 namespace cli {
 
 // convert PICTURE [-o MAP.xml] [--unmatched OUT.png] [list options] [--transparent convert|skip]
-// [--quiet] [--sync] [--stats]: writes the map document that the window saves after a Start in a
+// [--nearest D] [--quiet] [--sync] [--stats]: writes the map document that the window saves after a Start in a
 // fresh window, as it is scanned, so that only the picture and a small piece of text are ever held;
 // --unmatched also writes the picture's mask of unmatched pixels. convert PICTURE... --output-dir
 // DIR [-j N]: the same for each picture, into DIR, N at a time; a picture that fails is reported
@@ -42,6 +43,7 @@ private:
     ListOptions m_lists;
     std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
     TransparentOption m_transparent;
+    NearestOption m_nearest;
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;
