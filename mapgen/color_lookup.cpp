@@ -19,7 +19,6 @@ ColorLookup::ColorLookup(const ColorItemTable& table) : m_nearestSquared(table.n
         }
         if (m_slots[slot].entry < 0) {
             m_slots[slot] = Slot{key, entryCount()};
-            ++m_used;
             m_items.push_back(table.item(k));
             m_pairs.push_back(k);
         } else {
@@ -29,46 +28,59 @@ ColorLookup::ColorLookup(const ColorItemTable& table) : m_nearestSquared(table.n
     }
     if (m_nearestSquared > 0) {
         m_finder = std::make_shared<const NearestColorFinder>(table);
+        m_searched.resize(1024);
+        m_searchedMask = static_cast<std::uint32_t>(m_searched.size() - 1);
     }
 }
 
-int ColorLookup::searchNearest(std::uint32_t key, std::uint32_t free) const {
-    int answer = FarColor;
-    if (!m_finder->colors().empty()) {
-        const NearestColorFinder::Found found = m_finder->find(static_cast<image::ColorValue>(key));
-        if (found.squaredDistance <= m_nearestSquared) {
-            answer = entryCount() + entryOf(m_finder->colors()[found.index]);
+int ColorLookup::nearestAnswer(std::uint32_t key) const {
+    std::uint32_t slot = Hash(key) & m_searchedMask;
+    for (; m_searched[slot].entry != FreeSlot; slot = (slot + 1) & m_searchedMask) {
+        if (m_searched[slot].color == key) {
+            return m_searched[slot].entry < 0 ? -1 : m_searched[slot].entry;
         }
     }
-    if (2 * (m_used + 1) <= m_slots.size()) {
-        m_slots[free] = Slot{key, answer};
-        ++m_used;
-    } else if (m_slots.size() < MaxSlots) {
-        growAndInsert(key, answer);
+    const int answer = searchNearest(key);
+    // At most half full, as the table's hash.
+    if (2 * (m_searchedCount + 1) > m_searched.size()) {
+        if (m_searched.size() >= MaxSearchedSlots) {
+            return answer < 0 ? -1 : answer;
+        }
+        growSearched();
+        slot = Hash(key) & m_searchedMask;
+        while (m_searched[slot].entry != FreeSlot) {
+            slot = (slot + 1) & m_searchedMask;
+        }
     }
-    // A picture of more colours than that has the rest searched each time they appear.
+    m_searched[slot] = Slot{key, answer};
+    ++m_searchedCount;
     return answer < 0 ? -1 : answer;
 }
 
-void ColorLookup::growAndInsert(std::uint32_t key, int entry) const {
-    std::vector<Slot> old(2 * m_slots.size());
-    old.swap(m_slots);
-    m_mask = static_cast<std::uint32_t>(m_slots.size() - 1);
-    m_used = 0;
-    auto place = [this](const Slot& s) {
-        std::uint32_t slot = Hash(s.color) & m_mask;
-        while (m_slots[slot].entry != FreeSlot) {
-            slot = (slot + 1) & m_mask;
-        }
-        m_slots[slot] = s;
-        ++m_used;
-    };
+int ColorLookup::searchNearest(std::uint32_t key) const {
+    if (m_finder->colors().empty()) {
+        return FarColor;
+    }
+    const NearestColorFinder::Found found = m_finder->find(static_cast<image::ColorValue>(key));
+    if (found.squaredDistance > m_nearestSquared) {
+        return FarColor;
+    }
+    return entryCount() + entryOf(m_finder->colors()[found.index]);
+}
+
+void ColorLookup::growSearched() const {
+    std::vector<Slot> old(2 * m_searched.size());
+    old.swap(m_searched);
+    m_searchedMask = static_cast<std::uint32_t>(m_searched.size() - 1);
     for (const Slot& s : old) {
         if (s.entry != FreeSlot) {
-            place(s);
+            std::uint32_t slot = Hash(s.color) & m_searchedMask;
+            while (m_searched[slot].entry != FreeSlot) {
+                slot = (slot + 1) & m_searchedMask;
+            }
+            m_searched[slot] = s;
         }
     }
-    place(Slot{key, entry});
 }
 
 } // namespace mapgen

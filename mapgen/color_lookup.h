@@ -25,8 +25,8 @@ struct LastColor {
 //
 // With a table whose nearest() is above 0, a colour that no pair holds but whose nearest pair
 // colour lies within it has the answer entryCount() + that colour's entry: the same item, told
-// apart. Such colours are searched once and kept in the hash, so a lookup changes the object and
-// one lookup must not be shared between threads.
+// apart. Such colours are searched once and kept in a hash of their own, so a lookup changes the
+// object and one lookup must not be shared between threads.
 class ColorLookup {
 public:
     explicit ColorLookup(const ColorItemTable& table);
@@ -37,11 +37,11 @@ public:
         const auto key = static_cast<std::uint32_t>(color);
         for (std::uint32_t slot = Hash(key) & m_mask;; slot = (slot + 1) & m_mask) {
             const Slot& s = m_slots[slot];
-            if (s.entry == FreeSlot) {
-                return m_nearestSquared > 0 ? searchNearest(key, slot) : -1;
+            if (s.entry < 0) {
+                return m_nearestSquared > 0 ? nearestAnswer(key) : -1;
             }
             if (s.color == key) {
-                return s.entry < 0 ? -1 : s.entry;
+                return s.entry;
             }
         }
     }
@@ -92,12 +92,14 @@ private:
         int entry = FreeSlot;
     };
 
-    // Finds the answer for `key`, held by no slot yet, and keeps it in `free`, the slot where its
-    // probe ended.
-    int searchNearest(std::uint32_t key, std::uint32_t free) const;
-    void growAndInsert(std::uint32_t key, int entry) const;
-    // The hash grows to hold searched colours up to this many slots (32 MB).
-    static constexpr std::size_t MaxSlots = std::size_t{1} << 22;
+    // The answer for a colour that no pair holds, searched the first time it is asked for.
+    int nearestAnswer(std::uint32_t key) const;
+    int searchNearest(std::uint32_t key) const;
+    void growSearched() const;
+    // The hash of searched colours grows up to this many slots (512 KB) and no further: measured,
+    // a search costs less than a lookup in a hash that has outgrown the processor's cache, so a
+    // picture of more colours has the rest searched each time they appear.
+    static constexpr std::size_t MaxSearchedSlots = std::size_t{1} << 16;
 
     static std::uint32_t Hash(std::uint32_t key) {
         // Fibonacci hashing; the high bits are the best mixed, so they are folded down.
@@ -105,9 +107,11 @@ private:
         return h ^ (h >> 16);
     }
 
-    mutable std::vector<Slot> m_slots;
-    mutable std::uint32_t m_mask = 0;
-    mutable std::size_t m_used = 0; // slots
+    std::vector<Slot> m_slots;
+    std::uint32_t m_mask = 0;
+    mutable std::vector<Slot> m_searched;
+    mutable std::uint32_t m_searchedMask = 0;
+    mutable std::size_t m_searchedCount = 0;
     std::vector<std::int32_t> m_items;
     std::vector<int> m_pairs;
     std::uint32_t m_nearestSquared = 0;
