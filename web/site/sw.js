@@ -16,6 +16,7 @@ const SiteFiles = [
   'js/core-client.js',
   'js/document-view.js',
   'js/main.js',
+  'js/nearest-setting.js',
   'js/pair-table.js',
   'js/picture-view.js',
   'js/save.js',

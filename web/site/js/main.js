@@ -2,6 +2,7 @@
 // Start in the worker and saves the document. Every rule lives in the core the worker runs.
 import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
+import { NearestSetting } from './nearest-setting.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
@@ -362,7 +363,7 @@ async function refreshAnalysis() {
 }
 
 async function refreshColours() {
-  const { report, error } = await core.call('colorReport', [ColourRowsShown]);
+  const { report, error } = await core.call('colorReport', [ColourRowsShown, nearest.distance]);
   const body = $('colours').tBodies[0];
   if (error) {
     $('colours-summary').textContent = error;
@@ -381,7 +382,9 @@ async function refreshColours() {
   body.replaceChildren(...report.rows.map((r) => {
     const row = document.createElement('tr');
     const swatch = `<span class="chip" data-rgb="${r.rgb}"></span>`;
-    const becomes = r.item !== null
+    const becomes = r.byNearest
+      ? `item ${r.item} by nearest ${r.nearest} ${r.nearestRgb} at ${r.distance.toFixed(2)}`
+      : r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
         ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
@@ -403,7 +406,7 @@ async function showHoles(shown) {
   }
   if (!state.hasPicture) return;
   if (state.holesStale) {
-    const { bitmap, unmatched, error } = await core.call('unmatchedMask');
+    const { bitmap, unmatched, error } = await core.call('unmatchedMask', [nearest.distance]);
     if (error) {
       $('holes-count').textContent = error;
       return;
@@ -417,6 +420,11 @@ async function showHoles(shown) {
 }
 
 $('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
+
+const nearest = new NearestSetting($('nearest'), () => {
+  state.holesStale = true;
+  refreshAnalysis();
+});
 
 for (const tab of document.querySelectorAll('[role=tab]')) {
   tab.addEventListener('click', () => {
@@ -444,7 +452,7 @@ $('start').addEventListener('click', async () => {
   $('cancel').hidden = false;
   setStatus('Converting…');
   state.documentReady = false;
-  const result = await core.call('start', [], { onProgress: (fraction) => { $('progress').value = fraction; } });
+  const result = await core.call('start', [nearest.distance], { onProgress: (fraction) => { $('progress').value = fraction; } });
   $('cancel').hidden = true;
   setBusy(false);
   if (result.error) {
