@@ -22,12 +22,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 
 namespace app {
@@ -324,6 +326,19 @@ void MainWindow::createOptionsPanel() {
     const int selectLeft = std::max(50, m_colorLabel->geometry().right() + 3);
     m_selectColorButton->setGeometry(selectLeft, 11, 169 - selectLeft, 21);
 
+    // Between the lists and the button bar.
+    Named(new QLabel(QStringLiteral("Nearest colours within:"), m_optionsPanel), "lblNearest")
+        ->setGeometry(13, 325, 185, 18);
+    m_nearestBox = Named(new QDoubleSpinBox(m_optionsPanel), "spnNearest",
+                         QStringLiteral("Nearest colours within"));
+    m_nearestBox->setRange(0, 442);
+    m_nearestBox->setDecimals(2);
+    m_nearestBox->setGeometry(203, 325, 177, 18);
+    m_nearestBox->setToolTip(QStringLiteral(
+        "A colour that no pair holds takes the item of its nearest table colour when that lies "
+        "this near in RGB space; 0 matches exact colours only"));
+    m_nearestBox->setValue(QSettings().value(NearestKey, 0.0).toDouble());
+
     m_optionsCaption =
         MakePanel(m_optionsPanel, "pnInfoColor", "Colors and items", Bevel::None, Bevel::None, 1);
     widgets::SetAlign(m_optionsCaption, Align::Top);
@@ -389,6 +404,8 @@ void MainWindow::connectHandlers() {
     onClick(m_addItemButton, &MainWindow::onAddItemClicked);
     onClick(m_selectColorButton, &MainWindow::onSelectColorClicked);
     onClick(m_changeButton, &MainWindow::onChangeClicked);
+    connect(m_nearestBox, &QDoubleSpinBox::valueChanged, this,
+            [this](double distance) { guarded([this, distance] { onNearestChanged(distance); }); });
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
     connect(m_preview, &image::ImageControl::mousePressed, this,

@@ -13,6 +13,7 @@
 #include <string>
 
 class QAction;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -87,6 +88,9 @@ private:
     // Whether the lists are saved: false when the user kept the files as they are.
     bool saveLists();
     void buildColorItemTable();
+    void onNearestChanged(double distance);
+    // Where the settings file keeps m_nearestBox's distance.
+    static constexpr const char* NearestKey = "conversion/nearest";
     // Normal use, with the options panel open, or waiting for a colour pick.
     void setMainControlsEnabled(bool enabled);
     // A pick is ended by Escape or a click on "Select Color" as if the picture had been pressed,
@@ -199,6 +203,9 @@ private:
     lists::PairedListViews* m_pairedLists = nullptr;
     widgets::Panel* m_optionsButtonBar = nullptr;
     QPushButton* m_changeButton = nullptr;
+    // How far a colour that no pair holds may lie from its nearest table colour to take its item,
+    // for Start and the holes; kept in the settings file.
+    QDoubleSpinBox* m_nearestBox = nullptr;
     QMenu* m_listMenu = nullptr;
     QAction* m_deleteLineAction = nullptr;
 

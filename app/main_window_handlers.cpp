@@ -29,7 +29,9 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDoubleSpinBox>
 #include <QScopeGuard>
+#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -184,6 +186,12 @@ void MainWindow::buildColorItemTable() {
     mapgen::CheckItemCount(items.size());
     mapgen::BuildColorItemTable(m_colorItemTable, items.firstLines(items.size()),
                                 m_colorList->lines().firstLines(items.size()));
+    m_colorItemTable.setNearest(m_nearestBox->value());
+}
+
+void MainWindow::onNearestChanged(double distance) {
+    QSettings().setValue(NearestKey, distance);
+    updateHoles();
 }
 
 void MainWindow::setMainControlsEnabled(bool enabled) {

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -143,6 +144,7 @@ void MainWindow::updateHoles() {
         mapgen::CheckItemCount(pairs);
         mapgen::BuildColorItemTable(table, items.firstLines(pairs),
                                     m_colorList->lines().firstLines(pairs));
+        table.setNearest(m_nearestBox->value());
     } catch (const std::exception& failure) {
         m_holesProblem = QStringLiteral("The lists make no table: %1")
                              .arg(QString::fromLocal8Bit(failure.what()));

@@ -66,6 +66,9 @@ std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
     if (row.matched()) {
         return SignedDigits(row.item()) + make.matchedName(row).size();
     }
+    if (row.byNearest) {
+        return make.byNearestBefore(row).size() + distances.text(row.finding.squaredDistance).size();
+    }
     if (!row.hasNearest()) {
         return NoTableColorText.size();
     }
@@ -102,6 +105,8 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         out.spaces(widths[3] - (out.size() - position)) << "  ";
         if (row.matched()) {
             out.number(row.item()) << make.matchedName(row);
+        } else if (row.byNearest) {
+            out << make.byNearestBefore(row) << distances.text(row.finding.squaredDistance);
         } else if (!row.hasNearest()) {
             out << NoTableColorText;
         } else {
@@ -109,6 +114,11 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         }
         out << '\n';
     }
+}
+
+// How a colour is matched, as CSV and JSON say it when the table matches nearest colours.
+std::string_view MatchWord(const ListedColor& row) {
+    return row.matched() ? "exact" : (row.byNearest ? "nearest" : "none");
 }
 
 void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedColorMaker& make,
@@ -121,6 +131,8 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
         out.number(row.y) << ',';
         if (row.matched()) {
             out.number(row.item());
+        } else if (row.byNearest) {
+            out << make.nearestItem(row);
         } else {
             out << "unmatched";
         }
@@ -133,6 +145,9 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
         if (make.namesPairs()) {
             out << ',' << make.matchedName(row) << ','
                 << (row.hasNearest() ? make.nearestName(row) : std::string_view());
+        }
+        if (make.showsMatch()) {
+            out << ',' << MatchWord(row);
         }
         out << '\n';
     }
@@ -148,8 +163,13 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
         out.number(row.color) << ",\n    \"item\": ";
         if (row.matched()) {
             out.number(row.item());
+        } else if (row.byNearest) {
+            out << make.nearestItem(row);
         } else {
             out << "null";
+        }
+        if (make.showsMatch()) {
+            out << ",\n    \"match\": \"" << MatchWord(row) << '"';
         }
         if (make.namesPairs()) {
             out << ",\n    \"name\": " << make.matchedName(row);
@@ -215,7 +235,7 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
     }
     case ColorListForm::Csv:
         head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance"
-             << (make.namesPairs() ? ",name,nearest_name\n" : "\n");
+             << (make.namesPairs() ? ",name,nearest_name" : "") << (make.showsMatch() ? ",match\n" : "\n");
         break;
     case ColorListForm::Json:
         head << (entries.empty() ? "[]\n" : "[\n");

@@ -33,12 +33,16 @@ namespace cli {
 namespace {
 
 void PrintStats(std::ostream& err, const mapgen::TileCounts& counts,
-                const mapgen::TransparentPixelCount& transparent, mapgen::TransparentMode mode) {
+                const mapgen::TransparentPixelCount& transparent, mapgen::TransparentMode mode,
+                bool matchesNearest) {
     err << "Tiles per item:\n";
     for (const auto& [item, tiles] : counts.tilesPerItem) {
         err << "  " << item << ": " << tiles << '\n';
     }
     err << "Tiles: " << counts.tiles << '\n';
+    if (matchesNearest) {
+        err << "Tiles by nearest colour: " << counts.nearest << '\n';
+    }
     err << "Unmatched pixels: " << counts.unmatched() << '\n';
     if (transparent.pixels > 0 || mode == mapgen::TransparentMode::Skip) {
         err << "Fully transparent pixels: " << transparent.pixels << ", "
@@ -108,8 +112,10 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
     m_transparent.addTo(app());
+    m_nearest.addTo(app());
     app().add_flag("--stats", m_stats,
-                   "Tiles per item, unmatched and fully transparent pixels on standard error");
+                   "Tiles per item, tiles by nearest colour, unmatched and fully transparent "
+                   "pixels on standard error");
     auto* floor = m_placement.addTo(app());
     app()
         .add_option("--layer", m_layerArguments,
@@ -194,16 +200,17 @@ int ConvertCommand::execute(const Context& context) {
     // leaves the output untouched.
     const ListTable lists = LoadListTable(m_lists, context.environment);
     m_listFiles = {{lists.paths.items, "the item list"}, {lists.paths.colors, "the colour list"}};
+    const mapgen::ColorItemTable table = m_nearest.tableFor(lists.table);
     if (!m_layers.empty()) {
-        convertOne(context, lists.table, m_layers, m_output, !m_quiet, context.err, context.err);
+        convertOne(context, table, m_layers, m_output, !m_quiet, context.err, context.err);
         return ExitSuccess;
     }
     if (m_outputDir.empty()) {
-        convertOne(context, lists.table, pictureLayer(m_pictures.front()), m_output, !m_quiet,
+        convertOne(context, table, pictureLayer(m_pictures.front()), m_output, !m_quiet,
                    context.err, context.err);
         return ExitSuccess;
     }
-    return convertBatch(context, lists.table);
+    return convertBatch(context, table);
 }
 
 int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItemTable& table) {
@@ -326,7 +333,8 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
         }
     }
     if (m_stats) {
-        PrintStats(statsOut, counts, allTransparent, m_transparent.mode());
+        PrintStats(statsOut, counts, allTransparent, m_transparent.mode(),
+                   m_nearest.matchesNearest());
     }
 }
 

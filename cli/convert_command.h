@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "cli/nearest_option.h"
 #include "cli/placement_options.h"
 #include "cli/same_file.h"
 #include "cli/transparent_option.h"
@@ -14,11 +15,12 @@
 namespace cli {
 
 // convert PICTURE [-o MAP.xml] [--unmatched OUT.png] [list options] [--transparent convert|skip]
-// [--origin X,Y] [--floor Z] [--map-size W,H] [--quiet] [--sync] [--stats]: writes the map
-// document that the window saves after a Start in a fresh window, as it is scanned, so that only
-// the picture and a small piece of text are ever held; --unmatched also writes the picture's mask
-// of unmatched pixels. convert PICTURE... --output-dir DIR [-j N]: the same for each picture, into
-// DIR, N at a time; a picture that fails is reported with its name while the others go on.
+// [--origin X,Y] [--floor Z] [--map-size W,H] [--nearest D] [--quiet] [--sync] [--stats]: writes
+// the map document that the window saves after a Start in a fresh window, as it is scanned, so
+// that only the picture and a small piece of text are ever held; --unmatched also writes the
+// picture's mask of unmatched pixels. convert PICTURE... --output-dir DIR [-j N]: the same for each
+// picture, into DIR, N at a time; a picture that fails is reported with its name while the others
+// go on.
 // convert --layer Z=PICTURE...: one document of the tiles of each picture on its floor, in turn.
 class ConvertCommand : public Command {
 public:
@@ -56,6 +58,7 @@ private:
     std::vector<RunInput> m_listFiles; // the lists the run reads, which no output may replace
     TransparentOption m_transparent;
     PlacementOptions m_placement;
+    NearestOption m_nearest;
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;

@@ -43,7 +43,8 @@ std::string NameText(std::string_view name, ColorListForm form) {
 ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table,
                                    ColorListForm form, const lists::Lines& names)
     : m_lookup(table), m_finder(table),
-      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))), m_form(form) {
+      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))), m_form(form),
+      m_nearestSquared(table.nearestSquared()) {
     for (int k = 0; k < table.pairCount(); ++k) {
         if (!lists::PairName(names, static_cast<std::size_t>(k)).empty()) {
             m_pairNames.resize(static_cast<std::size_t>(table.pairCount()));
@@ -82,6 +83,9 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
             break;
         }
         m_nearestNames.push_back(name);
+        m_byNearestBefore.push_back(item + (form == ColorListForm::Table ? name : std::string()) +
+                                    " by nearest " + number + " " + rgb + " at ");
+        m_nearestItems.push_back(item);
     }
 }
 
@@ -93,6 +97,9 @@ std::string_view ListedColorMaker::pairNameOf(image::ColorValue tableColor) cons
 }
 
 std::string_view ListedColorMaker::matchedName(const ListedColor& row) const {
+    if (row.byNearest) {
+        return nearestName(row);
+    }
     if (!row.matched()) {
         return m_form == ColorListForm::Json ? "null" : "";
     }

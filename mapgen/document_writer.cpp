@@ -47,6 +47,7 @@ void DocumentWriter::finishTiles() {
     m_counts.pixels += met.pixels;
     m_counts.tiles += met.tiles;
     m_counts.skipped += met.skipped;
+    m_counts.nearest += met.nearest;
     for (const auto& [item, tiles] : met.tilesPerItem) {
         m_counts.tilesPerItem[item] += tiles;
     }

@@ -28,12 +28,12 @@ constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + L
 TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
                          std::size_t pieceBytes, const MapPlacement& placement)
     : m_lookup(table), m_line(placement), m_transparent(transparent),
-      m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
+      m_entryTiles(static_cast<std::size_t>(m_lookup.answerCount())),
       m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
       m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
-    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
+    for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
         LineEnd end{};
         char* p = m_line.writeItemPart(end.text, m_lookup.entryItem(entry));
         p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
@@ -157,10 +157,18 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
 
 std::map<std::int32_t, std::uint64_t> TileScanner::tilesPerItem() const {
     std::map<std::int32_t, std::uint64_t> result;
-    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
+    for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
         result[m_lookup.entryItem(entry)] += m_entryTiles[static_cast<std::size_t>(entry)];
     }
     return result;
+}
+
+std::uint64_t TileScanner::nearestTileCount() const {
+    std::uint64_t tiles = 0;
+    for (int entry = m_lookup.entryCount(); entry < m_lookup.answerCount(); ++entry) {
+        tiles += m_entryTiles[static_cast<std::size_t>(entry)];
+    }
+    return tiles;
 }
 
 } // namespace mapgen

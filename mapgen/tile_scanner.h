@@ -49,8 +49,10 @@ public:
     std::uint64_t skippedCount() const { return m_skippedCount; }
     // Tiles per item number, for every item that some colour in the table yields, 0 included.
     std::map<std::int32_t, std::uint64_t> tilesPerItem() const;
+    // Tiles of colours that no pair holds, matched by their nearest pair colour.
+    std::uint64_t nearestTileCount() const;
     TileCounts counts() const {
-        return {m_pixelCount, m_tileCount, tilesPerItem(), m_skippedCount};
+        return {m_pixelCount, m_tileCount, tilesPerItem(), m_skippedCount, nearestTileCount()};
     }
 
 private:

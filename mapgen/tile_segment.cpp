@@ -24,7 +24,7 @@ TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
       m_skipTransparent(transparent == TransparentMode::Skip), m_placement(placement),
       m_tileLine(placement) {
     std::size_t longestItem = 0;
-    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
+    for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
         m_itemParts.push_back(m_tileLine.itemPart(m_lookup.entryItem(entry)));
         longestItem = std::max(longestItem, m_itemParts.back().size());
     }

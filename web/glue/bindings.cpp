@@ -21,6 +21,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("pixelView", Guarded<&PageSession::pixelView>())
         .function("neighbourhood", Guarded<&PageSession::neighbourhood>())
         .function("setLists", Guarded<&PageSession::setLists>())
+        .function("setNearest", Guarded<&PageSession::setNearest>())
         .function("colorReport", Guarded<&PageSession::colorReport>())
         .function("unmatchedMask", Guarded<&PageSession::unmatchedMask>())
         .function("releaseMask", Guarded<&PageSession::releaseMask>())

@@ -150,6 +150,7 @@ val PageSession::setLists(val items, val colors) {
     val result =
         Result(FailureText([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
     if (result["error"].as<std::string>().empty()) {
+        table.setNearest(m_nearest);
         m_table = table;
         m_lookup.emplace(table);
     } else {
@@ -189,6 +190,7 @@ val PageSession::colorReport(int limit) const {
         row.set("x", r.count.firstX + 1);
         row.set("y", r.count.firstY + 1);
         row.set("item", r.item ? val(*r.item) : val::null());
+        row.set("byNearest", r.byNearest);
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
         row.set("nearestRgb", r.nearest ? val(image::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
@@ -272,10 +274,23 @@ const mapgen::ColorItemTable& PageSession::table() {
         // The lists' own failure, as a run or a map meets it.
         mapgen::ColorItemTable table;
         cli::BuildTableFromLists(table, m_lists, PageListPaths);
+        table.setNearest(m_nearest);
         m_table = table;
         m_lookup.emplace(table);
     }
     return *m_table;
+}
+
+void PageSession::setNearest(double distance) {
+    const double nearest = std::isfinite(distance) ? std::clamp(distance, 0.0, 442.0) : 0.0;
+    if (nearest == m_nearest) {
+        return;
+    }
+    m_nearest = nearest;
+    if (m_table) {
+        m_table->setNearest(m_nearest);
+        m_lookup.emplace(*m_table);
+    }
 }
 
 int PageSession::indexRows(int count) {

@@ -49,10 +49,14 @@ public:
     // the converter's check finds them, and for each colour line the colour it gives a pixel
     // (null for none).
     emscripten::val setLists(emscripten::val items, emscripten::val colors);
+    // How far a colour that no pair holds may lie from its nearest table colour to take its item
+    // (see ColorItemTable::nearest), for the runs, masks and reports from now on; a distance that
+    // is negative or not a number counts as 0.
+    void setNearest(double distance);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:
-    // {total, rows: [{color, pixels, x, y, item, nearest, nearestItem, distance}]}, at most
-    // `limit` rows. Null before a table was taken.
+    // {total, rows: [{color, pixels, x, y, item, byNearest, nearest, nearestItem, distance}]},
+    // at most `limit` rows. Null before a table was taken.
     emscripten::val colorReport(int limit) const;
     // The picture with matched pixels faded and unmatched ones magenta, as RGBA bytes viewed in
     // this module's memory until releaseMask() or the next mask; {view, unmatched}.
@@ -94,6 +98,7 @@ private:
     image::Bitmap m_picture;
     lists::ListPair m_lists;
     std::optional<mapgen::ColorItemTable> m_table;
+    double m_nearest = 0;
     std::optional<mapgen::ColorLookup> m_lookup;
     image::Bitmap m_mask;
     // The added floors, each picture with the floor of its tiles.

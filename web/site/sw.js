@@ -20,6 +20,7 @@ const SiteFiles = [
   'js/map-settings.js',
   'js/pair-grid.js',
   'js/pair-store.js',
+  'js/nearest-setting.js',
   'js/pair-table.js',
   'js/picture-view.js',
   'js/save.js',

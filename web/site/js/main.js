@@ -3,6 +3,7 @@
 import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
 import { MapSettings } from './map-settings.js';
+import { NearestSetting } from './nearest-setting.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
@@ -412,7 +413,7 @@ async function refreshAnalysis() {
 }
 
 async function refreshColours() {
-  const { report, error } = await core.call('colorReport', [ColourRowsShown]);
+  const { report, error } = await core.call('colorReport', [ColourRowsShown, nearest.distance]);
   const body = $('colours').tBodies[0];
   if (error) {
     $('colours-summary').textContent = error;
@@ -431,7 +432,9 @@ async function refreshColours() {
   body.replaceChildren(...report.rows.map((r) => {
     const row = document.createElement('tr');
     const swatch = `<span class="chip" data-rgb="${r.rgb}"></span>`;
-    const becomes = r.item !== null
+    const becomes = r.byNearest
+      ? `item ${r.item} by nearest ${r.nearest} ${r.nearestRgb} at ${r.distance.toFixed(2)}`
+      : r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
         ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
@@ -453,7 +456,7 @@ async function showHoles(shown) {
   }
   if (!state.hasPicture) return;
   if (state.holesStale) {
-    const { bitmap, unmatched, error } = await core.call('unmatchedMask');
+    const { bitmap, unmatched, error } = await core.call('unmatchedMask', [nearest.distance]);
     if (error) {
       $('holes-count').textContent = error;
       return;
@@ -467,6 +470,11 @@ async function showHoles(shown) {
 }
 
 $('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
+
+const nearest = new NearestSetting($('nearest'), () => {
+  state.holesStale = true;
+  refreshAnalysis();
+});
 
 // The tabs are one Tab stop, the selected tab; the arrow keys, Home and End choose another.
 const tabs = [...document.querySelectorAll('[role=tab]')];
@@ -528,7 +536,7 @@ $('start').addEventListener('click', async () => {
   if (!core.readsFiles) {
     for (const entry of floors) entry.picture = await fileBytes(entry.picture);
   }
-  const result = await core.call('start', [mapSettings.place(), floors], { onProgress: (fraction) => { $('progress').value = fraction; } });
+  const result = await core.call('start', [mapSettings.place(), floors, nearest.distance], { onProgress: (fraction) => { $('progress').value = fraction; } });
   $('cancel').hidden = true;
   setBusy(false);
   if (result.error) {

@@ -255,17 +255,22 @@ const operations = {
   setLists(items, colors) {
     return session.setLists(items, colors);
   },
-  colorReport(limit) {
+  colorReport(limit, nearest) {
+    session.setNearest(nearest);
     return { report: session.colorReport(limit) };
   },
-  async unmatchedMask() {
+  async unmatchedMask(nearest) {
+    session.setNearest(nearest);
     const mask = session.unmatchedMask();
     if (!mask) return { bitmap: null };
     const bitmap = await rgbaBitmap(mask.view, session.width(), session.height());
     session.releaseMask();
     return { bitmap, unmatched: mask.unmatched, transfer: [bitmap] };
   },
-  start: (id, place, floors) => start(id, place, floors),
+  start: (id, place, floors, nearest) => {
+    session.setNearest(nearest);
+    return start(id, place, floors);
+  },
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
