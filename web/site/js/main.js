@@ -58,7 +58,7 @@ function converterRestarted(message) {
   setBusy(false);
   setStatus('');
   showMessage(message);
-  pairTable.changed().catch((failure) => showMessage(`The converter could not start: ${failure.message}`));
+  pairTable.resend().catch((failure) => showMessage(`The converter could not start: ${failure.message}`));
 }
 
 function updateCommands() {

@@ -102,6 +102,11 @@ export class PairTable {
     return this.step(false);
   }
 
+  // Gives a new worker, which holds no table, the table shown.
+  async resend() {
+    await this.core.call('setLists', [this.lists.items, this.lists.colors]);
+  }
+
   // Shows `lists`, asking the core for the table's problems and colours when the items or the
   // colours changed.
   async show(lists) {
