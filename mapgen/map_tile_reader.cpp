@@ -1,6 +1,6 @@
 #include "mapgen/map_tile_reader.h"
 
-#include "mapgen/written_tile.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/xml_cursor.h"
 
 #include <array>
@@ -389,7 +389,7 @@ private:
     bool takeWrittenTile() {
         MapTile tile;
         const std::string_view piece = m_cursor.piece();
-        const std::size_t length = ReadWrittenTile(piece, tile);
+        const std::size_t length = TileLine::read(piece, tile);
         if (length == 0) {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "image/byte_stream.h"
 #include "mapgen/map_placement.h"
+#include "mapgen/map_tile.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,16 +11,6 @@
 #include <string>
 
 namespace mapgen {
-
-// One tile of a map document, as its attributes say.
-struct MapTile {
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::uint32_t z = 0;
-    std::int32_t item = 0; // the ground attribute
-
-    friend bool operator==(const MapTile&, const MapTile&) = default;
-};
 
 // What cannot be read in a map document, with the line (from 1) where it is.
 class MapReadError : public std::runtime_error {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapgen/map_placement.h"
+#include "mapgen/map_tile.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,11 @@ public:
     std::string text(std::uint32_t column, std::uint32_t row, std::int32_t item) const {
         return text(column, row, itemPart(item));
     }
+
+    // Reads, from the start of `text`, a line written exactly as a tile line is written, with
+    // every value in range, into `tile`, and gives the length it took; 0 for anything else, such
+    // as another spacing or a line cut off by the end of `text`.
+    static std::size_t read(std::string_view text, MapTile& tile);
 
 private:
     static char* append(char* out, std::string_view text) {

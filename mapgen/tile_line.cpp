@@ -1,4 +1,4 @@
-#include "mapgen/written_tile.h"
+#include "mapgen/tile_line.h"
 
 #include <cstdint>
 #include <cstring>
@@ -49,15 +49,15 @@ bool TakeItem(const char*& at, const char* end, std::int32_t& item) {
 
 } // namespace
 
-std::size_t ReadWrittenTile(std::string_view text, MapTile& tile) {
+std::size_t TileLine::read(std::string_view text, MapTile& tile) {
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     MapTile read;
-    if (!TakeText(at, end, "<tile x=\"") || !TakeNumber(at, end, MaxMapCoordinate, read.x) ||
-        !TakeText(at, end, "\" y=\"") || !TakeNumber(at, end, MaxMapCoordinate, read.y) ||
-        !TakeText(at, end, "\" z=\"") || !TakeNumber(at, end, MaxMapFloor, read.z) ||
-        !TakeText(at, end, "\" ground=\"") || !TakeItem(at, end, read.item) ||
-        !TakeText(at, end, "\"/>")) {
+    if (!TakeText(at, end, ColumnStart) || !TakeNumber(at, end, MaxMapCoordinate, read.x) ||
+        !TakeText(at, end, RowStart) || !TakeNumber(at, end, MaxMapCoordinate, read.y) ||
+        !TakeText(at, end, FloorStart) || !TakeNumber(at, end, MaxMapFloor, read.z) ||
+        !TakeText(at, end, GroundStart) || !TakeItem(at, end, read.item) ||
+        !TakeText(at, end, ItemEnd)) {
         return 0;
     }
     tile = read;
