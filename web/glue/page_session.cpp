@@ -206,17 +206,9 @@ val PageSession::unmatchedMask() {
         return val::null();
     }
     m_mask = mapgen::UnmatchedMask(m_picture, *m_table);
-    const mapgen::ColorLookup lookup(*m_table);
-    double unmatched = 0;
-    for (int y = 0; y < m_picture.height(); ++y) {
-        const std::uint32_t* row = m_picture.row(y);
-        for (int x = 0; x < m_picture.width(); ++x) {
-            unmatched += lookup.item(static_cast<image::ColorValue>(row[x] & 0xFFFFFFu)) ? 0 : 1;
-        }
-    }
     val result = val::object();
     result.set("view", RgbaView(m_mask));
-    result.set("unmatched", unmatched);
+    result.set("unmatched", static_cast<double>(mapgen::CountUnmatched(m_picture, *m_lookup)));
     return result;
 }
 
