@@ -29,6 +29,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("finishRun", Guarded<&PageSession::finishRun>())
         .function("cancelRun", Guarded<&PageSession::cancelRun>())
         .function("lineCount", Guarded<&PageSession::lineCount>())
+        .function("tileCount", Guarded<&PageSession::tileCount>())
         .function("lines", Guarded<&PageSession::lines>())
         .function("beginSave", Guarded<&PageSession::beginSave>())
         .function("nextPiece", Guarded<&PageSession::nextPiece>())

@@ -247,6 +247,7 @@ void PageSession::finishRun() {
         return;
     }
     m_save.reset();
+    m_tileCount = m_run->lineCount();
     m_document = mapgen::CompletedMapDocument(std::move(m_run));
     m_run.reset();
 }
@@ -294,6 +295,7 @@ val PageSession::nextPiece() {
 void PageSession::clearDocument() {
     m_save.reset();
     m_document.reset();
+    m_tileCount = 0;
 }
 
 } // namespace web

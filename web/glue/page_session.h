@@ -65,8 +65,9 @@ public:
     void finishRun();
     void cancelRun() { m_run.reset(); }
 
-    // The document of the last completed run.
+    // The document of the last completed run, and the tiles its run made.
     double lineCount() const;
+    double tileCount() const { return static_cast<double>(m_tileCount); }
     emscripten::val lines(double first, int count) const;
     // Saving the document a piece at a time, as the destination takes them: beginSave starts
     // over, nextPiece gives the next bytes (at least 1 MiB unless the document ends first) as a
@@ -91,6 +92,7 @@ private:
     std::optional<mapgen::DocumentWriter> m_save;
     std::string m_piece;
     int m_savedRows = 0;
+    std::size_t m_tileCount = 0;
 };
 
 } // namespace web

@@ -523,7 +523,7 @@ $('start').addEventListener('click', async () => {
   state.documentReady = true;
   documentView.setLineCount(result.lineCount);
   const seconds = ((performance.now() - begun) / 1000).toFixed(3);
-  $('document-summary').textContent = `${result.lineCount - 3} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
+  $('document-summary').textContent = `${result.tileCount} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
   document.body.dataset.lastRunSeconds = seconds;
   setStatus(`Done in ${seconds} s.`);
   updateCommands();

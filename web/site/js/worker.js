@@ -51,7 +51,7 @@ async function start(id) {
     }
   }
   session.finishRun();
-  return { lineCount: session.lineCount() };
+  return { lineCount: session.lineCount(), tileCount: session.tileCount() };
 }
 
 // Writes `pieces` into a file of the page's private storage straight from the core's memory, so
