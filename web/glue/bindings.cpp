@@ -1,5 +1,6 @@
 // What the page's worker calls: the session and the list files, bound with embind, each call
 // answering a failure as {failed: text}.
+#include "image/rgb_text.h"
 #include "util/error_report.h"
 #include "web/glue/guarded_call.h"
 #include "web/glue/list_files.h"
@@ -38,6 +39,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
     function("splitListFile", Guarded<&web::SplitListFile>());
     function("joinListFile", Guarded<&web::JoinListFile>());
     function("defaultLists", Guarded<&web::DefaultLists>());
+    function("colorOfRgbText", Guarded<&image::ColorOfRgbText>());
     function("listsFromPaletteFile", Guarded<&web::ListsFromPaletteFile>());
     function("paletteFileOfLists", Guarded<&web::PaletteFileOfLists>());
     function("errorReportText", Guarded<&util::ErrorReportText>());

@@ -137,6 +137,11 @@ val PageSession::neighbourhood(int x, int y) const {
     result.set("colors",
                val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice"));
     result.set("rgb", image::RgbText(colors[12]));
+    val rgbs = val::array();
+    for (const std::int32_t color : colors) {
+        rgbs.call<void>("push", image::RgbText(color));
+    }
+    result.set("rgbs", rgbs);
     if (m_lookup) {
         const std::optional<std::int32_t> item = m_lookup->item(colors[12]);
         result.set("item", item ? val(*item) : val::null());
@@ -166,10 +171,15 @@ val PageSession::setLists(val items, val colors) {
     }
     result.set("problems", problems);
     val colorValues = val::array();
+    val colorRgbs = val::array();
     for (const std::string& line : m_lists.colors) {
-        colorValues.call<void>("push", LineColor(line));
+        const val color = LineColor(line);
+        colorValues.call<void>("push", color);
+        colorRgbs.call<void>(
+            "push", color.isNull() ? color : val(image::RgbText(color.as<std::int32_t>())));
     }
     result.set("colorValues", colorValues);
+    result.set("colorRgbs", colorRgbs);
     return result;
 }
 

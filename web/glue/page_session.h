@@ -38,14 +38,15 @@ public:
     // call into it.
     emscripten::val pixelView() const;
     // The colours of the 5 x 5 pixels around (x, y), row by row (outside the picture reads 0),
-    // and the item the middle one becomes under the table: {colors, item}, the item null for no
-    // tile and undefined while the lists give no table.
+    // each as #RRGGBB in rgbs and the middle one's in rgb, and the item the middle one becomes
+    // under the table: {colors, rgbs, rgb, item}, the item null for no tile and undefined while
+    // the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
     // Takes the two lists (arrays of strings, one character a byte) and builds the table from
     // them as a run does: {error, problems: [{file, line, text}], colorValues}, the problems as
     // the converter's check finds them, and for each colour line the colour it gives a pixel
-    // (null for none).
+    // (null for none), and that colour as #RRGGBB in colorRgbs.
     emscripten::val setLists(emscripten::val items, emscripten::val colors);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:

@@ -6,7 +6,6 @@ import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
 import { removeSavedCopies } from './saved-copies.js';
-import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient({ onRestart: (message) => converterRestarted(message) });
@@ -102,7 +101,7 @@ async function inspect(pixel) {
   const ticket = ++inspectTicket;
   const answer = await core.call('neighbourhood', [pixel.x, pixel.y]);
   if (ticket !== inspectTicket || answer.error) return;
-  const { colors, item, rgb } = answer;
+  const { colors, item, rgb, rgbs } = answer;
   const color = colors[12];
   $('read-value').textContent = String(color);
   $('read-rgb').textContent = rgb;
@@ -111,10 +110,10 @@ async function inspect(pixel) {
   $('read-item').textContent = item === undefined ? 'the table has an error' : item === null ? 'no tile' : `item ${item}`;
   colors.forEach((value, i) => {
     const cell = zoomCells[i];
-    cell.style.background = rgbText(value);
+    cell.style.background = rgbs[i];
     const dx = (i % 5) - 2;
     const dy = Math.floor(i / 5) - 2;
-    cell.setAttribute('aria-label', `${rgbText(value)} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
+    cell.setAttribute('aria-label', `${rgbs[i]} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
   });
 }
 

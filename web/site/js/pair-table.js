@@ -26,6 +26,7 @@ export class PairTable {
     this.problems = [];
     this.problemsByRow = new Map();
     this.colorValues = [];
+    this.colorRgbs = [];
     this.tableError = '';
     this.history = new EditHistory();
     this.store = null;
@@ -112,6 +113,7 @@ export class PairTable {
       this.tableError = result.error;
       this.problems = result.problems;
       this.colorValues = result.colorValues;
+      this.colorRgbs = result.colorRgbs;
       this.problemsByRow = new Map();
       for (const problem of this.problems) {
         if (problem.line === 0) continue;
@@ -177,5 +179,11 @@ export class PairTable {
 
   setRowColor(index, color) {
     return this.setCell('colors', index, String(color));
+  }
+
+  // Sets the row's colour to the one written as #RRGGBB in `rgb`.
+  async setRowRgb(index, rgb) {
+    const { color, error } = await this.core.call('colorOfRgbText', [rgb]);
+    if (error === undefined) await this.setRowColor(index, color);
   }
 }
