@@ -39,6 +39,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
     function("splitListFile", Guarded<&web::SplitListFile>());
     function("joinListFile", Guarded<&web::JoinListFile>());
     function("defaultLists", Guarded<&web::DefaultLists>());
+    function("listFileNames", Guarded<&web::ListFileNames>());
     function("colorOfRgbText", Guarded<&image::ColorOfRgbText>());
     function("listsFromPaletteFile", Guarded<&web::ListsFromPaletteFile>());
     function("paletteFileOfLists", Guarded<&web::PaletteFileOfLists>());

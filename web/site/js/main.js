@@ -338,12 +338,13 @@ $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
   if (files.length === 0) return;
-  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
+  const fileNames = await core.call('listFileNames');
+  const known = Object.fromEntries(Object.entries(fileNames).map(([list, name]) => [name.toLowerCase(), list]));
   const imported = {};
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
-      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.`);
+      showMessage(`"${file.name}" is not a list file: choose ${fileNames.items}, ${fileNames.colors} or ${fileNames.names}.`);
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
@@ -373,14 +374,15 @@ $('import-palette').addEventListener('change', async () => {
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
-async function exportList(list, fileName) {
+async function exportList(list) {
   const { bytes } = await core.call('joinListFile', [pairTable.lists[list]]);
-  download(new Blob([bytes], { type: 'text/plain' }), fileName);
+  const fileNames = await core.call('listFileNames');
+  download(new Blob([bytes], { type: 'text/plain' }), fileNames[list]);
 }
 
-$('export-items').addEventListener('click', () => exportList('items', 'listId.txt'));
-$('export-colors').addEventListener('click', () => exportList('colors', 'ListColor.txt'));
-$('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
+$('export-items').addEventListener('click', () => exportList('items'));
+$('export-colors').addEventListener('click', () => exportList('colors'));
+$('export-names').addEventListener('click', () => exportList('names'));
 
 async function exportPalette(kind) {
   const { items, colors, names } = pairTable.lists;

@@ -267,6 +267,7 @@ const operations = {
     return { bytes, transfer: [bytes.buffer] };
   },
   defaultLists: () => core.defaultLists(),
+  listFileNames: () => core.listFileNames(),
   colorOfRgbText: (text) => ({ color: core.colorOfRgbText(text) }),
   listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
   paletteFileOfLists: (items, colors, names, kind) => core.paletteFileOfLists(items, colors, names, kind),
