@@ -1,6 +1,7 @@
 // What the page's worker calls: the session and the list files, bound with embind, each call
 // answering a failure as {failed: text}.
 #include "image/rgb_text.h"
+#include "lists/name_list.h"
 #include "util/error_report.h"
 #include "web/glue/guarded_call.h"
 #include "web/glue/list_files.h"
@@ -40,6 +41,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
     function("joinListFile", Guarded<&web::JoinListFile>());
     function("defaultLists", Guarded<&web::DefaultLists>());
     function("listFileNames", Guarded<&web::ListFileNames>());
+    function("importClearsNames", Guarded<&lists::ImportClearsNames>());
     function("colorOfRgbText", Guarded<&image::ColorOfRgbText>());
     function("listsFromPaletteFile", Guarded<&web::ListsFromPaletteFile>());
     function("paletteFileOfLists", Guarded<&web::PaletteFileOfLists>());

@@ -355,8 +355,9 @@ $('import-lists').addEventListener('change', async () => {
   const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names']]
     .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
   if (!await askToReplace(names, whole ? '' : parts)) return;
-  // A whole new table without its name list keeps no names of the old pairs, as palette import.
-  await pairTable.edit((lists) => ({ ...lists, ...(whole ? { names: [] } : {}), ...imported }));
+  // New pairs keep no names of the old ones; the core tells whether these files make new pairs.
+  const { clears } = await core.call('importClearsNames', [!!imported.items, !!imported.colors, !!imported.names]);
+  await pairTable.edit((lists) => ({ ...lists, ...(clears ? { names: [] } : {}), ...imported }));
   setStatus(`Imported ${names}`);
 });
 

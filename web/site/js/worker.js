@@ -268,6 +268,7 @@ const operations = {
   },
   defaultLists: () => core.defaultLists(),
   listFileNames: () => core.listFileNames(),
+  importClearsNames: (items, colors, names) => ({ clears: core.importClearsNames(items, colors, names) }),
   colorOfRgbText: (text) => ({ color: core.colorOfRgbText(text) }),
   listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
   paletteFileOfLists: (items, colors, names, kind) => core.paletteFileOfLists(items, colors, names, kind),
