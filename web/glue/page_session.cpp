@@ -7,6 +7,7 @@
 #include "mapgen/map_tile_reader.h"
 #include "mapgen/unmatched_mask.h"
 #include "reports/color_report.h"
+#include "reports/distance_text.h"
 #include "reports/list_checker.h"
 #include "reports/list_table.h"
 #include "web/glue/blob_bmp_source.h"
@@ -202,7 +203,8 @@ val PageSession::colorReport(int limit) const {
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
         row.set("nearestRgb", r.nearest ? val(image::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
-        row.set("distance", r.nearest ? r.nearest->distance : 0.0);
+        row.set("distanceText",
+                r.nearest ? val(cli::TwoDecimalDistanceText(r.nearest->distance)) : val::null());
         rows.call<void>("push", row);
     }
     val result = val::object();

@@ -50,8 +50,9 @@ public:
     emscripten::val setLists(emscripten::val items, emscripten::val colors);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:
-    // {total, rows: [{color, pixels, x, y, item, nearest, nearestItem, distance}]}, at most
-    // `limit` rows. Null before a table was taken.
+    // {total, rows: [{color, rgb, pixels, x, y, item, nearest, nearestRgb, nearestItem,
+    // distanceText}]}, at most `limit` rows, distanceText as the converter's colour report writes
+    // it. Null before a table was taken.
     emscripten::val colorReport(int limit) const;
     // The picture with matched pixels faded and unmatched ones magenta, as RGBA bytes viewed in
     // this module's memory until releaseMask() or the next mask; {view, unmatched}.

@@ -434,7 +434,7 @@ async function refreshColours() {
     const becomes = r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
-        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
+        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distanceText}`
         : 'no tile; the table has no colour to compare';
     row.innerHTML = `<td>${swatch}${r.color}</td><td>${r.rgb}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
     row.cells[4].textContent = becomes;
