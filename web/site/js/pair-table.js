@@ -128,6 +128,15 @@ export class PairTable {
     if (tableChanged) this.onChange();
   }
 
+  // Hands the table to a new worker, which holds no lists, as a change of the whole table.
+  changed() {
+    return this.enqueue(() => {
+      const lists = this.lists;
+      this.lists = NoLists;
+      return this.show(lists);
+    });
+  }
+
   showGeneralProblems() {
     const general = this.problems.filter((p) => p.line === 0).map((p) => (p.file ? `${p.file}: ${p.text}` : p.text));
     if (this.tableError) general.unshift(this.tableError);
