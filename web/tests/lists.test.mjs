@@ -39,7 +39,9 @@ test('edits, additions and deletions reach the list files, and the table is kept
   await page.fill('#add-item', '40');
   await page.fill('#add-color', '0x00FF00');
   await page.press('#add-color', 'Enter');
-  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3);
+  // The table shows an edit once the store holds it; the import alone shows three rows too.
+  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3
+    && document.querySelector('#pairs tbody tr:nth-child(3) .cell-items').value === '40');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['10', '3', '40'])));
