@@ -1,5 +1,7 @@
 // What the page's worker calls: the session and the list files, bound with embind, each call
 // answering a failure as {failed: text}.
+#include "image/rgb_text.h"
+#include "lists/name_list.h"
 #include "util/error_report.h"
 #include "web/glue/guarded_call.h"
 #include "web/glue/list_files.h"
@@ -32,6 +34,7 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
         .function("finishRun", Guarded<&PageSession::finishRun>())
         .function("cancelRun", Guarded<&PageSession::cancelRun>())
         .function("lineCount", Guarded<&PageSession::lineCount>())
+        .function("tileCount", Guarded<&PageSession::tileCount>())
         .function("lines", Guarded<&PageSession::lines>())
         .function("beginSave", Guarded<&PageSession::beginSave>())
         .function("nextPiece", Guarded<&PageSession::nextPiece>())
@@ -41,6 +44,9 @@ EMSCRIPTEN_BINDINGS(tilvrane) {
     function("splitListFile", Guarded<&web::SplitListFile>());
     function("joinListFile", Guarded<&web::JoinListFile>());
     function("defaultLists", Guarded<&web::DefaultLists>());
+    function("listFileNames", Guarded<&web::ListFileNames>());
+    function("importClearsNames", Guarded<&lists::ImportClearsNames>());
+    function("colorOfRgbText", Guarded<&image::ColorOfRgbText>());
     function("listsFromPaletteFile", Guarded<&web::ListsFromPaletteFile>());
     function("paletteFileOfLists", Guarded<&web::PaletteFileOfLists>());
     function("errorReportText", Guarded<&util::ErrorReportText>());

@@ -7,6 +7,7 @@
 #include "mapgen/map_tile_reader.h"
 #include "mapgen/unmatched_mask.h"
 #include "reports/color_report.h"
+#include "reports/distance_text.h"
 #include "reports/list_checker.h"
 #include "reports/list_table.h"
 #include "web/glue/blob_bmp_source.h"
@@ -137,6 +138,11 @@ val PageSession::neighbourhood(int x, int y) const {
     result.set("colors",
                val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice"));
     result.set("rgb", image::RgbText(colors[12]));
+    val rgbs = val::array();
+    for (const std::int32_t color : colors) {
+        rgbs.call<void>("push", image::RgbText(color));
+    }
+    result.set("rgbs", rgbs);
     if (m_lookup) {
         const std::optional<std::int32_t> item = m_lookup->item(colors[12]);
         result.set("item", item ? val(*item) : val::null());
@@ -167,10 +173,15 @@ val PageSession::setLists(val items, val colors) {
     }
     result.set("problems", problems);
     val colorValues = val::array();
+    val colorRgbs = val::array();
     for (const std::string& line : m_lists.colors) {
-        colorValues.call<void>("push", LineColor(line));
+        const val color = LineColor(line);
+        colorValues.call<void>("push", color);
+        colorRgbs.call<void>(
+            "push", color.isNull() ? color : val(image::RgbText(color.as<std::int32_t>())));
     }
     result.set("colorValues", colorValues);
+    result.set("colorRgbs", colorRgbs);
     return result;
 }
 
@@ -194,7 +205,8 @@ val PageSession::colorReport(int limit) const {
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
         row.set("nearestRgb", r.nearest ? val(image::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
-        row.set("distance", r.nearest ? r.nearest->distance : 0.0);
+        row.set("distanceText",
+                r.nearest ? val(cli::TwoDecimalDistanceText(r.nearest->distance)) : val::null());
         rows.call<void>("push", row);
     }
     val result = val::object();
@@ -208,17 +220,9 @@ val PageSession::unmatchedMask() {
         return val::null();
     }
     m_mask = mapgen::UnmatchedMask(m_picture, *m_table);
-    const mapgen::ColorLookup lookup(*m_table);
-    double unmatched = 0;
-    for (int y = 0; y < m_picture.height(); ++y) {
-        const std::uint32_t* row = m_picture.row(y);
-        for (int x = 0; x < m_picture.width(); ++x) {
-            unmatched += lookup.item(static_cast<image::ColorValue>(row[x] & 0xFFFFFFu)) ? 0 : 1;
-        }
-    }
     val result = val::object();
     result.set("view", RgbaView(m_mask));
-    result.set("unmatched", unmatched);
+    result.set("unmatched", static_cast<double>(mapgen::CountUnmatched(m_picture, *m_lookup)));
     return result;
 }
 
@@ -310,6 +314,10 @@ void PageSession::finishRun() {
         return;
     }
     m_save.reset();
+    m_tileCount = 0;
+    for (const auto& segment : m_run) {
+        m_tileCount += segment->lineCount();
+    }
     m_document = mapgen::CompletedMapDocument(
         std::vector<std::shared_ptr<const mapgen::TileSegment>>(m_run.begin(), m_run.end()));
     m_documentRows = m_runRows;
@@ -360,6 +368,7 @@ void PageSession::clearDocument() {
     m_save.reset();
     m_document.reset();
     m_documentRows = 0;
+    m_tileCount = 0;
 }
 
 } // namespace web

@@ -40,14 +40,15 @@ public:
     // call into it.
     emscripten::val pixelView() const;
     // The colours of the 5 x 5 pixels around (x, y), row by row (outside the picture reads 0),
-    // and the item the middle one becomes under the table: {colors, item}, the item null for no
-    // tile and undefined while the lists give no table.
+    // each as #RRGGBB in rgbs and the middle one's in rgb, and the item the middle one becomes
+    // under the table: {colors, rgbs, rgb, item}, the item null for no tile and undefined while
+    // the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
     // Takes the two lists (arrays of strings, one character a byte) and builds the table from
     // them as a run does: {error, problems: [{file, line, text}], colorValues}, the problems as
     // the converter's check finds them, and for each colour line the colour it gives a pixel
-    // (null for none).
+    // (null for none), and that colour as #RRGGBB in colorRgbs.
     emscripten::val setLists(emscripten::val items, emscripten::val colors);
     // How far a colour that no pair holds may lie from its nearest table colour to take its item
     // (see ColorItemTable::nearest), for the runs, masks and reports from now on; a distance that
@@ -55,8 +56,9 @@ public:
     void setNearest(double distance);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:
-    // {total, rows: [{color, pixels, x, y, item, byNearest, nearest, nearestItem, distance}]},
-    // at most `limit` rows. Null before a table was taken.
+    // {total, rows: [{color, rgb, pixels, x, y, item, byNearest, nearest, nearestRgb, nearestItem,
+    // distanceText}]}, at most `limit` rows, distanceText as the converter's colour report writes
+    // it. Null before a table was taken.
     emscripten::val colorReport(int limit) const;
     // The picture with matched pixels faded and unmatched ones magenta, as RGBA bytes viewed in
     // this module's memory until releaseMask() or the next mask; {view, unmatched}.
@@ -78,8 +80,9 @@ public:
     void finishRun();
     void cancelRun() { m_run.clear(); }
 
-    // The document of the last completed run.
+    // The document of the last completed run, and the tiles its run made.
     double lineCount() const;
+    double tileCount() const { return static_cast<double>(m_tileCount); }
     emscripten::val lines(double first, int count) const;
     // Saving the document a piece at a time, as the destination takes them: beginSave starts
     // over, nextPiece gives the next bytes (at least 1 MiB unless the document ends first) as a
@@ -111,6 +114,7 @@ private:
     std::optional<mapgen::DocumentWriter> m_save;
     std::string m_piece;
     int m_savedRows = 0;
+    std::size_t m_tileCount = 0;
 };
 
 } // namespace web

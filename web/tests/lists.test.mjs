@@ -39,7 +39,9 @@ test('edits, additions and deletions reach the list files, and the table is kept
   await page.fill('#add-item', '40');
   await page.fill('#add-color', '0x00FF00');
   await page.press('#add-color', 'Enter');
-  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3);
+  // The table shows an edit once the store holds it; the import alone shows three rows too.
+  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3
+    && document.querySelector('#pairs tbody tr:nth-child(3) .cell-items').value === '40');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['10', '3', '40'])));
@@ -117,4 +119,30 @@ test('a table the page kept in localStorage before comes across into IndexedDB',
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(['255', '0'])));
+});
+
+test('a new item and colour list clear the names, one list alone keeps them, and other files are refused', async () => {
+  const { page } = browser;
+  const { items, colors, names } = writeOddLists(tempDir());
+  await importLists(page, [items, colors, names]);
+  const [, newColors] = writeLists(tempDir(), ['1', '2'], ['0', '255']);
+  await importLists(page, [newColors]);
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), 'water \u2248');
+  await importLists(page, writeLists(tempDir(), ['1', '2'], ['0', '255']));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), '');
+  assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(Buffer.alloc(0)));
+
+  const other = join(tempDir(), 'other.txt');
+  writeFileSync(other, '1\r\n');
+  await page.setInputFiles('#import-lists', other);
+  await page.waitForFunction(() => document.getElementById('message-box').open);
+  assert.equal(await messageShown(page), '"other.txt" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.');
+});
+
+test('a colour chosen in a row\'s swatch becomes the row\'s colour value', async () => {
+  const { page } = browser;
+  await importLists(page, writeLists(tempDir(), ['1', '2'], ['0', '255']));
+  await page.locator('#pairs tbody tr:nth-child(2) .swatch').fill('#3300cc');
+  await page.waitForFunction(() => document.querySelector('#pairs tbody tr:nth-child(2) .cell-colors').value === '13369395');
+  assert.equal(await page.textContent('#pairs tbody tr:nth-child(2) .rgb'), '#3300CC');
 });

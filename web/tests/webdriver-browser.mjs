@@ -205,6 +205,7 @@ export class WebDriverBrowser {
     const { driver, xvfb, proxy } = this.children;
     for (const child of [driver, xvfb]) child.kill();
     proxy.server.close();
-    rmSync(this.home, { recursive: true, force: true });
+    // WebKit's own processes may still be writing their caches there for a moment.
+    rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

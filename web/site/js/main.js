@@ -8,7 +8,6 @@ import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
 import { removeSavedCopies } from './saved-copies.js';
-import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient({ onRestart: (message) => converterRestarted(message) });
@@ -58,7 +57,7 @@ function converterRestarted(message) {
   setBusy(false);
   setStatus('');
   showMessage(message);
-  pairTable.resend().catch((failure) => showMessage(`The converter could not start: ${failure.message}`));
+  pairTable.changed().catch((failure) => showMessage(`The converter could not start: ${failure.message}`));
 }
 
 function updateCommands() {
@@ -105,7 +104,7 @@ async function inspect(pixel) {
   const ticket = ++inspectTicket;
   const answer = await core.call('neighbourhood', [pixel.x, pixel.y]);
   if (ticket !== inspectTicket || answer.error) return;
-  const { colors, item, rgb } = answer;
+  const { colors, item, rgb, rgbs } = answer;
   const color = colors[12];
   $('read-value').textContent = String(color);
   $('read-rgb').textContent = rgb;
@@ -114,10 +113,10 @@ async function inspect(pixel) {
   $('read-item').textContent = item === undefined ? 'the table has an error' : item === null ? 'no tile' : `item ${item}`;
   colors.forEach((value, i) => {
     const cell = zoomCells[i];
-    cell.style.background = rgbText(value);
+    cell.style.background = rgbs[i];
     const dx = (i % 5) - 2;
     const dy = Math.floor(i / 5) - 2;
-    cell.setAttribute('aria-label', `${rgbText(value)} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
+    cell.setAttribute('aria-label', `${rgbs[i]} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
   });
 }
 
@@ -342,12 +341,13 @@ $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
   if (files.length === 0) return;
-  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
+  const fileNames = await core.call('listFileNames');
+  const known = Object.fromEntries(Object.entries(fileNames).map(([list, name]) => [name.toLowerCase(), list]));
   const imported = {};
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
-      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.`);
+      showMessage(`"${file.name}" is not a list file: choose ${fileNames.items}, ${fileNames.colors} or ${fileNames.names}.`);
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
@@ -358,8 +358,9 @@ $('import-lists').addEventListener('change', async () => {
   const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names']]
     .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
   if (!await askToReplace(names, whole ? '' : parts)) return;
-  // A whole new table without its name list keeps no names of the old pairs, as palette import.
-  await pairTable.edit((lists) => ({ ...lists, ...(whole ? { names: [] } : {}), ...imported }));
+  // New pairs keep no names of the old ones; the core tells whether these files make new pairs.
+  const { clears } = await core.call('importClearsNames', [!!imported.items, !!imported.colors, !!imported.names]);
+  await pairTable.edit((lists) => ({ ...lists, ...(clears ? { names: [] } : {}), ...imported }));
   setStatus(`Imported ${names}`);
 });
 
@@ -377,14 +378,15 @@ $('import-palette').addEventListener('change', async () => {
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
-async function exportList(list, fileName) {
+async function exportList(list) {
   const { bytes } = await core.call('joinListFile', [pairTable.lists[list]]);
-  download(new Blob([bytes], { type: 'text/plain' }), fileName);
+  const fileNames = await core.call('listFileNames');
+  download(new Blob([bytes], { type: 'text/plain' }), fileNames[list]);
 }
 
-$('export-items').addEventListener('click', () => exportList('items', 'listId.txt'));
-$('export-colors').addEventListener('click', () => exportList('colors', 'ListColor.txt'));
-$('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
+$('export-items').addEventListener('click', () => exportList('items'));
+$('export-colors').addEventListener('click', () => exportList('colors'));
+$('export-names').addEventListener('click', () => exportList('names'));
 
 async function exportPalette(kind) {
   const { items, colors, names } = pairTable.lists;
@@ -433,11 +435,11 @@ async function refreshColours() {
     const row = document.createElement('tr');
     const swatch = `<span class="chip" data-rgb="${r.rgb}"></span>`;
     const becomes = r.byNearest
-      ? `item ${r.item} by nearest ${r.nearest} ${r.nearestRgb} at ${r.distance.toFixed(2)}`
+      ? `item ${r.item} by nearest ${r.nearest} ${r.nearestRgb} at ${r.distanceText}`
       : r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
-        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
+        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distanceText}`
         : 'no tile; the table has no colour to compare';
     row.innerHTML = `<td>${swatch}${r.color}</td><td>${r.rgb}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
     row.cells[4].textContent = becomes;
@@ -551,7 +553,7 @@ $('start').addEventListener('click', async () => {
   state.documentReady = true;
   documentView.setLineCount(result.lineCount);
   const seconds = ((performance.now() - begun) / 1000).toFixed(3);
-  $('document-summary').textContent = `${result.lineCount - 3} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
+  $('document-summary').textContent = `${result.tileCount} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
   document.body.dataset.lastRunSeconds = seconds;
   setStatus(`Done in ${seconds} s.`);
   updateCommands();

@@ -2,7 +2,7 @@
 // that a table of 100,000 pairs shows as fast as one of ten. The grid is one Tab stop; the arrow
 // keys, Home and End, PageUp and PageDown move between its cells, Enter or F2 edits a text cell,
 // Enter takes the edit and Escape drops it, and Delete deletes the row.
-import { colorOfRgb, lineToShown, rgbText } from './text.js';
+import { lineToShown } from './text.js';
 
 // The grid's columns; a text column edits one list.
 const Columns = ['number', 'items', 'swatch', 'colors', 'names', 'pick', 'delete'];
@@ -154,7 +154,7 @@ export class PairGrid {
   }
 
   makeRow(index) {
-    const { lists, colorValues } = this.table;
+    const { lists, colorValues, colorRgbs } = this.table;
     const pair = index + 1;
     const row = document.createElement('tr');
     row.dataset.row = String(index);
@@ -173,7 +173,7 @@ export class PairGrid {
     const swatch = document.createElement('input');
     swatch.type = 'color';
     swatch.className = 'swatch';
-    swatch.value = value === null ? '#000000' : rgbText(value).toLowerCase();
+    swatch.value = value === null ? '#000000' : colorRgbs[index].toLowerCase();
     swatch.setAttribute('aria-label', `Choose the colour of pair ${pair}`);
     if (value === null) swatch.classList.add('no-color');
     swatchCell.append(swatch);
@@ -184,7 +184,7 @@ export class PairGrid {
     if (value !== null) {
       const rgb = document.createElement('span');
       rgb.className = 'rgb';
-      rgb.textContent = rgbText(value);
+      rgb.textContent = colorRgbs[index];
       colorCell.firstChild.append(rgb);
     }
     row.append(colorCell);
@@ -348,7 +348,7 @@ export class PairGrid {
 
   changed(element) {
     if (element.classList.contains('swatch')) {
-      this.table.setRowColor(this.rowOf(element), colorOfRgb(element.value));
+      this.table.setRowRgb(this.rowOf(element), element.value);
     } else if (this.editing(element)) {
       this.commit(element);
     }

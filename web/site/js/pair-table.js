@@ -26,6 +26,7 @@ export class PairTable {
     this.problems = [];
     this.problemsByRow = new Map();
     this.colorValues = [];
+    this.colorRgbs = [];
     this.tableError = '';
     this.history = new EditHistory();
     this.store = null;
@@ -102,11 +103,6 @@ export class PairTable {
     return this.step(false);
   }
 
-  // Gives a new worker, which holds no table, the table shown.
-  async resend() {
-    await this.core.call('setLists', [this.lists.items, this.lists.colors]);
-  }
-
   // Shows `lists`, asking the core for the table's problems and colours when the items or the
   // colours changed.
   async show(lists) {
@@ -117,6 +113,7 @@ export class PairTable {
       this.tableError = result.error;
       this.problems = result.problems;
       this.colorValues = result.colorValues;
+      this.colorRgbs = result.colorRgbs;
       this.problemsByRow = new Map();
       for (const problem of this.problems) {
         if (problem.line === 0) continue;
@@ -129,6 +126,15 @@ export class PairTable {
     this.grid.dataChanged();
     this.onHistory();
     if (tableChanged) this.onChange();
+  }
+
+  // Hands the table to a new worker, which holds no lists, as a change of the whole table.
+  changed() {
+    return this.enqueue(() => {
+      const lists = this.lists;
+      this.lists = NoLists;
+      return this.show(lists);
+    });
   }
 
   showGeneralProblems() {
@@ -182,5 +188,11 @@ export class PairTable {
 
   setRowColor(index, color) {
     return this.setCell('colors', index, String(color));
+  }
+
+  // Sets the row's colour to the one written as #RRGGBB in `rgb`.
+  async setRowRgb(index, rgb) {
+    const { color, error } = await this.core.call('colorOfRgbText', [rgb]);
+    if (error === undefined) await this.setRowColor(index, color);
   }
 }

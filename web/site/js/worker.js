@@ -60,7 +60,7 @@ async function start(id, place, floors) {
     }
   }
   session.finishRun();
-  return { lineCount: session.lineCount() };
+  return { lineCount: session.lineCount(), tileCount: session.tileCount() };
 }
 
 // Writes `pieces` into a file of the page's private storage straight from the core's memory, so
@@ -281,6 +281,9 @@ const operations = {
     return { bytes, transfer: [bytes.buffer] };
   },
   defaultLists: () => core.defaultLists(),
+  listFileNames: () => core.listFileNames(),
+  importClearsNames: (items, colors, names) => ({ clears: core.importClearsNames(items, colors, names) }),
+  colorOfRgbText: (text) => ({ color: core.colorOfRgbText(text) }),
   listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
   paletteFileOfLists: (items, colors, names, kind) => core.paletteFileOfLists(items, colors, names, kind),
   errorReportText: (message) => ({ text: core.errorReportText(message) }),
