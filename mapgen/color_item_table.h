@@ -1,11 +1,13 @@
 #pragma once
 
 #include "image/color_value.h"
+#include "mapgen/item_variants.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mapgen {
@@ -28,10 +30,18 @@ public:
     void setItem(int index, std::int32_t item);
     void setColor(int index, std::int32_t color);
 
+    // The variants of pair `index`: none unless a variant list gave some (see
+    // BuildTableVariants). Variants stay with their pair until the next BuildTableVariants.
+    const ItemVariants& variants(int index) const;
+    // Replaces every pair's variants: entry i for pair i, pairs past the last entry none.
+    void setVariants(std::vector<ItemVariants> variants) { m_variants = std::move(variants); }
+
 private:
+
     std::array<std::int32_t, Capacity> m_items{};
     std::array<std::int32_t, Capacity> m_colors{};
     int m_pairCount = 0;
+    std::vector<ItemVariants> m_variants; // by pair; empty past the last pair with variants
 };
 
 // The value of a non-empty list line: its text without surrounding blanks, as an integer. Throws
@@ -52,5 +62,11 @@ void CheckItemCount(std::size_t count);
 // anything is written.
 void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
                          const std::vector<std::string>& colors);
+
+// Gives pair i the variants of line i of a variant list (see ParseVariantLine), for the pairs the
+// table uses; lines past them are not read. Throws std::runtime_error "<file>:<line>: <message>"
+// for a line it cannot read, leaving the table's variants as they were.
+void BuildTableVariants(ColorItemTable& table, const std::vector<std::string>& lines,
+                        const std::string& file);
 
 } // namespace mapgen

@@ -137,8 +137,9 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
 }
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
-                                 TransparentMode transparent) {
-    return CompletedMapDocument(std::make_shared<TileSegment>(picture, table, transparent));
+                                 TransparentMode transparent, VariantSettings variants) {
+    return CompletedMapDocument(
+        std::make_shared<TileSegment>(picture, table, transparent, variants));
 }
 
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {

@@ -5,6 +5,7 @@
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_segment.h"
 #include "mapgen/transparent_mode.h"
+#include "mapgen/variant_settings.h"
 #include "util/line_source.h"
 #include "util/line_store.h"
 
@@ -93,7 +94,8 @@ private:
 // The document of a completed run over `picture` with `table`, made the way the Start command makes
 // it: the header, the tile lines and the footer.
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
-                                 TransparentMode transparent = TransparentMode::Convert);
+                                 TransparentMode transparent = TransparentMode::Convert,
+                                 VariantSettings variants = {});
 // As above, around the tile lines of a run that has already scanned (or will scan) its picture.
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
 

@@ -9,7 +9,7 @@
 namespace mapgen {
 
 TileBandWriter::TileBandWriter(const TileSegment& tiles, std::size_t pieceBytes)
-    : m_tiles(tiles), m_scanner(tiles.table(), tiles.transparentMode(), pieceBytes),
+    : m_tiles(tiles), m_scanner(tiles.table(), tiles.transparentMode(), pieceBytes, tiles.variantSettings()),
       m_bandRows(BandRows(tiles.picture().width())) {}
 
 bool TileBandWriter::writeBand(const util::LineSource::Sink& sink) {

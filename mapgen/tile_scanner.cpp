@@ -25,20 +25,30 @@ constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + L
 
 } // namespace
 
+TileScanner::LineEnd TileScanner::lineEndOf(std::int32_t item, std::int32_t choice) {
+    LineEnd end{};
+    char* p = TileLine::writeItemPart(end.text, item);
+    p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
+    end.length = static_cast<std::uint32_t>(p - end.text);
+    end.choice = choice;
+    return end;
+}
+
 TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
-                         std::size_t pieceBytes)
-    : m_lookup(table), m_transparent(transparent),
+                         std::size_t pieceBytes, VariantSettings variants)
+    : m_lookup(table), m_transparent(transparent), m_variants(m_lookup, table, variants),
       m_entryTiles(static_cast<std::size_t>(m_lookup.entryCount())),
+      m_variantTiles(m_variants.variantCount()),
       m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
       m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
-        LineEnd end{};
-        char* p = TileLine::writeItemPart(end.text, m_lookup.entryItem(entry));
-        p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
-        end.length = static_cast<std::uint32_t>(p - end.text);
-        m_lineEnds.push_back(end);
+        m_lineEnds.push_back(
+            lineEndOf(m_lookup.entryItem(entry), m_variants.choiceOf(entry)));
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        m_variantEnds.push_back(lineEndOf(m_variants.variantItem(variant), -1));
     }
     m_lastColor = m_lookup.walkStart();
 }
@@ -99,9 +109,15 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
             w = TileLine::writeColumnPart(w, static_cast<std::uint32_t>(x));
             std::memcpy(w, rowPart.data(), RowPartSize);
             w += rowPartLength;
-            const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];
-            std::memcpy(w, end.text, LineEndSize);
-            w += end.length;
+            const LineEnd* end = &m_lineEnds[static_cast<std::size_t>(entry)];
+            if (end->choice >= 0) [[unlikely]] {
+                const std::size_t variant = m_variants.pick(
+                    end->choice, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+                ++m_variantTiles[variant];
+                end = &m_variantEnds[variant];
+            }
+            std::memcpy(w, end->text, LineEndSize);
+            w += end->length;
             ++m_entryTiles[static_cast<std::size_t>(entry)];
             ++tiles;
         }
@@ -117,7 +133,12 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
 std::map<std::int32_t, std::uint64_t> TileScanner::tilesPerItem() const {
     std::map<std::int32_t, std::uint64_t> result;
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
-        result[m_lookup.entryItem(entry)] += m_entryTiles[static_cast<std::size_t>(entry)];
+        if (m_variants.choiceOf(entry) < 0) {
+            result[m_lookup.entryItem(entry)] += m_entryTiles[static_cast<std::size_t>(entry)];
+        }
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        result[m_variants.variantItem(variant)] += m_variantTiles[variant];
     }
     return result;
 }

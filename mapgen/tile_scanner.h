@@ -5,6 +5,8 @@
 #include "mapgen/color_lookup.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/transparent_mode.h"
+#include "mapgen/variant_items.h"
+#include "mapgen/variant_settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,10 +25,12 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
-    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs).
+    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); a pair
+    // with variants gives each pixel the variant that `variants` and its place pick.
     explicit TileScanner(const ColorItemTable& table,
                          TransparentMode transparent = TransparentMode::Convert,
-                         std::size_t pieceBytes = DefaultPieceBytes);
+                         std::size_t pieceBytes = DefaultPieceBytes,
+                         VariantSettings variants = {});
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
@@ -50,11 +54,14 @@ public:
     }
 
 private:
-    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
+    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup without
+    // variants and for each variant. `choice` is the entry's choice among variants, -1 for none.
     struct LineEnd {
         char text[32];
         std::uint32_t length;
+        std::int32_t choice;
     };
+    static LineEnd lineEndOf(std::int32_t item, std::int32_t choice);
 
     // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
     // that the usual scan pays nothing for it.
@@ -64,8 +71,11 @@ private:
 
     ColorLookup m_lookup;
     TransparentMode m_transparent;
+    VariantItems m_variants;
     std::vector<LineEnd> m_lineEnds;
+    std::vector<LineEnd> m_variantEnds;
     std::vector<std::uint64_t> m_entryTiles;
+    std::vector<std::uint64_t> m_variantTiles;
     // Lines are formatted here and handed out in large pieces.
     std::size_t m_pieceBytes;
     std::unique_ptr<char[]> m_buffer;

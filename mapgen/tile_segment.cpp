@@ -19,13 +19,18 @@ std::uint32_t LastPosition(int size) {
 } // namespace
 
 TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
-                         TransparentMode transparent)
+                         TransparentMode transparent, VariantSettings variants)
     : m_picture(std::move(picture)), m_table(table), m_lookup(m_table), m_transparent(transparent),
-      m_skipTransparent(transparent == TransparentMode::Skip) {
+      m_skipTransparent(transparent == TransparentMode::Skip), m_variantSettings(variants),
+      m_variants(m_lookup, m_table, variants) {
     std::size_t longestItem = 0;
     for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
         m_itemParts.push_back(TileLine::itemPart(m_lookup.entryItem(entry)));
         longestItem = std::max(longestItem, m_itemParts.back().size());
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        m_variantParts.push_back(TileLine::itemPart(m_variants.variantItem(variant)));
+        longestItem = std::max(longestItem, m_variantParts.back().size());
     }
     m_longestLine = TileLine::columnPartLength(LastPosition(m_picture.width())) +
                     TileLine::rowPartLength(LastPosition(m_picture.height())) + longestItem;
@@ -53,7 +58,7 @@ void TileSegment::indexRow() const {
         const int entry = entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             ++tiles;
-            bytes += columnPart + m_itemParts[static_cast<std::size_t>(entry)].size();
+            bytes += columnPart + itemPartOf(entry, column, y).size();
         }
     }
     bytes += tiles * (TileLine::rowPartLength(static_cast<std::uint32_t>(y)) + LineBreakLength);
@@ -76,7 +81,7 @@ std::size_t TileSegment::lineCount() const {
 std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const {
     return TileLine::columnPartLength(column) +
            TileLine::rowPartLength(static_cast<std::uint32_t>(y)) +
-           m_itemParts[static_cast<std::size_t>(entry)].size();
+           itemPartOf(entry, column, y).size();
 }
 
 template <typename Before>
@@ -149,7 +154,7 @@ TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
 std::string_view TileSegment::line(std::size_t index) const {
     const auto [row, inRow] = tileOfLine(index);
     m_line = TileLine::text(row.columns[inRow], static_cast<std::uint32_t>(row.y),
-                            m_itemParts[static_cast<std::size_t>(row.entries[inRow])]);
+                            itemPartOf(row.entries[inRow], row.columns[inRow], row.y));
     return m_line;
 }
 

@@ -29,11 +29,13 @@ public:
     using RowProgress = std::function<void(int rowsDone)>;
 
     TileSegment(image::Bitmap picture, const ColorItemTable& table,
-                TransparentMode transparent = TransparentMode::Convert);
+                TransparentMode transparent = TransparentMode::Convert,
+                VariantSettings variants = {});
 
     const image::Bitmap& picture() const { return m_picture; }
     const ColorItemTable& table() const { return m_table; }
     TransparentMode transparentMode() const { return m_transparent; }
+    VariantSettings variantSettings() const { return m_variantSettings; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -82,6 +84,14 @@ private:
     // the target: a predicate of (tile in the row, its line's start in the row).
     template <typename Before> const DecodedRow& decodedRun(int y, Before&& before) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
+    // The item's part of the line of the pixel at (column, y) of lookup entry `entry`.
+    const std::string& itemPartOf(int entry, std::uint32_t column, int y) const {
+        const int choice = m_variants.choiceOf(entry);
+        if (choice < 0) {
+            return m_itemParts[static_cast<std::size_t>(entry)];
+        }
+        return m_variantParts[m_variants.pick(choice, column, static_cast<std::uint32_t>(y))];
+    }
     // The lookup entry of a pixel, -1 for none, as the run's mode makes it.
     int entryOfPixel(std::uint32_t pixel, LastColor& last) const {
         if (m_skipTransparent && image::Bitmap::IsTransparent(pixel)) {
@@ -95,7 +105,10 @@ private:
     ColorLookup m_lookup;
     TransparentMode m_transparent;
     bool m_skipTransparent;
-    std::vector<std::string> m_itemParts; // of the tile lines, by lookup entry
+    VariantSettings m_variantSettings;
+    VariantItems m_variants;
+    std::vector<std::string> m_itemParts;    // of the tile lines, by lookup entry
+    std::vector<std::string> m_variantParts; // by variant
     std::size_t m_longestLine = 0;
 
     // The index: entry r is the count before row r; one more entry than rows indexed.
