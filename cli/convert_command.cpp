@@ -88,6 +88,13 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
     m_transparent.addTo(app());
+    app()
+        .add_option("--seed", m_seed,
+                    "Picks other variants for the pairs that have them (ListVariant.txt); the "
+                    "same seed always gives the same document")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     app().add_flag("--stats", m_stats,
                    "Tiles per item, unmatched and fully transparent pixels on standard error");
     // The pictures are known, and good as arguments, before anything is made.
@@ -126,7 +133,9 @@ int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
     const ListTable lists = LoadListTable(m_lists, context.environment);
-    m_listFiles = {{lists.paths.items, "the item list"}, {lists.paths.colors, "the colour list"}};
+    m_listFiles = {{lists.paths.items, "the item list"},
+                   {lists.paths.colors, "the colour list"},
+                   {lists.paths.variants(), "the variant list"}};
     if (m_outputDir.empty()) {
         convertOne(context, lists.table, m_pictures.front(), m_output, !m_quiet, context.err,
                    context.err);
@@ -215,7 +224,7 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
                          picture.height(), context.environment.clock);
     const mapgen::TileCounts counts =
-        mapgen::CompletedMapDocument(picture, table, m_transparent.mode())
+        mapgen::CompletedMapDocument(picture, table, m_transparent.mode(), {.seed = m_seed})
             .write([&output](std::string_view piece) { output.write(piece); },
                    [&progress](int rows) { progress.update(rows); },
                    output.pieceBytes(context.environment.outIsFile));

@@ -8,6 +8,7 @@ ListTable LoadListTable(const ListOptions& options, const Environment& environme
     ListTable loaded{options.paths(environment.appDir), {}, {}};
     loaded.lists = loaded.paths.loadForTable();
     BuildTableFromLists(loaded.table, loaded.lists, loaded.paths);
+    mapgen::BuildTableVariants(loaded.table, loaded.paths.loadVariants(), loaded.paths.variants());
     return loaded;
 }
 

@@ -9,7 +9,8 @@
 namespace cli {
 
 // The lists that `options` choose, read, and the table built from them: what a command that
-// works with the table does first. Throws the failures of ListPaths::load and BuildTableFromLists.
+// works with the table does first, the pairs' variants included. Throws the failures of
+// ListPaths::load, BuildTableFromLists and mapgen::BuildTableVariants.
 struct ListTable {
     ListPaths paths;
     lists::ListPair lists;
