@@ -24,7 +24,8 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
         .add_flag("--json", m_json,
                   "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
                   "(null when unmatched) and nearest (null, or color, rgb, item, distance); "
-                  "with a name list also name, in the object and in nearest")
+                  "with a name list also name, in the object and in nearest; with a variant "
+                  "list also variants (the pair's line, as 4526*3 4527, or null)")
         ->excludes(csv);
     app()
         .add_option("--limit", m_limit,
