@@ -42,14 +42,15 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const ListTable loaded = LoadListTableWithVariants(m_lists, context.environment);
     const mapgen::ColorItemTable& table = loaded.table;
     if (!m_mask.empty()) {
         RefuseOutputOverInputs(m_mask,
                                {{m_picture, "the picture"},
                                 {loaded.paths.items, "the item list"},
                                 {loaded.paths.colors, "the colour list"},
-                                {loaded.paths.names(), "the name list"}},
+                                {loaded.paths.names(), "the name list"},
+                                {loaded.paths.variants(), "the variant list"}},
                                context.environment.standardInput);
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);

@@ -132,7 +132,7 @@ void ConvertCommand::checkBatch() const {
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const ListTable lists = LoadListTable(m_lists, context.environment);
+    const ListTable lists = LoadListTableWithVariants(m_lists, context.environment);
     m_listFiles = {{lists.paths.items, "the item list"},
                    {lists.paths.colors, "the colour list"},
                    {lists.paths.variants(), "the variant list"}};
