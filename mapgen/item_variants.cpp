@@ -59,6 +59,7 @@ ItemVariant VariantOf(std::string_view word) {
 
 ItemVariants ParseVariantLine(std::string_view line) {
     ItemVariants variants;
+    std::uint64_t total = 0;
     std::size_t at = 0;
     while (at < line.size()) {
         if (IsBlank(line[at])) {
@@ -69,7 +70,13 @@ ItemVariants ParseVariantLine(std::string_view line) {
         while (end < line.size() && !IsBlank(line[end])) {
             ++end;
         }
-        variants.push_back(VariantOf(line.substr(at, end - at)));
+        const std::string_view word = line.substr(at, end - at);
+        variants.push_back(VariantOf(word));
+        total += variants.back().weight;
+        if (total > MaxVariantTotal) {
+            throw std::runtime_error(Quoted(word) + ": the weights add up to more than " +
+                                     std::to_string(MaxVariantTotal));
+        }
         at = end;
     }
     return variants;

@@ -85,6 +85,10 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     std::uint64_t skipped = 0;
+    // Kept apart from the members, which the text written through `w` might alias.
+    const VariantItems::Picker picker = m_variants.picker();
+    const LineEnd* const variantEnds = m_variantEnds.data();
+    std::uint64_t* const variantTiles = m_variantTiles.data();
     for (int y = firstRow; y < endRow; ++y) {
         std::array<char, RowPartSize> rowPart{};
         const auto rowPartLength = static_cast<std::size_t>(
@@ -111,10 +115,10 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
             w += rowPartLength;
             const LineEnd* end = &m_lineEnds[static_cast<std::size_t>(entry)];
             if (end->choice >= 0) [[unlikely]] {
-                const std::size_t variant = m_variants.pick(
+                const std::size_t variant = picker.pick(
                     end->choice, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-                ++m_variantTiles[variant];
-                end = &m_variantEnds[variant];
+                ++variantTiles[variant];
+                end = &variantEnds[variant];
             }
             std::memcpy(w, end->text, LineEndSize);
             w += end->length;

@@ -6,7 +6,8 @@ namespace mapgen {
 
 VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& table,
                            VariantSettings settings)
-    : m_settings(settings), m_choiceOfEntry(static_cast<std::size_t>(lookup.entryCount()), -1) {
+    : m_runKey(RunKey(settings.floor, settings.seed)),
+      m_choiceOfEntry(static_cast<std::size_t>(lookup.entryCount()), -1) {
     for (int entry = 0; entry < lookup.entryCount(); ++entry) {
         const ItemVariants& variants = table.variants(lookup.entryPair(entry));
         if (variants.empty()) {
@@ -18,6 +19,12 @@ VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& tabl
             choice.total += variant.weight;
             choice.cumulative.push_back(choice.total);
             m_items.push_back(variant.item);
+        }
+        if (choice.total <= RollTableLimit) {
+            choice.rolls = static_cast<std::int64_t>(m_rolls.size());
+            for (std::uint64_t roll = 0; roll < choice.total; ++roll) {
+                m_rolls.push_back(static_cast<std::uint32_t>(choice.firstVariant + choice.pick(roll)));
+            }
         }
         m_choiceOfEntry[static_cast<std::size_t>(entry)] = static_cast<int>(m_choices.size());
         m_choices.push_back(std::move(choice));

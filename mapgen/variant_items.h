@@ -21,37 +21,57 @@ public:
 
     // The choice of `entry`, -1 when its pair gives its own item.
     int choiceOf(int entry) const { return m_choiceOfEntry[static_cast<std::size_t>(entry)]; }
-    // The variant that choice `choice` gives the pixel at (x, y).
+    // The variant that choice `choice` gives the pixel at (x, y): the hash scaled to the choice's
+    // total weight, then the variant whose share of the total holds it.
     std::size_t pick(int choice, std::uint32_t x, std::uint32_t y) const {
-        const Choice& c = m_choices[static_cast<std::size_t>(choice)];
-        const std::uint64_t hash = VariantHash(x, y, m_settings.floor, m_settings.seed);
-        return c.firstVariant + c.pick(hash % c.total);
+        return picker().pick(choice, x, y);
     }
-    // The variants of choice `choice`, [first, end).
-    std::size_t firstVariant(int choice) const {
-        return m_choices[static_cast<std::size_t>(choice)].firstVariant;
-    }
-    std::size_t endVariant(int choice) const {
-        const Choice& c = m_choices[static_cast<std::size_t>(choice)];
-        return c.firstVariant + c.cumulative.size();
-    }
+
+private:
+    struct Choice;
+
+public:
+    // What pick needs, as plain values that a scan keeps in registers while it writes text.
+    struct Picker {
+        std::uint64_t runKey;
+        const Choice* choices;
+        const std::uint32_t* rolls;
+
+        std::size_t pick(int choice, std::uint32_t x, std::uint32_t y) const {
+            const Choice& c = choices[choice];
+            const std::uint64_t roll = Scaled(PlaceHash(runKey, x, y), c.total);
+            return c.rolls >= 0 ? rolls[static_cast<std::size_t>(c.rolls) + roll]
+                                : c.firstVariant + c.pick(roll);
+        }
+    };
+    Picker picker() const { return {m_runKey, m_choices.data(), m_rolls.data()}; }
 
     std::size_t variantCount() const { return m_items.size(); }
     std::int32_t variantItem(std::size_t variant) const { return m_items[variant]; }
 
 private:
+    // Totals up to this are looked up in a table of a variant for each roll, with no branch.
+    static constexpr std::uint64_t RollTableLimit = 4096;
+
     struct Choice {
         std::size_t firstVariant = 0;
-        std::vector<std::uint64_t> cumulative; // the weights summed up to each variant
         std::uint64_t total = 0;
+        std::int64_t rolls = -1; // where its table of rolls starts, -1 for none
+        std::vector<std::uint64_t> cumulative; // the weights summed up to each variant
 
         // The first variant whose sum passes `roll`, 0 <= roll < total.
         std::size_t pick(std::uint64_t roll) const;
     };
 
-    VariantSettings m_settings;
+    // `hash` scaled to [0, total) by its high half; total < 2^32 (see MaxVariantTotal).
+    static std::uint64_t Scaled(std::uint64_t hash, std::uint64_t total) {
+        return ((hash >> 32) * total) >> 32;
+    }
+
+    std::uint64_t m_runKey;
     std::vector<int> m_choiceOfEntry;
     std::vector<Choice> m_choices;
+    std::vector<std::uint32_t> m_rolls; // the variant, by choice and roll
     std::vector<std::int32_t> m_items;
 };
 

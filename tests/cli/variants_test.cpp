@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"EmptyFileKeepsThePairsItems", "", {}, {1, 1, 1, 1}},
         ConvertCase{"BlankLineKeepsThePairsItem", " \t\r\n", {}, {1, 1, 1, 1}},
         ConvertCase{"OneVariantReplacesTheItem", "7\r\n", {}, {7, 7, 7, 7}},
-        ConvertCase{"WeightedVariants", "10*3 11 12*2\r\n", {}, {12, 10, 12, 10}},
-        ConvertCase{"AnotherSeed", "10*3 11 12*2\r\n", {"--seed", "3"}, {10, 12, 11, 11}},
+        ConvertCase{"WeightedVariants", "10*3 11 12*2\r\n", {}, {11, 10, 12, 10}},
+        ConvertCase{"AnotherSeed", "10*3 11 12*2\r\n", {"--seed", "3"}, {11, 10, 10, 10}},
         ConvertCase{"LinesPastThePairsAreNotRead", "\r\n\r\nbad\r\n", {}, {1, 1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,7 +110,7 @@ TEST_F(VariantsTest, StatsCountTheVariantsAndNotThePairsItem) {
                                   "-o", path("map.xml"), "--stats", "--quiet"});
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_THAT(result.err, HasSubstr("Tiles per item:\n  2: 2\n  10: 2\n  11: 0\n  12: 2\n"));
+    EXPECT_THAT(result.err, HasSubstr("Tiles per item:\n  2: 2\n  10: 2\n  11: 1\n  12: 1\n"));
 }
 
 TEST_F(VariantsTest, CheckReportsBadLinesAndLinesPastThePairs) {

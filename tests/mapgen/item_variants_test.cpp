@@ -48,6 +48,18 @@ void PrintTo(const BadLine& c, std::ostream* os) {
     *os << c.name;
 }
 
+// 4295 words of weight 1000000: the last one takes the sum past 2^32 - 1.
+const std::string& TooHeavyLine() {
+    static const std::string line = [] {
+        std::string text;
+        for (int i = 0; i < 4295; ++i) {
+            text += "7*1000000 ";
+        }
+        return text;
+    }();
+    return line;
+}
+
 class BadVariantLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadVariantLine, NamesTheWordAtFault) {
@@ -73,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "'4526*1000001' has no valid weight (1 to 1000000)"},
                       BadLine{"HugeWeight", "4526*99999999999999999999999",
                               "'4526*99999999999999999999999' has no valid weight (1 to 1000000)"},
-                      BadLine{"TwoStars", "4526*2*2", "'4526*2*2' has no valid weight"}),
+                      BadLine{"TwoStars", "4526*2*2", "'4526*2*2' has no valid weight"},
+                      BadLine{"TotalPastTheLimit", TooHeavyLine().c_str(),
+                              "'7*1000000': the weights add up to more than 4294967295"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VariantLineText, ReadsBackAsTheSameVariants) {

@@ -78,6 +78,18 @@ TEST(VariantChoice, EachItemsShareFollowsItsWeight) {
     EXPECT_EQ(tiles.at(10) + tiles.at(11) + tiles.at(12), scanner.tileCount());
 }
 
+TEST(VariantChoice, LargeWeightsKeepTheirShares) {
+    // A total this large is searched rather than looked up in a table of rolls.
+    ColorItemTable table = VariantTable();
+    mapgen::BuildTableVariants(table, {"10*500000 11*100000"}, "ListVariant.txt");
+    const image::Bitmap picture(512, 512, Grass);
+    mapgen::TileScanner scanner(table);
+    std::string text;
+    scanner.scanRows(picture, 0, picture.height(), text);
+    EXPECT_NEAR(static_cast<double>(scanner.tilesPerItem().at(10)) / (512.0 * 512.0), 5.0 / 6.0,
+                0.01);
+}
+
 TEST(VariantChoice, NeighboursDoNotRepeatEachOther) {
     // A pick that followed its row or column would give long runs of one item.
     const image::Bitmap picture(256, 256, Grass);
