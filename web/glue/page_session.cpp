@@ -18,6 +18,8 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -144,11 +146,11 @@ val PageSession::neighbourhood(int x, int y) const {
     return result;
 }
 
-val PageSession::setLists(val items, val colors) {
+val PageSession::setLists(val items, val colors, val variants) {
     m_lists = {StringsOf(items), StringsOf(colors)};
+    m_variants = StringsOf(variants);
     mapgen::ColorItemTable table;
-    val result =
-        Result(FailureText([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
+    val result = Result(FailureText([&] { table = builtTable(); }));
     if (result["error"].as<std::string>().empty()) {
         m_table = table;
         m_lookup.emplace(table);
@@ -157,7 +159,12 @@ val PageSession::setLists(val items, val colors) {
         m_lookup.reset();
     }
     val problems = val::array();
-    for (const cli::ListProblem& problem : cli::CheckLists(m_lists, PageListPaths)) {
+    std::vector<cli::ListProblem> found = cli::CheckLists(m_lists, PageListPaths);
+    for (cli::ListProblem& problem :
+         cli::CheckVariants(m_variants, m_lists.items.size(), PageListPaths)) {
+        found.push_back(std::move(problem));
+    }
+    for (const cli::ListProblem& problem : found) {
         val entry = val::object();
         entry.set("file", problem.file);
         entry.set("line", problem.line);
@@ -232,12 +239,17 @@ val PageSession::beginRun() {
 const mapgen::ColorItemTable& PageSession::table() {
     if (!m_table) {
         // The lists' own failure, as a run or a map meets it.
-        mapgen::ColorItemTable table;
-        cli::BuildTableFromLists(table, m_lists, PageListPaths);
-        m_table = table;
-        m_lookup.emplace(table);
+        m_table = builtTable();
+        m_lookup.emplace(*m_table);
     }
     return *m_table;
+}
+
+mapgen::ColorItemTable PageSession::builtTable() const {
+    mapgen::ColorItemTable table;
+    cli::BuildTableFromLists(table, m_lists, PageListPaths);
+    mapgen::BuildTableVariants(table, m_variants, PageListPaths.variants());
+    return table;
 }
 
 int PageSession::indexRows(int count) {

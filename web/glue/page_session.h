@@ -42,11 +42,12 @@ public:
     // tile and undefined while the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
-    // Takes the two lists (arrays of strings, one character a byte) and builds the table from
-    // them as a run does: {error, problems: [{file, line, text}], colorValues}, the problems as
-    // the converter's check finds them, and for each colour line the colour it gives a pixel
-    // (null for none).
-    emscripten::val setLists(emscripten::val items, emscripten::val colors);
+    // Takes the two lists and the variant list (arrays of strings, one character a byte) and
+    // builds the table from them as a run does: {error, problems: [{file, line, text}],
+    // colorValues}, the problems as the converter's check finds them, and for each colour line
+    // the colour it gives a pixel (null for none).
+    emscripten::val setLists(emscripten::val items, emscripten::val colors,
+                             emscripten::val variants);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:
     // {total, rows: [{color, pixels, x, y, item, nearest, nearestItem, distance}]}, at most
@@ -80,9 +81,12 @@ public:
 private:
     // The table of the lists taken; throws the lists' failure when they give none.
     const mapgen::ColorItemTable& table();
+    // The table of the lists and variants taken, as a run builds it; throws their failure.
+    mapgen::ColorItemTable builtTable() const;
 
     image::Bitmap m_picture;
     lists::ListPair m_lists;
+    lists::Lines m_variants;
     std::optional<mapgen::ColorItemTable> m_table;
     std::optional<mapgen::ColorLookup> m_lookup;
     image::Bitmap m_mask;

@@ -297,21 +297,25 @@ $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
   const lists = { ...pairTable.lists };
-  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names' };
+  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names', 'listvariant.txt': 'variants' };
   const imported = new Set();
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
-      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.`);
+      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt, ListName.txt or ListVariant.txt.`);
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
     lists[list] = lines;
     imported.add(list);
   }
-  // A whole new table without its name list keeps no names of the old pairs, as palette import.
-  if (imported.has('items') && imported.has('colors') && !imported.has('names')) lists.names = [];
-  await pairTable.setLists(lists.items, lists.colors, lists.names);
+  // A whole new table without its name or variant list keeps none of the old pairs', as palette
+  // import.
+  if (imported.has('items') && imported.has('colors')) {
+    if (!imported.has('names')) lists.names = [];
+    if (!imported.has('variants')) lists.variants = [];
+  }
+  await pairTable.setLists(lists.items, lists.colors, lists.names, lists.variants);
   setStatus(`Imported ${files.map((f) => f.name).join(', ')}`);
 });
 
@@ -324,7 +328,7 @@ $('import-palette').addEventListener('change', async () => {
     showMessage(result.error);
     return;
   }
-  await pairTable.setLists(result.items, result.colors, result.names);
+  await pairTable.setLists(result.items, result.colors, result.names, []);
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
@@ -336,6 +340,7 @@ async function exportList(list, fileName) {
 $('export-items').addEventListener('click', () => exportList('items', 'listId.txt'));
 $('export-colors').addEventListener('click', () => exportList('colors', 'ListColor.txt'));
 $('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
+$('export-variants').addEventListener('click', () => exportList('variants', 'ListVariant.txt'));
 
 async function exportPalette(kind) {
   const { items, colors, names } = pairTable.lists;

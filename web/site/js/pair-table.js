@@ -1,5 +1,5 @@
 // The table of pairs: the item list and the colour list, line i of one beside line i of the other,
-// with the optional name list, the problems the converter's check finds beside their rows, and
+// with the optional name and variant lists, the problems the converter's check finds beside their rows, and
 // the lists kept in the browser between visits.
 import { lineToShown, rgbText, colorOfRgb, typedToLine } from './text.js';
 
@@ -12,7 +12,7 @@ export class PairTable {
     this.problemsLine = problemsLine;
     this.onChange = onChange;
     this.onPickRow = onPickRow;
-    this.lists = { items: [], colors: [], names: [] };
+    this.lists = { items: [], colors: [], names: [], variants: [] };
     this.problems = [];
     this.colorValues = [];
     this.tableError = '';
@@ -22,7 +22,7 @@ export class PairTable {
     try {
       const saved = JSON.parse(localStorage.getItem(StorageKey));
       if (saved && Array.isArray(saved.items) && Array.isArray(saved.colors)) {
-        this.lists = { items: saved.items, colors: saved.colors, names: saved.names || [] };
+        this.lists = { items: saved.items, colors: saved.colors, names: saved.names || [], variants: saved.variants || [] };
         return this.changed();
       }
     } catch {
@@ -33,12 +33,12 @@ export class PairTable {
 
   async resetToDefaults() {
     const defaults = await this.core.call('defaultLists');
-    this.lists = { items: defaults.items, colors: defaults.colors, names: [] };
+    this.lists = { items: defaults.items, colors: defaults.colors, names: [], variants: [] };
     return this.changed();
   }
 
-  async setLists(items, colors, names = this.lists.names) {
-    this.lists = { items, colors, names };
+  async setLists(items, colors, names = this.lists.names, variants = this.lists.variants) {
+    this.lists = { items, colors, names, variants };
     return this.changed();
   }
 
@@ -52,7 +52,7 @@ export class PairTable {
     } catch {
       // Storage full or refused: the table still works for this visit.
     }
-    const result = await this.core.call('setLists', [this.lists.items, this.lists.colors]);
+    const result = await this.core.call('setLists', [this.lists.items, this.lists.colors, this.lists.variants]);
     this.tableError = result.error;
     this.problems = result.problems;
     this.colorValues = result.colorValues;
@@ -73,6 +73,7 @@ export class PairTable {
     this.lists.items.splice(index, 1);
     this.lists.colors.splice(index, 1);
     this.lists.names.splice(index, 1);
+    this.lists.variants.splice(index, 1);
     await this.changed();
   }
 
@@ -80,7 +81,7 @@ export class PairTable {
     const lines = this.lists[list];
     while (lines.length <= index) lines.push('');
     lines[index] = typedToLine(text);
-    if (list === 'names') {
+    if (list === 'names' || list === 'variants') {
       while (lines.length && lines[lines.length - 1] === '') lines.pop();
     }
     await this.changed();
@@ -140,6 +141,11 @@ export class PairTable {
     row.append(colorCell);
 
     row.append(this.textCell('names', index, name, `Name of pair ${index + 1}`));
+    const variants = this.lists.variants[index] ?? '';
+    const variantCell = this.textCell('variants', index, variants, `Variants of pair ${index + 1}`);
+    variantCell.querySelector('input').placeholder = '';
+    variantCell.title = 'Items with weights, as 4526*3 4527: each pixel of the pair becomes one of them';
+    row.append(variantCell);
 
     const actions = document.createElement('td');
     actions.className = 'actions';
@@ -173,7 +179,7 @@ export class PairTable {
     input.className = `cell-${list}`;
     input.value = line === undefined ? '' : lineToShown(line);
     input.placeholder = line === undefined ? '(none)' : '';
-    input.size = list === 'names' ? 9 : list === 'colors' ? 9 : 6;
+    input.size = list === 'variants' ? 14 : list === 'names' ? 9 : list === 'colors' ? 9 : 6;
     input.setAttribute('aria-label', label);
     input.addEventListener('change', () => this.setCell(list, index, input.value));
     cell.append(input);
