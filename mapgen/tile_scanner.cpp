@@ -25,12 +25,16 @@ constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + L
 
 } // namespace
 
-TileScanner::LineEnd TileScanner::lineEndOf(std::int32_t item, std::int32_t choice) {
+TileScanner::LineEnd TileScanner::lineEndOf(std::int32_t item, std::int32_t choice) const {
     LineEnd end{};
     char* p = TileLine::writeItemPart(end.text, item);
     p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
     end.length = static_cast<std::uint32_t>(p - end.text);
     end.choice = choice;
+    if (choice >= 0) {
+        end.variantTotal = m_variants.total(choice);
+        end.firstRoll = m_variants.firstRoll(choice);
+    }
     return end;
 }
 
@@ -86,7 +90,8 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     std::uint64_t tiles = 0;
     std::uint64_t skipped = 0;
     // Kept apart from the members, which the text written through `w` might alias.
-    const VariantItems::Picker picker = m_variants.picker();
+    const std::uint64_t runKey = m_variants.runKey();
+    const std::uint32_t* const rolls = m_variants.rolls();
     const LineEnd* const variantEnds = m_variantEnds.data();
     std::uint64_t* const variantTiles = m_variantTiles.data();
     for (int y = firstRow; y < endRow; ++y) {
@@ -114,15 +119,20 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
             std::memcpy(w, rowPart.data(), RowPartSize);
             w += rowPartLength;
             const LineEnd* end = &m_lineEnds[static_cast<std::size_t>(entry)];
-            if (end->choice >= 0) [[unlikely]] {
-                const std::size_t variant = picker.pick(
-                    end->choice, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            if (end->variantTotal != 0) [[unlikely]] {
+                const std::uint64_t roll = VariantItems::Scaled(
+                    PlaceHash(runKey, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)),
+                    end->variantTotal);
+                const std::size_t variant = end->firstRoll != VariantItems::NoRolls
+                                                ? rolls[end->firstRoll + roll]
+                                                : m_variants.variantOfRoll(end->choice, roll);
                 ++variantTiles[variant];
                 end = &variantEnds[variant];
+            } else {
+                ++m_entryTiles[static_cast<std::size_t>(entry)];
             }
             std::memcpy(w, end->text, LineEndSize);
             w += end->length;
-            ++m_entryTiles[static_cast<std::size_t>(entry)];
             ++tiles;
         }
     }

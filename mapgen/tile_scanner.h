@@ -55,13 +55,16 @@ public:
 
 private:
     // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup without
-    // variants and for each variant. `choice` is the entry's choice among variants, -1 for none.
+    // variants and for each variant. An entry with variants carries its choice among them (see
+    // VariantItems), its total weight not 0, so that the scan finds what it needs in one place.
     struct LineEnd {
         char text[32];
         std::uint32_t length;
+        std::uint32_t variantTotal;
+        std::uint32_t firstRoll;
         std::int32_t choice;
     };
-    static LineEnd lineEndOf(std::int32_t item, std::int32_t choice);
+    LineEnd lineEndOf(std::int32_t item, std::int32_t choice) const;
 
     // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
     // that the usual scan pays nothing for it.

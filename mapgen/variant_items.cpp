@@ -21,7 +21,7 @@ VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& tabl
             m_items.push_back(variant.item);
         }
         if (choice.total <= RollTableLimit) {
-            choice.rolls = static_cast<std::int64_t>(m_rolls.size());
+            choice.firstRoll = static_cast<std::uint32_t>(m_rolls.size());
             for (std::uint64_t roll = 0; roll < choice.total; ++roll) {
                 m_rolls.push_back(static_cast<std::uint32_t>(choice.firstVariant + choice.pick(roll)));
             }

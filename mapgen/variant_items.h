@@ -22,29 +22,32 @@ public:
     // The choice of `entry`, -1 when its pair gives its own item.
     int choiceOf(int entry) const { return m_choiceOfEntry[static_cast<std::size_t>(entry)]; }
     // The variant that choice `choice` gives the pixel at (x, y): the hash scaled to the choice's
-    // total weight, then the variant whose share of the total holds it.
+    // total weight (its roll), then the variant whose share of the total holds it.
     std::size_t pick(int choice, std::uint32_t x, std::uint32_t y) const {
-        return picker().pick(choice, x, y);
+        const std::uint64_t roll = Scaled(PlaceHash(m_runKey, x, y), total(choice));
+        const std::uint32_t first = firstRoll(choice);
+        return first != NoRolls ? m_rolls[first + roll] : variantOfRoll(choice, roll);
     }
 
-private:
-    struct Choice;
-
-public:
-    // What pick needs, as plain values that a scan keeps in registers while it writes text.
-    struct Picker {
-        std::uint64_t runKey;
-        const Choice* choices;
-        const std::uint32_t* rolls;
-
-        std::size_t pick(int choice, std::uint32_t x, std::uint32_t y) const {
-            const Choice& c = choices[choice];
-            const std::uint64_t roll = Scaled(PlaceHash(runKey, x, y), c.total);
-            return c.rolls >= 0 ? rolls[static_cast<std::size_t>(c.rolls) + roll]
-                                : c.firstVariant + c.pick(roll);
-        }
-    };
-    Picker picker() const { return {m_runKey, m_choices.data(), m_rolls.data()}; }
+    // The parts of pick, for a scan that keeps them at hand. A choice's rolls are the entries
+    // [firstRoll, firstRoll + total) of rolls(), NoRolls for a total too large to list.
+    static constexpr std::uint32_t NoRolls = UINT32_MAX;
+    std::uint64_t runKey() const { return m_runKey; }
+    std::uint32_t total(int choice) const {
+        return static_cast<std::uint32_t>(m_choices[static_cast<std::size_t>(choice)].total);
+    }
+    std::uint32_t firstRoll(int choice) const {
+        return m_choices[static_cast<std::size_t>(choice)].firstRoll;
+    }
+    const std::uint32_t* rolls() const { return m_rolls.data(); }
+    std::size_t variantOfRoll(int choice, std::uint64_t roll) const {
+        const Choice& c = m_choices[static_cast<std::size_t>(choice)];
+        return c.firstVariant + c.pick(roll);
+    }
+    // `hash` scaled to [0, total) by its high half; total < 2^32 (see MaxVariantTotal).
+    static std::uint64_t Scaled(std::uint64_t hash, std::uint64_t total) {
+        return ((hash >> 32) * total) >> 32;
+    }
 
     std::size_t variantCount() const { return m_items.size(); }
     std::int32_t variantItem(std::size_t variant) const { return m_items[variant]; }
@@ -56,17 +59,12 @@ private:
     struct Choice {
         std::size_t firstVariant = 0;
         std::uint64_t total = 0;
-        std::int64_t rolls = -1; // where its table of rolls starts, -1 for none
+        std::uint32_t firstRoll = NoRolls;
         std::vector<std::uint64_t> cumulative; // the weights summed up to each variant
 
         // The first variant whose sum passes `roll`, 0 <= roll < total.
         std::size_t pick(std::uint64_t roll) const;
     };
-
-    // `hash` scaled to [0, total) by its high half; total < 2^32 (see MaxVariantTotal).
-    static std::uint64_t Scaled(std::uint64_t hash, std::uint64_t total) {
-        return ((hash >> 32) * total) >> 32;
-    }
 
     std::uint64_t m_runKey;
     std::vector<int> m_choiceOfEntry;
