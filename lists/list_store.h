@@ -75,7 +75,8 @@ struct LoadedList {
 // The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces
 // the file atomically, the old file staying whole on a failure that names it.
 LoadedList LoadLineList(const std::string& path, Column defaults);
-// The name list as the window reads it: empty when the file is missing.
+// An optional list (the names, the variants) as the window reads it: empty when the file is
+// missing.
 LoadedList LoadNameLineList(const std::string& path);
 void WriteLineList(const std::string& path, const LineList& lines);
 
