@@ -282,15 +282,19 @@ void MainWindow::createOptionsPanel() {
     m_colorList = new lists::ColorListModel(this);
     m_itemList->setNames(&m_names);
     m_colorList->setNames(&m_names);
-    // Connected first, so that whatever follows an item line's change finds the names in step.
+    m_colorList->setVariants(&m_variants);
+    // Connected first, so that whatever follows an item line's change finds the names and
+    // variants in step.
     connect(m_itemList, &QAbstractItemModel::rowsRemoved, this, [this](auto, int first, int last) {
         for (int row = last; row >= first; --row) {
             m_names.itemRemoved(static_cast<std::size_t>(row));
+            m_variants.itemRemoved(static_cast<std::size_t>(row));
         }
     });
     connect(m_itemList, &QAbstractItemModel::rowsInserted, this, [this](auto, int first, int last) {
         for (int row = first; row <= last; ++row) {
             m_names.itemInserted(static_cast<std::size_t>(row));
+            m_variants.itemInserted(static_cast<std::size_t>(row));
         }
     });
     m_itemListView = MakeListView<lists::ItemRowDelegate>(m_itemPanel, "lstID", m_itemList,

@@ -136,6 +136,8 @@ private:
     lists::ListModel* m_colorList = nullptr;
     // The pairs' names, which the lists' tooltips and the picture's show, in step with the items.
     lists::NameList m_names;
+    // The variant lines, kept in step with the item lines as the names are.
+    lists::NameList m_variants;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.

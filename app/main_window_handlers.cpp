@@ -8,6 +8,7 @@
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
 #include "image/ui/status_panel.h"
+#include "lists/list_store.h"
 #include "lists/ui/list_model.h"
 #include "lists/ui/paired_list_views.h"
 #include "util/error_report.h"
@@ -161,12 +162,13 @@ void MainWindow::loadLists() {
         lists::ListFoldersOf(m_appDir),
         [this](lists::LineList lines) { m_itemList->setLines(std::move(lines)); },
         [this](lists::LineList lines) { m_colorList->setLines(std::move(lines)); },
-        [this](lists::LineList lines) { m_names.setLines(std::move(lines)); });
+        [this](lists::LineList lines) { m_names.setLines(std::move(lines)); },
+        [this](lists::LineList lines) { m_variants.setLines(std::move(lines)); });
 }
 
 bool MainWindow::saveLists() {
     return m_listSession.save(
-        m_itemList->lines(), m_colorList->lines(), m_names.lines(),
+        m_itemList->lines(), m_colorList->lines(), m_names.lines(), m_variants.lines(),
         [this](const lists::ListSession::Question& question) {
             // Enter keeps the files when Yes would empty one of them.
             const bool empties = std::any_of(question.files.begin(), question.files.end(),
@@ -184,6 +186,10 @@ void MainWindow::buildColorItemTable() {
     mapgen::CheckItemCount(items.size());
     mapgen::BuildColorItemTable(m_colorItemTable, items.firstLines(items.size()),
                                 m_colorList->lines().firstLines(items.size()));
+    const lists::LineList& variants = m_variants.lines();
+    mapgen::BuildTableVariants(m_colorItemTable,
+                               variants.firstLines(std::min(variants.size(), items.size())),
+                               lists::VariantListFileName);
 }
 
 void MainWindow::setMainControlsEnabled(bool enabled) {
