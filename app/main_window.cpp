@@ -196,6 +196,7 @@ void MainWindow::createControls() {
 
     m_listMenu = Named(new QMenu(this), "popList");
     m_deleteLineAction = Named(m_listMenu->addAction("Delete"), "Delete1");
+    m_variantsAction = Named(m_listMenu->addAction("Variants..."), "actVariants");
     m_readout = std::make_unique<image::PixelReadout>(*m_statusBar, m_zoomCells);
 }
 
@@ -393,6 +394,8 @@ void MainWindow::connectHandlers() {
     onClick(m_changeButton, &MainWindow::onChangeClicked);
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
+    connect(m_variantsAction, &QAction::triggered, this,
+            [this] { guarded([this] { onVariantsClicked(); }); });
     connect(m_preview, &image::ImageControl::mousePressed, this,
             [this](Qt::MouseButton button, QPoint at) {
                 guarded([this, button, at] { onPreviewPressed(button, at); });

@@ -112,6 +112,7 @@ private:
     void onSelectColorClicked();
     void onChangeClicked();
     void onDeleteLineClicked();
+    void onVariantsClicked();
     void onPreviewPressed(Qt::MouseButton button, QPoint position);
     void onPreviewMoved(QPoint position);
     void onStatusPanelClicked(int index);
@@ -200,6 +201,7 @@ private:
     QPushButton* m_changeButton = nullptr;
     QMenu* m_listMenu = nullptr;
     QAction* m_deleteLineAction = nullptr;
+    QAction* m_variantsAction = nullptr;
 
     widgets::Panel* m_editPanel = nullptr;
     widgets::Panel* m_editSidePanel = nullptr;

@@ -328,6 +328,34 @@ void MainWindow::onDeleteLineClicked() {
     }
 }
 
+void MainWindow::onVariantsClicked() {
+    QListView* list = m_itemListView->hasFocus() ? m_itemListView : m_colorListView;
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid() ||
+        static_cast<std::size_t>(current.row()) >= m_itemList->lines().size()) {
+        return; // a colour line past the items belongs to no pair
+    }
+    const auto row = static_cast<std::size_t>(current.row());
+    const lists::LineList& lines = m_variants.lines();
+    const std::string_view old = row < lines.size() ? lines[row] : std::string_view();
+    const std::optional<QString> typed = m_dialogs.text(
+        this, QStringLiteral("Variants of pair %1").arg(row + 1),
+        QStringLiteral("Items with weights, as 4526*3 4527 (empty: the pair's own item):"),
+        QString::fromLatin1(old.data(), static_cast<qsizetype>(old.size())));
+    if (!typed) {
+        return;
+    }
+    const std::string line = typed->trimmed().toLatin1().toStdString();
+    mapgen::ParseVariantLine(line); // a line that a run cannot read is refused with its reason
+    lists::Lines edited = lines.firstLines(lines.size());
+    edited.resize(std::max(edited.size(), row + 1));
+    edited[row] = line;
+    while (!edited.empty() && edited.back().empty()) {
+        edited.pop_back();
+    }
+    m_variants.setLines(lists::LineList(edited));
+}
+
 void MainWindow::onPreviewPressed(Qt::MouseButton button, QPoint position) {
     m_pickTookMenu = m_pickingColor && button == Qt::RightButton;
     if (!m_pickingColor) {

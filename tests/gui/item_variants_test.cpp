@@ -85,4 +85,31 @@ TEST_F(ItemVariantsTest, ABadVariantLineStopsStartWithTheLineNamed) {
     EXPECT_EQ(m_dialogs.messages().back().text, "ListVariant.txt:2: '6*0' has weight 0.");
 }
 
+TEST_F(ItemVariantsTest, TheVariantsBoxEditsAPairsLineAndChangeSavesIt) {
+    colors().setCurrentRow(1);
+    colors().view->setFocus();
+    m_dialogs.setNextText(QString(" 20 21*4 "));
+    find<QAction>("actVariants")->trigger();
+    ASSERT_EQ(m_dialogs.textRequests().size(), 1u);
+    EXPECT_EQ(m_dialogs.textRequests().back().first, "Variants of pair 2");
+    EXPECT_EQ(m_dialogs.textRequests().back().second, "") << "the pair's line as it is";
+    EXPECT_EQ(rowTooltip(colors(), 1), "Variants: 20 21*4");
+
+    items().setCurrentRow(2);
+    items().view->setFocus();
+    m_dialogs.setNextText(QString("7*0"));
+    find<QAction>("actVariants")->trigger();
+    ASSERT_FALSE(m_dialogs.messages().empty());
+    EXPECT_EQ(m_dialogs.messages().back().text, "'7*0' has weight 0.");
+    EXPECT_EQ(rowTooltip(colors(), 2), "Variants: 7") << "a refused line changes nothing";
+
+    m_dialogs.setNextText(std::nullopt);
+    find<QAction>("actVariants")->trigger();
+    EXPECT_EQ(rowTooltip(colors(), 2), "Variants: 7") << "Cancel changes nothing";
+
+    click("btnChange");
+    EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListVariant.txt")),
+              "10*3 11 12*2\r\n20 21*4\r\n7\r\n");
+}
+
 } // namespace
