@@ -2,6 +2,7 @@
 
 #include "app/command_keys.h"
 #include "app/holes_overlay.h"
+#include "app/map_settings_dialog.h"
 #include "app/termination_watch.h"
 #include "image/ui/color_value_text.h"
 #include "image/ui/image_control.h"
@@ -21,12 +22,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 
 namespace app {
@@ -156,6 +159,7 @@ MainWindow::MainWindow(widgets::Dialogs& dialogs, std::string appDir, QWidget* p
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
+    m_placement = RememberedMapPlacement();
     setObjectName("Form2");
     setWindowTitle("Tilvrane Lite (By Quorvek)");
     setFont(PixelFont("Tahoma", 11));
@@ -327,6 +331,19 @@ void MainWindow::createOptionsPanel() {
     const int selectLeft = std::max(50, m_colorLabel->geometry().right() + 3);
     m_selectColorButton->setGeometry(selectLeft, 11, 169 - selectLeft, 21);
 
+    // Between the lists and the button bar.
+    Named(new QLabel(QStringLiteral("Nearest colours within:"), m_optionsPanel), "lblNearest")
+        ->setGeometry(13, 325, 185, 18);
+    m_nearestBox = Named(new QDoubleSpinBox(m_optionsPanel), "spnNearest",
+                         QStringLiteral("Nearest colours within"));
+    m_nearestBox->setRange(0, 442);
+    m_nearestBox->setDecimals(2);
+    m_nearestBox->setGeometry(203, 325, 177, 18);
+    m_nearestBox->setToolTip(QStringLiteral(
+        "A colour that no pair holds takes the item of its nearest table colour when that lies "
+        "this near in RGB space; 0 matches exact colours only"));
+    m_nearestBox->setValue(QSettings().value(NearestKey, 0.0).toDouble());
+
     m_optionsCaption =
         MakePanel(m_optionsPanel, "pnInfoColor", "Colors and items", Bevel::None, Bevel::None, 1);
     widgets::SetAlign(m_optionsCaption, Align::Top);
@@ -392,6 +409,8 @@ void MainWindow::connectHandlers() {
     onClick(m_addItemButton, &MainWindow::onAddItemClicked);
     onClick(m_selectColorButton, &MainWindow::onSelectColorClicked);
     onClick(m_changeButton, &MainWindow::onChangeClicked);
+    connect(m_nearestBox, &QDoubleSpinBox::valueChanged, this,
+            [this](double distance) { guarded([this, distance] { onNearestChanged(distance); }); });
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
     connect(m_variantsAction, &QAction::triggered, this,

@@ -13,6 +13,7 @@
 #include <string>
 
 class QAction;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -87,6 +88,9 @@ private:
     // Whether the lists are saved: false when the user kept the files as they are.
     bool saveLists();
     void buildColorItemTable();
+    void onNearestChanged(double distance);
+    // Where the settings file keeps m_nearestBox's distance.
+    static constexpr const char* NearestKey = "conversion/nearest";
     // Normal use, with the options panel open, or waiting for a colour pick.
     void setMainControlsEnabled(bool enabled);
     // A pick is ended by Escape or a click on "Select Color" as if the picture had been pressed,
@@ -119,6 +123,7 @@ private:
     void onEscape();
     void onCopyRefused();
     void onHolesToggled(bool shown);
+    void onMapSettingsClicked();
     void onPreviewMenuRequested(QPoint at);
     void onInspectStep(QPoint step);
     void onTerminationRequested(int signal);
@@ -132,6 +137,8 @@ private:
     image::Bitmap m_picture;
     // The document shown by m_documentView.
     mapgen::MapDocument m_document;
+    // Where a Start puts the tiles, kept in the settings file.
+    mapgen::MapPlacement m_placement;
     // The item and colour lists shown by m_itemListView and m_colorListView.
     lists::ListModel* m_itemList = nullptr;
     lists::ListModel* m_colorList = nullptr;
@@ -199,6 +206,9 @@ private:
     lists::PairedListViews* m_pairedLists = nullptr;
     widgets::Panel* m_optionsButtonBar = nullptr;
     QPushButton* m_changeButton = nullptr;
+    // How far a colour that no pair holds may lie from its nearest table colour to take its item,
+    // for Start and the holes; kept in the settings file.
+    QDoubleSpinBox* m_nearestBox = nullptr;
     QMenu* m_listMenu = nullptr;
     QAction* m_deleteLineAction = nullptr;
     QAction* m_variantsAction = nullptr;

@@ -30,7 +30,9 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDoubleSpinBox>
 #include <QScopeGuard>
+#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -190,6 +192,12 @@ void MainWindow::buildColorItemTable() {
     mapgen::BuildTableVariants(m_colorItemTable,
                                variants.firstLines(std::min(variants.size(), items.size())),
                                lists::VariantListFileName);
+    m_colorItemTable.setNearest(m_nearestBox->value());
+}
+
+void MainWindow::onNearestChanged(double distance) {
+    QSettings().setValue(NearestKey, distance);
+    updateHoles();
 }
 
 void MainWindow::setMainControlsEnabled(bool enabled) {
@@ -222,6 +230,7 @@ void MainWindow::onStartClicked() {
                          widgets::BoxKind::Information);
         return;
     }
+    mapgen::CheckPlacement(m_placement, m_picture.width(), m_picture.height());
     // Busy: the wait cursor, and the thread's priority lowered while the run takes the processor.
     util::ThreadPriority priority;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -239,10 +248,11 @@ void MainWindow::onStartClicked() {
         m_documentView->setUpdatesEnabled(false);
         const auto showDocument = qScopeGuard([this] { m_documentView->setUpdatesEnabled(true); });
         m_document.setText("");
-        m_document.appendLine(mapgen::MapHeader);
+        m_document.appendLine(mapgen::MapHeaderText(m_placement));
         buildColorItemTable();
         const Clock::time_point start = Clock::now();
-        m_document.setHeaderAndTiles(ScanImage(m_colorItemTable, m_picture, *m_preview));
+        m_document.setHeaderAndTiles(
+            ScanImage(m_colorItemTable, m_picture, m_placement, *m_preview));
         elapsed = Clock::now() - start;
     }
     m_preview->setPicture(m_picture);

@@ -4,6 +4,7 @@
 
 #include "app/dialog_folder.h"
 #include "app/holes_overlay.h"
+#include "app/map_settings_dialog.h"
 #include "image/picture_file.h"
 #include "image/ui/image_control.h"
 #include "image/ui/pixel_readout.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -81,6 +83,8 @@ void MainWindow::createPreviewCommands() {
         addCommand("actHoles", "Show the pixels that make no tile", {QKeySequence("Ctrl+H")},
                    [this] { onHolesToggled(m_holesAction->isChecked()); });
     m_holesAction->setCheckable(true);
+    m_previewMenu->addSeparator();
+    addCommand("actMapSettings", "Map settings...", {}, [this] { onMapSettingsClicked(); });
 
     m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_preview, &QWidget::customContextMenuRequested, this,
@@ -140,6 +144,7 @@ void MainWindow::updateHoles() {
         mapgen::CheckItemCount(pairs);
         mapgen::BuildColorItemTable(table, items.firstLines(pairs),
                                     m_colorList->lines().firstLines(pairs));
+        table.setNearest(m_nearestBox->value());
     } catch (const std::exception& failure) {
         m_holesProblem = QStringLiteral("The lists make no table: %1")
                              .arg(QString::fromLocal8Bit(failure.what()));
@@ -182,6 +187,19 @@ void MainWindow::onPreviewMenuRequested(QPoint at) {
         return; // the press picked a colour
     }
     m_previewMenu->popup(m_preview->mapToGlobal(at));
+}
+
+void MainWindow::onMapSettingsClicked() {
+    // Window-modal and not waited for, so that the window's loop and its guard stay in charge.
+    auto* dialog = new MapSettingsDialog(m_placement, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        guarded([this, dialog] {
+            m_placement = dialog->placement();
+            RememberMapPlacement(m_placement);
+        });
+    });
+    dialog->open();
 }
 
 void MainWindow::onInspectStep(QPoint step) {

@@ -13,9 +13,11 @@ constexpr int RepaintEvery = 5;
 
 std::shared_ptr<const mapgen::TileSegment> ScanImage(const mapgen::ColorItemTable& table,
                                                      const image::Bitmap& picture,
+                                                     const mapgen::MapPlacement& placement,
                                                      image::ImageControl& preview) {
     try {
-        auto tiles = std::make_shared<mapgen::TileSegment>(picture, table);
+        auto tiles = std::make_shared<mapgen::TileSegment>(
+            picture, table, mapgen::TransparentMode::Convert, placement);
         int refreshCounter = 0;
         int firstUnpainted = 0;
         for (int row = 0; row < picture.height(); ++row) {

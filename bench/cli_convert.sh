@@ -15,12 +15,13 @@
 #   convert -o FILE --sync   against cat DOC > FILE && sync FILE
 #   convert -o - | cat       against cat DOC | cat, both into /dev/null
 #   convert > FILE           (standard output a file: no temporary file)
+# and the first binary's `render DOC -o PICTURE.bmp`, the document drawn back, against its convert.
 # --compare adds a binary timed beside the first (another build, say), in the same rounds.
 # Targets: convert -o FILE within 1.2x of its copy at both sizes, and the pipe within 1.2x of its
-# `cat`; peak memory under the decoded picture plus 64 MB. --huge adds a 9000 x 9000 run (about
-# 3.5 GB of XML; check the room on the disk first). --variants gives every pair three weighted
-# variants (a ListVariant.txt), so that every tile takes the variant path; a binary that knows no
-# variants ignores the file.
+# `cat`; render within 3x of convert; peak memory under the decoded picture plus 64 MB. --huge adds
+# a 9000 x 9000 run (about 3.5 GB of XML; check the room on the disk first). --variants gives every
+# pair three weighted variants (a ListVariant.txt), so that every tile takes the variant path; a
+# binary that knows no variants ignores the file.
 #
 # For steady figures pin the run to a few quiet processors (`taskset -c 12,13 bench/...`); with a
 # busy loop on one of them (`taskset -c 13 sh -c 'while :; do :; done'`) it measures the converter
@@ -71,7 +72,7 @@ else
     keep=0
 fi
 cleanup() {
-    rm -f "$work"/picture.bmp "$work"/map.xml "$work"/source.bin "$work"/copy.bin
+    rm -f "$work"/picture.bmp "$work"/map.xml "$work"/source.bin "$work"/copy.bin "$work"/back.bmp
     rm -rf "$work"/lists "$work"/times
     if [ "$keep" = 0 ]; then
         rmdir "$work" 2>/dev/null || true
@@ -133,6 +134,8 @@ round() {
             '"$1" convert "$2" --lists "$3" --quiet > "$4"' sh \
             "$one" "$work/picture.bmp" "$work/lists" "$work/map.xml"
     done
+    measure_once "$work/times/render" "$work/back.bmp" \
+        "$cli" render "$work/source.bin" --lists "$work/lists" -o "$work/back.bmp"
     measure_once "$work/times/cat" "$work/copy.bin" sh -c 'cat "$1" > "$2"' sh \
         "$work/source.bin" "$work/copy.bin"
     measure_once "$work/times/catsync" "$work/copy.bin" \
@@ -204,12 +207,23 @@ run_case() {
         line "convert -o - | cat" "$1" "$2" "$catpipe_m" "$3"
         set -- $(summary "$work/times/stream.$n")
         line "convert > FILE" "$1" "$2" "$cat_m" "$3"
+        if [ "$n" = 1 ]; then
+            set -- $(summary "$work/times/render")
+            render_m=$1
+            render_kb=$3
+            line "render DOC -o PICTURE.bmp (over convert)" "$1" "$2" "$convert_m" "$3"
+        fi
         if [ "$size" = 2048 ] || [ "$size" = 4096 ]; then
             awk -v c="$convert_m" -v p="$pipe_m" -v cat="$cat_m" -v cp="$catpipe_m" \
-                -v kb="$convert_kb" -v pm="$picture_mb" 'BEGIN {
+                -v kb="$convert_kb" -v pm="$picture_mb" -v r="$render_m" -v rkb="$render_kb" \
+                -v first="$n" 'BEGIN {
                 printf "time target (-o FILE <= 1.2x cat):   %s\n", (c / cat <= 1.2 ? "met" : "MISSED")
                 printf "time target (pipe <= 1.2x cat):      %s\n", (p / cp <= 1.2 ? "met" : "MISSED")
                 printf "memory target (< picture + 64 MB):   %s\n", (kb / 1024 < pm + 64 ? "met" : "MISSED")
+                if (first == 1) {
+                    printf "render target (<= 3x convert):       %s\n", (r / c <= 3 ? "met" : "MISSED")
+                    printf "render memory (< picture + 64 MB):   %s\n", (rkb / 1024 < pm + 64 ? "met" : "MISSED")
+                }
             }'
         fi
     done

@@ -67,6 +67,9 @@ std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
         return SignedDigits(row.item()) + make.matchedName(row).size() +
                make.matchedVariants(row).size();
     }
+    if (row.byNearest) {
+        return make.byNearestBefore(row).size() + distances.text(row.finding.squaredDistance).size();
+    }
     if (!row.hasNearest()) {
         return NoTableColorText.size();
     }
@@ -103,6 +106,8 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         out.spaces(widths[3] - (out.size() - position)) << "  ";
         if (row.matched()) {
             out.number(row.item()) << make.matchedName(row) << make.matchedVariants(row);
+        } else if (row.byNearest) {
+            out << make.byNearestBefore(row) << distances.text(row.finding.squaredDistance);
         } else if (!row.hasNearest()) {
             out << NoTableColorText;
         } else {
@@ -110,6 +115,11 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         }
         out << '\n';
     }
+}
+
+// How a colour is matched, as CSV and JSON say it when the table matches nearest colours.
+std::string_view MatchWord(const ListedColor& row) {
+    return row.matched() ? "exact" : (row.byNearest ? "nearest" : "none");
 }
 
 void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedColorMaker& make,
@@ -122,6 +132,8 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
         out.number(row.y) << ',';
         if (row.matched()) {
             out.number(row.item());
+        } else if (row.byNearest) {
+            out << make.nearestItem(row);
         } else {
             out << "unmatched";
         }
@@ -138,6 +150,9 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
         if (make.variesPairs()) {
             out << ',' << make.matchedVariants(row);
         }
+        if (make.showsMatch()) {
+            out << ',' << MatchWord(row);
+        }
         out << '\n';
     }
 }
@@ -152,8 +167,13 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
         out.number(row.color) << ",\n    \"item\": ";
         if (row.matched()) {
             out.number(row.item());
+        } else if (row.byNearest) {
+            out << make.nearestItem(row);
         } else {
             out << "null";
+        }
+        if (make.showsMatch()) {
+            out << ",\n    \"match\": \"" << MatchWord(row) << '"';
         }
         if (make.namesPairs()) {
             out << ",\n    \"name\": " << make.matchedName(row);
@@ -224,7 +244,7 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
     case ColorListForm::Csv:
         head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance"
              << (make.namesPairs() ? ",name,nearest_name" : "")
-             << (make.variesPairs() ? ",variants\n" : "\n");
+             << (make.variesPairs() ? ",variants" : "") << (make.showsMatch() ? ",match\n" : "\n");
         break;
     case ColorListForm::Json:
         head << (entries.empty() ? "[]\n" : "[\n");

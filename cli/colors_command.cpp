@@ -24,8 +24,9 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
         .add_flag("--json", m_json,
                   "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
                   "(null when unmatched) and nearest (null, or color, rgb, item, distance); "
-                  "with a name list also name, in the object and in nearest; with a variant "
-                  "list also variants (the pair's line, as 4526*3 4527, or null)")
+                  "with a name list also name, in the object and in nearest; with --nearest also "
+                  "match (exact, nearest or none); with a variant list also variants (the pair's "
+                  "line, as 4526*3 4527, or null)")
         ->excludes(csv);
     app()
         .add_option("--limit", m_limit,
@@ -39,11 +40,12 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
                     "unmatched one magenta")
         ->type_name("OUT.png");
     m_transparent.addTo(app());
+    m_nearest.addTo(app());
 }
 
 int ColorsCommand::execute(const Context& context) {
     const ListTable loaded = LoadListTableWithVariants(m_lists, context.environment);
-    const mapgen::ColorItemTable& table = loaded.table;
+    const mapgen::ColorItemTable table = m_nearest.tableFor(loaded.table);
     if (!m_mask.empty()) {
         RefuseOutputOverInputs(m_mask,
                                {{m_picture, "the picture"},

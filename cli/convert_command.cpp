@@ -13,11 +13,13 @@
 #include "cli/unmatched_mask_file.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "mapgen/transparent_pixel_count.h"
 #include "util/file_io.h"
 #include "util/path_text.h"
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -31,17 +33,39 @@ namespace cli {
 namespace {
 
 void PrintStats(std::ostream& err, const mapgen::TileCounts& counts,
-                const mapgen::TransparentPixelCount& transparent, mapgen::TransparentMode mode) {
+                const mapgen::TransparentPixelCount& transparent, mapgen::TransparentMode mode,
+                bool matchesNearest) {
     err << "Tiles per item:\n";
     for (const auto& [item, tiles] : counts.tilesPerItem) {
         err << "  " << item << ": " << tiles << '\n';
     }
     err << "Tiles: " << counts.tiles << '\n';
+    if (matchesNearest) {
+        err << "Tiles by nearest colour: " << counts.nearest << '\n';
+    }
     err << "Unmatched pixels: " << counts.unmatched() << '\n';
     if (transparent.pixels > 0 || mode == mapgen::TransparentMode::Skip) {
         err << "Fully transparent pixels: " << transparent.pixels << ", "
             << TransparentPixelsFate(transparent, mode) << '\n';
     }
+}
+
+// Adds to `total` the fully transparent pixels of one more picture, those of one colour together.
+void AddTransparentPixels(mapgen::TransparentPixelCount& total,
+                          const mapgen::TransparentPixelCount& more) {
+    total.pixels += more.pixels;
+    total.unmatched += more.unmatched;
+    for (const auto& tiles : more.tiles) {
+        const auto same = std::find_if(total.tiles.begin(), total.tiles.end(),
+                                       [&](const auto& held) { return held.color == tiles.color; });
+        if (same == total.tiles.end()) {
+            total.tiles.push_back(tiles);
+        } else {
+            same->pixels += tiles.pixels;
+        }
+    }
+    std::stable_sort(total.tiles.begin(), total.tiles.end(),
+                     [](const auto& a, const auto& b) { return a.pixels > b.pixels; });
 }
 
 // The document of `picture` in the batch's folder: its name with ".xml" for its extension.
@@ -56,7 +80,6 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app()
         .add_option("picture", m_pictures,
                     "The BMP or PNG pictures; - for standard input (alone, without --output-dir)")
-        ->required()
         ->type_name("PICTURE");
     auto* output = app()
                        .add_option("-o,--output", m_output,
@@ -71,12 +94,13 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
                         "others go on")
             ->type_name("DIR")
             ->excludes(output);
-    app()
-        .add_option("--unmatched", m_unmatched,
-                    "Also write the picture as a PNG with every matched pixel faded and every "
-                    "unmatched one magenta")
-        ->type_name("OUT.png")
-        ->excludes(outputDir);
+    auto* unmatched =
+        app()
+            .add_option("--unmatched", m_unmatched,
+                        "Also write the picture as a PNG with every matched pixel faded and every "
+                        "unmatched one magenta")
+            ->type_name("OUT.png")
+            ->excludes(outputDir);
     app()
         .add_option("-j,--jobs", m_jobs,
                     "Pictures converted at once with --output-dir (default: the number of cores)")
@@ -95,13 +119,62 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
         ->type_name("N")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    m_nearest.addTo(app());
     app().add_flag("--stats", m_stats,
-                   "Tiles per item, unmatched and fully transparent pixels on standard error");
+                   "Tiles per item, tiles by nearest colour, unmatched and fully transparent "
+                   "pixels on standard error");
+    auto* floor = m_placement.addTo(app());
+    app()
+        .add_option("--layer", m_layerArguments,
+                    "Instead of the picture: a picture whose tiles go on floor Z, repeated for "
+                    "one document of each picture's tiles in the order given")
+        ->type_name("Z=PICTURE")
+        ->allow_extra_args(false)
+        ->excludes(outputDir)
+        ->excludes(unmatched)
+        ->excludes(floor);
     // The pictures are known, and good as arguments, before anything is made.
     app().callback([this] {
-        m_pictures = PicturesNamedBy(m_pictures);
-        checkBatch();
+        if (m_layerArguments.empty()) {
+            if (m_pictures.empty()) {
+                throw CLI::RequiredError("picture");
+            }
+            m_pictures = PicturesNamedBy(m_pictures);
+            checkBatch();
+            return;
+        }
+        if (!m_pictures.empty()) {
+            throw CLI::ValidationError("--layer takes the place of the picture argument");
+        }
+        for (const std::string& argument : m_layerArguments) {
+            m_layers.push_back(LayerOf(argument));
+        }
     });
+}
+
+ConvertCommand::Layer ConvertCommand::LayerOf(const std::string& argument) {
+    // The floor comes first, as a Windows path holds a colon and may hold an equals sign.
+    const std::size_t equals = argument.find('=');
+    const std::string floorText = argument.substr(0, std::min(equals, argument.size()));
+    std::uint32_t floor = 0;
+    const auto [end, ec] =
+        std::from_chars(floorText.data(), floorText.data() + floorText.size(), floor);
+    if (equals == std::string::npos || equals + 1 == argument.size() || floorText.empty() ||
+        ec != std::errc() || end != floorText.data() + floorText.size() ||
+        floor > mapgen::MaxMapFloor) {
+        throw CLI::ValidationError("--layer", "\"" + argument +
+                                                  "\" is not Z=PICTURE with a floor Z from 0 to " +
+                                                  std::to_string(mapgen::MaxMapFloor));
+    }
+    const std::vector<std::string> pictures = PicturesNamedBy({argument.substr(equals + 1)});
+    if (pictures.size() != 1) {
+        throw CLI::ValidationError("--layer", "\"" + argument + "\" names more than one picture");
+    }
+    return {floor, pictures.front()};
+}
+
+std::vector<ConvertCommand::Layer> ConvertCommand::pictureLayer(const std::string& picture) const {
+    return {{m_placement.placement().floor, picture}};
 }
 
 int ConvertCommand::DefaultJobs() {
@@ -136,12 +209,17 @@ int ConvertCommand::execute(const Context& context) {
     m_listFiles = {{lists.paths.items, "the item list"},
                    {lists.paths.colors, "the colour list"},
                    {lists.paths.variants(), "the variant list"}};
-    if (m_outputDir.empty()) {
-        convertOne(context, lists.table, m_pictures.front(), m_output, !m_quiet, context.err,
-                   context.err);
+    const mapgen::ColorItemTable table = m_nearest.tableFor(lists.table);
+    if (!m_layers.empty()) {
+        convertOne(context, table, m_layers, m_output, !m_quiet, context.err, context.err);
         return ExitSuccess;
     }
-    return convertBatch(context, lists.table);
+    if (m_outputDir.empty()) {
+        convertOne(context, table, pictureLayer(m_pictures.front()), m_output, !m_quiet,
+                   context.err, context.err);
+        return ExitSuccess;
+    }
+    return convertBatch(context, table);
 }
 
 int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItemTable& table) {
@@ -164,8 +242,8 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
             std::ostringstream stats;
             std::string failure;
             try {
-                convertOne(context, table, picture, BatchOutput(m_outputDir, picture), false,
-                           warnings, stats);
+                convertOne(context, table, pictureLayer(picture), BatchOutput(m_outputDir, picture),
+                           false, warnings, stats);
             } catch (const std::bad_alloc&) {
                 failure = picture + ": Out of memory";
             } catch (const PictureFailure& e) {
@@ -196,20 +274,38 @@ int ConvertCommand::convertBatch(const Context& context, const mapgen::ColorItem
 }
 
 void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemTable& table,
-                                const std::string& pictureName, const std::string& outputName,
+                                const std::vector<Layer>& layers, const std::string& outputName,
                                 bool showProgress, std::ostream& warnings,
                                 std::ostream& statsOut) const {
     std::vector<RunInput> inputs = m_listFiles;
-    inputs.push_back({pictureName, "the picture"});
+    for (const Layer& layer : layers) {
+        inputs.push_back({layer.picture, "the picture"});
+    }
     RefuseOutputOverInputs(outputName, inputs, context.environment.standardInput);
     if (!m_unmatched.empty()) {
         RefuseOutputOverInputs(m_unmatched, inputs, context.environment.standardInput);
         RefuseSharedOutput({outputName, "document"}, {m_unmatched, "mask"});
     }
-    const image::Bitmap picture = LoadPictureWithPixels(pictureName, context.environment);
-    mapgen::TransparentPixelCount transparent;
-    if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
-        transparent = mapgen::CountTransparentPixels(picture, table);
+    std::vector<std::shared_ptr<const mapgen::TileSegment>> segments;
+    std::vector<mapgen::TransparentPixelCount> transparent;
+    int rows = 0;
+    for (const Layer& layer : layers) {
+        image::Bitmap picture = LoadPictureWithPixels(layer.picture, context.environment);
+        mapgen::MapPlacement placement = m_placement.placement();
+        placement.floor = layer.floor;
+        try {
+            mapgen::CheckPlacement(placement, picture.width(), picture.height());
+        } catch (const std::invalid_argument& e) {
+            throw PictureFailure(PictureName(layer.picture), e.what());
+        }
+        transparent.emplace_back();
+        if (m_transparent.mode() == mapgen::TransparentMode::Convert) {
+            transparent.back() = mapgen::CountTransparentPixels(picture, table);
+        }
+        rows += picture.height();
+        segments.push_back(std::make_shared<mapgen::TileSegment>(std::move(picture), table,
+                                                                 m_transparent.mode(), placement,
+                                                                 m_seed));
     }
 
     const util::Durability durability =
@@ -221,15 +317,15 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     if (!m_unmatched.empty()) {
         mask.emplace(m_unmatched, context.out, durability);
     }
-    ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress,
-                         picture.height(), context.environment.clock);
-    const mapgen::TileCounts counts =
-        mapgen::CompletedMapDocument(picture, table, m_transparent.mode(), {.seed = m_seed})
-            .write([&output](std::string_view piece) { output.write(piece); },
-                   [&progress](int rows) { progress.update(rows); },
-                   output.pieceBytes(context.environment.outIsFile));
+    ProgressBar progress(context.err, context.environment.errIsTerminal && showProgress, rows,
+                         context.environment.clock);
+    const mapgen::TileCounts counts = mapgen::CompletedMapDocument(segments).write(
+        [&output](std::string_view piece) { output.write(piece); },
+        [&progress](int rowsDone) { progress.update(rowsDone); },
+        output.pieceBytes(context.environment.outIsFile));
     if (mask) {
-        WriteUnmatchedMask(*mask, m_unmatched, picture, table, m_transparent.mode());
+        WriteUnmatchedMask(*mask, m_unmatched, segments.front()->picture(), table,
+                           m_transparent.mode());
     }
     output.commit();
     if (mask) {
@@ -237,13 +333,18 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
     }
     progress.finish();
 
+    mapgen::TransparentPixelCount allTransparent;
     if (m_transparent.mode() == mapgen::TransparentMode::Skip) {
-        transparent.pixels = counts.skipped;
+        allTransparent.pixels = counts.skipped;
     } else {
-        WarnOfTransparentPixels(warnings, PictureName(pictureName), transparent);
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            WarnOfTransparentPixels(warnings, PictureName(layers[i].picture), transparent[i]);
+            AddTransparentPixels(allTransparent, transparent[i]);
+        }
     }
     if (m_stats) {
-        PrintStats(statsOut, counts, transparent, m_transparent.mode());
+        PrintStats(statsOut, counts, allTransparent, m_transparent.mode(),
+                   m_nearest.matchesNearest());
     }
 }
 

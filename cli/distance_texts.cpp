@@ -1,5 +1,7 @@
 #include "cli/distance_texts.h"
 
+#include "reports/distance_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,8 +22,8 @@ void DistanceTexts::make(std::uint32_t squared) {
             *end++ = '0';
         }
     } else {
-        end = std::to_chars(digits, digits + sizeof digits, distance, std::chars_format::fixed, 2)
-                  .ptr;
+        const std::string text = TwoDecimalDistanceText(distance);
+        end = std::copy(text.begin(), text.end(), digits);
     }
     m_starts[squared] = static_cast<std::uint32_t>(m_texts.size());
     m_texts += static_cast<char>(end - digits);

@@ -57,7 +57,8 @@ std::string VariantsText(const mapgen::ItemVariants& variants, ColorListForm for
 ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table,
                                    ColorListForm form, const lists::Lines& names)
     : m_lookup(table), m_finder(table),
-      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))), m_form(form) {
+      m_width(static_cast<std::uint32_t>(std::max(pictureWidth, 1))), m_form(form),
+      m_nearestSquared(table.nearestSquared()) {
     for (int k = 0; k < table.pairCount(); ++k) {
         if (!lists::PairName(names, static_cast<std::size_t>(k)).empty()) {
             m_pairNames.resize(static_cast<std::size_t>(table.pairCount()));
@@ -109,6 +110,9 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
             break;
         }
         m_nearestNames.push_back(name);
+        m_byNearestBefore.push_back(item + (form == ColorListForm::Table ? name : std::string()) +
+                                    " by nearest " + number + " " + rgb + " at ");
+        m_nearestItems.push_back(item);
     }
 }
 
@@ -127,6 +131,9 @@ std::string_view ListedColorMaker::matchedVariants(const ListedColor& row) const
 }
 
 std::string_view ListedColorMaker::matchedName(const ListedColor& row) const {
+    if (row.byNearest) {
+        return nearestName(row);
+    }
     if (!row.matched()) {
         return m_form == ColorListForm::Json ? "null" : "";
     }

@@ -32,6 +32,7 @@ struct ListedColor {
     std::uint32_t x = 0; // from 1
     std::uint32_t y = 0;
     ColorFinding finding;
+    bool byNearest = false; // unmatched, but within the table's nearest distance
 
     bool matched() const { return finding.squaredDistance == ColorFinding::Matched; }
     bool hasNearest() const {
@@ -55,7 +56,8 @@ inline void WriteRgbDigits(image::ColorValue color, char* at) {
 
 // Makes the rows of one colour listing. What a row says of its nearest table colour is the same
 // for every colour near it, so it is made once for each table colour, in the listing's form: the
-// text before the distance and the text after it. Pairs named by `names` (line k naming pair k)
+// text before the distance and the text after it. A colour that the table's nearest distance
+// covers is listed with the item of its nearest table colour. Pairs named by `names` (line k naming pair k)
 // have their names shown; without a name the listing is as it always was.
 class ListedColorMaker {
 public:
@@ -64,8 +66,24 @@ public:
 
     ColorFinding find(image::ColorValue color) const;
     ListedColor operator()(const ColorTally::Entry& entry, ColorFinding finding) const {
-        return {entry.color, entry.pixels, entry.first % m_width + 1, entry.first / m_width + 1,
-                finding};
+        return {entry.color,
+                entry.pixels,
+                entry.first % m_width + 1,
+                entry.first / m_width + 1,
+                finding,
+                finding.squaredDistance != ColorFinding::Matched &&
+                    finding.squaredDistance <= m_nearestSquared};
+    }
+
+    // Whether the table matches nearest colours: then rows say how each colour is matched.
+    bool showsMatch() const { return m_nearestSquared > 0; }
+    // For a colour matched by its nearest table colour: the item cell of the table before the
+    // distance, and the item as CSV and JSON write it.
+    std::string_view byNearestBefore(const ListedColor& row) const {
+        return m_byNearestBefore[row.finding.value];
+    }
+    std::string_view nearestItem(const ListedColor& row) const {
+        return m_nearestItems[row.finding.value];
     }
 
     // For a colour with a nearest table colour.
@@ -106,6 +124,9 @@ private:
     std::vector<std::string> m_pairNames;    // by pair, in the listing's form; none without names
     std::vector<std::string> m_nearestNames; // by place in the finder
     std::vector<std::string> m_pairVariants; // by pair, in the listing's form; none without any
+    std::vector<std::string> m_byNearestBefore; // by place in the finder
+    std::vector<std::string> m_nearestItems;    // by place in the finder
+    std::uint32_t m_nearestSquared;
 };
 
 } // namespace cli

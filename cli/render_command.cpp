@@ -5,6 +5,7 @@
 #include "cli/load_list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
+#include "cli/picture_output_name.h"
 #include "cli/same_file.h"
 #include "image/bmp_encoder.h"
 #include "image/file_byte_stream.h"
@@ -13,22 +14,11 @@
 #include "mapgen/map_tile_reader.h"
 #include "util/file_io.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace cli {
 
 namespace {
-
-// Whether `name` ends in `extension` (".bmp"), in any case.
-bool EndsWith(const std::string& name, std::string_view extension) {
-    return name.size() >= extension.size() &&
-           std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
-                      [](char a, char b) {
-                          return a == std::tolower(static_cast<unsigned char>(b));
-                      });
-}
 
 // Says on `err` what the picture shows in colours of no pair, and what it leaves out.
 void ReportUndrawn(std::ostream& err, const std::string& map, const mapgen::MapPicture& drawn) {
@@ -42,15 +32,11 @@ void ReportUndrawn(std::ostream& err, const std::string& map, const mapgen::MapP
 RenderCommand::RenderCommand(CLI::App& parent)
     : Command(parent, "render",
               "Draw a map document as a picture, each tile in the colour of its item's pair") {
-    app().add_option("MAP", m_map, "The map document; - for standard input (with --size)")
+    app()
+        .add_option("MAP", m_map, "The map document; - for standard input (with --size)")
         ->required()
         ->type_name("MAP.xml");
-    app()
-        .add_option("-o,--output", m_output,
-                    "The picture to write, a PNG (.png) or a 24-bit BMP (.bmp); - for a PNG on "
-                    "standard output")
-        ->required()
-        ->type_name("PICTURE");
+    AddPictureOutputOption(app(), m_output);
     app()
         .add_option("--floor", m_floor, "The floor drawn, the tiles' z")
         ->capture_default_str()
@@ -58,7 +44,9 @@ RenderCommand::RenderCommand(CLI::App& parent)
         ->check(CLI::Range(0u, mapgen::MaxMapFloor));
     app()
         .add_option("--origin", m_origin,
-                    "The tile drawn at the picture's top-left pixel (default 20,20)")
+                    "The tile drawn at the picture's top-left pixel (default " +
+                        std::to_string(mapgen::MapView{}.originX) + "," +
+                        std::to_string(mapgen::MapView{}.originY) + ")")
         ->type_name("X,Y")
         ->delimiter(',')
         ->expected(2)
@@ -74,12 +62,7 @@ RenderCommand::RenderCommand(CLI::App& parent)
 }
 
 int RenderCommand::execute(const Context& context) {
-    const bool toOutput = m_output == OutputTarget::StandardOutput;
-    const bool bmp = EndsWith(m_output, ".bmp");
-    if (!toOutput && !bmp && !EndsWith(m_output, ".png")) {
-        throw std::runtime_error("The picture's name \"" + m_output +
-                                 "\" must end in .png or .bmp, which say what it is");
-    }
+    const bool bmp = PictureFormatOf(m_output) == PictureFormat::Bmp;
     const ListTable loaded = LoadListTable(m_lists, context.environment);
     const bool fromInput = m_map == StandardInputPicture;
     if (fromInput && m_size.empty()) {
@@ -111,7 +94,8 @@ int RenderCommand::execute(const Context& context) {
     };
     mapgen::MapExtent extent;
     if (m_size.empty()) {
-        extent = read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
+        extent =
+            read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
     } else {
         extent = {m_size[0], m_size[1]};
     }

@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/list_options.h"
+#include "mapgen/map_picture.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ private:
     std::string m_map;
     std::string m_output;
     ListOptions m_lists;
-    unsigned m_floor = 7;
+    unsigned m_floor = mapgen::MapView{}.floor;
     std::vector<unsigned> m_origin;
     std::vector<unsigned> m_size;
 };

@@ -11,6 +11,7 @@
 #include "cli/palette_export_command.h"
 #include "cli/palette_import_command.h"
 #include "cli/render_command.h"
+#include "cli/snap_command.h"
 #include "util/file_io.h"
 
 #include <CLI/CLI.hpp>
@@ -30,7 +31,7 @@ void CheckOutput(std::ostream& out) {
     }
 }
 
-int ExecuteChosen(const std::array<Command*, 8>& commands, const Context& context) {
+int ExecuteChosen(const std::array<Command*, 9>& commands, const Context& context) {
     for (Command* command : commands) {
         if (!command->chosen()) {
             continue;
@@ -78,6 +79,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     DecodeCommand decode(app);
     InfoCommand info(app);
     RenderCommand render(app);
+    SnapCommand snap(app);
     CLI::App* palette =
         app.add_subcommand("palette", "Carry the table to paint programs and back as a palette");
     palette->require_subcommand(1);
@@ -105,13 +107,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             app.get_subcommands().empty() && !args.empty() && !args.front().starts_with('-');
         PrintError(err, unknownCommand ? "'" + args.front() +
                                              "' is not a command; the commands are convert, "
-                                             "colors, check, decode, info, render and palette"
+                                             "colors, check, decode, info, render, snap and palette"
                                        : std::string(e.what()));
         err << "Run " << ProgramName << " --help for more information.\n";
         return ExitUsage;
     }
     return ExecuteChosen(
-        {&convert, &colors, &check, &decode, &info, &render, &paletteExport, &paletteImport},
+        {&convert, &colors, &check, &decode, &info, &render, &snap, &paletteExport,
+         &paletteImport},
         {out, err, environment});
 }
 

@@ -41,8 +41,9 @@ Reading Read(const std::uint8_t* data, std::size_t size, std::size_t piece) {
     PieceStream stream(data, size, piece);
     Reading reading;
     try {
-        mapgen::ReadMapTiles(stream,
-                             [&](const mapgen::MapTile& tile) { reading.tiles.push_back(tile); });
+        mapgen::ReadMapTiles(stream, [&](std::span<const mapgen::MapTile> tiles) {
+            reading.tiles.insert(reading.tiles.end(), tiles.begin(), tiles.end());
+        });
     } catch (const mapgen::MapReadError& e) {
         reading.failure = e.what();
     }

@@ -49,15 +49,17 @@ std::string EncodeBmp(const Bitmap& picture) {
     Put32(out, PixelsPerMetre);
     Put32(out, 0); // colours used
     Put32(out, 0); // important colours
-    const std::size_t padding = static_cast<std::size_t>(rowBytes) - picture.width() * 3u;
-    for (int y = picture.height() - 1; y >= 0; --y) {
-        const std::uint32_t* row = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            out.push_back(static_cast<char>((row[x] >> 16) & 0xFF)); // blue, green, red
-            out.push_back(static_cast<char>((row[x] >> 8) & 0xFF));
-            out.push_back(static_cast<char>(row[x] & 0xFF));
+    const std::size_t headerBytes = out.size();
+    out.resize(static_cast<std::size_t>(fileBytes), '\0');
+    char* row = out.data() + headerBytes;
+    for (int y = picture.height() - 1; y >= 0; --y, row += rowBytes) {
+        const std::uint32_t* pixels = picture.row(y);
+        char* at = row;
+        for (int x = 0; x < picture.width(); ++x, at += 3) {
+            at[0] = static_cast<char>((pixels[x] >> 16) & 0xFF); // blue, green, red
+            at[1] = static_cast<char>((pixels[x] >> 8) & 0xFF);
+            at[2] = static_cast<char>(pixels[x] & 0xFF);
         }
-        out.append(padding, '\0');
     }
     return out;
 }

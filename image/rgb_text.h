@@ -13,4 +13,8 @@ std::string RgbText(ColorValue color);
 // `digits`, so 0x3300CC gives 13369395 (#3300CC).
 ColorValue ColorFromRgbDigits(ColorValue digits);
 
+// The colour value of `text` as RgbText writes it, "#" and six hexadecimal digits in either case;
+// throws std::invalid_argument for any other text.
+ColorValue ColorOfRgbText(const std::string& text);
+
 } // namespace image

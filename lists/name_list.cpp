@@ -11,6 +11,10 @@ std::string_view PairName(const Lines& names, std::size_t pair) {
                                                       : std::string_view();
 }
 
+bool ImportClearsNames(bool items, bool colors, bool names) {
+    return items && colors && !names;
+}
+
 std::string_view NameList::nameOf(std::size_t row) const {
     return row < m_lines.size() && IsName(m_lines[row]) ? m_lines[row] : std::string_view();
 }

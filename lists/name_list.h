@@ -16,6 +16,11 @@ bool IsName(std::string_view line);
 // has no such line or the line is no name (see IsName). The bytes are the file's, any text.
 std::string_view PairName(const Lines& names, std::size_t pair);
 
+// Whether list files that replace the lists named here (a new item list, colour list, name list)
+// leave the pairs without names: a new item list and colour list together make new pairs, which
+// the old names must not name.
+bool ImportClearsNames(bool items, bool colors, bool names);
+
 // The window's name list, kept in step with the item list so that line i still names item line i
 // after item lines are deleted and added. Its lines are kept as the file held them.
 class NameList {

@@ -3,6 +3,7 @@
 #include "util/integer_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace mapgen {
@@ -52,6 +53,20 @@ void ColorItemTable::setItem(int index, std::int32_t item) {
 void ColorItemTable::setColor(int index, std::int32_t color) {
     CheckIndex(index);
     m_colors[static_cast<std::size_t>(index)] = color;
+}
+
+void ColorItemTable::setNearest(double distance) {
+    if (!std::isfinite(distance) || distance < 0) {
+        throw std::out_of_range("Nearest-colour distance out of range (" +
+                                std::to_string(distance) + ")");
+    }
+    m_nearest = distance;
+}
+
+std::uint32_t ColorItemTable::nearestSquared() const {
+    // Black to white: 3 * 255 * 255.
+    constexpr double Widest = 195075;
+    return static_cast<std::uint32_t>(std::floor(std::min(m_nearest * m_nearest, Widest)));
 }
 
 void CheckItemCount(std::size_t count) {

@@ -36,12 +36,22 @@ public:
     // Replaces every pair's variants: entry i for pair i, pairs past the last entry none.
     void setVariants(std::vector<ItemVariants> variants) { m_variants = std::move(variants); }
 
+    // How far, in RGB space, a colour that no pair holds may lie from its nearest pair colour (as
+    // NearestColorFinder finds it) to take that colour's item; 0, the default, matches only exact
+    // colours. Throws std::out_of_range for a negative or non-finite distance.
+    double nearest() const { return m_nearest; }
+    void setNearest(double distance);
+    // The greatest squared distance that nearest() covers: distances are square roots of whole
+    // numbers, so this is the whole part of its square, capped at the widest a pixel can be.
+    std::uint32_t nearestSquared() const;
+
 private:
 
     std::array<std::int32_t, Capacity> m_items{};
     std::array<std::int32_t, Capacity> m_colors{};
     int m_pairCount = 0;
     std::vector<ItemVariants> m_variants; // by pair; empty past the last pair with variants
+    double m_nearest = 0;
 };
 
 // The value of a non-empty list line: its text without surrounding blanks, as an integer. Throws

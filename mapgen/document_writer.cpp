@@ -33,7 +33,7 @@ bool DocumentWriter::writeNext(const util::LineSource::Sink& sink) {
         });
         if (wrote) {
             if (m_progress) {
-                m_progress(m_tiles->rowsDone());
+                m_progress(m_rowsBefore + m_tiles->rowsDone());
             }
             return true;
         }
@@ -47,10 +47,12 @@ void DocumentWriter::finishTiles() {
     m_counts.pixels += met.pixels;
     m_counts.tiles += met.tiles;
     m_counts.skipped += met.skipped;
+    m_counts.nearest += met.nearest;
     for (const auto& [item, tiles] : met.tilesPerItem) {
         m_counts.tilesPerItem[item] += tiles;
     }
     m_linesBefore = m_linesBefore || m_tilesStarted;
+    m_rowsBefore += m_tiles->rowsDone();
     m_tiles.reset();
     ++m_part;
 }

@@ -16,8 +16,8 @@ namespace mapgen {
 // document must outlive the writer and stay unchanged meanwhile.
 class DocumentWriter {
 public:
-    // `progress` hears the rows written of each tile segment, after each band; the sink gets
-    // pieces of up to `pieceBytes`.
+    // `progress` hears the rows written of the tile segments so far, all of them together, after
+    // each band; the sink gets pieces of up to `pieceBytes`.
     explicit DocumentWriter(const MapDocument& document, TileSegment::RowProgress progress = {},
                             std::size_t pieceBytes = TileScanner::DefaultPieceBytes);
 
@@ -37,6 +37,7 @@ private:
     // when it writes bytes, as no tile line is empty.
     bool m_linesBefore = false;
     bool m_tilesStarted = false;
+    int m_rowsBefore = 0; // of the tile segments written
     std::optional<TileBandWriter> m_tiles;
     TileCounts m_counts;
 };

@@ -48,8 +48,34 @@ void MapDocument::setTextWithTiles(std::string_view text,
 }
 
 void MapDocument::setHeaderAndTiles(std::shared_ptr<const TileSegment> tiles) {
+    std::vector<std::shared_ptr<const TileSegment>> layers;
+    layers.push_back(std::move(tiles));
+    setHeaderAndLayers(std::move(layers));
+}
+
+void MapDocument::setHeaderAndLayers(std::vector<std::shared_ptr<const TileSegment>> layers) {
+    if (layers.empty()) {
+        throw std::invalid_argument("A map document needs one layer of tiles at least");
+    }
+    const MapPlacement& first = layers.front()->placement();
+    for (const auto& layer : layers) {
+        const MapPlacement& placement = layer->placement();
+        if (placement.originX != first.originX || placement.originY != first.originY ||
+            placement.mapWidth != first.mapWidth || placement.mapHeight != first.mapHeight) {
+            throw std::invalid_argument("The layers of one map share its origin and size");
+        }
+    }
     // The whole text is set, so the header's LF becomes a line end of its own.
-    setTextWithTiles(std::string(MapHeader) + std::string(LineBreak), std::move(tiles));
+    Part header;
+    header.text = std::make_shared<util::LineStore>();
+    header.text->setText(MapHeaderText(first) + std::string(LineBreak));
+    std::vector<Part> parts{std::move(header)};
+    for (auto& layer : layers) {
+        Part tilePart;
+        tilePart.tiles = std::move(layer);
+        parts.push_back(std::move(tilePart));
+    }
+    replaceParts(std::move(parts), true);
 }
 
 void MapDocument::clear() {
@@ -137,14 +163,21 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
 }
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
-                                 TransparentMode transparent, VariantSettings variants) {
+                                 TransparentMode transparent, const MapPlacement& placement,
+                                 std::uint64_t variantSeed) {
     return CompletedMapDocument(
-        std::make_shared<TileSegment>(picture, table, transparent, variants));
+        std::make_shared<TileSegment>(picture, table, transparent, placement, variantSeed));
 }
 
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {
+    std::vector<std::shared_ptr<const TileSegment>> layers;
+    layers.push_back(std::move(tiles));
+    return CompletedMapDocument(std::move(layers));
+}
+
+MapDocument CompletedMapDocument(std::vector<std::shared_ptr<const TileSegment>> layers) {
     MapDocument document;
-    document.setHeaderAndTiles(std::move(tiles));
+    document.setHeaderAndLayers(std::move(layers));
     document.appendLine(MapFooter);
     return document;
 }

@@ -2,13 +2,14 @@
 
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_segment.h"
 #include "mapgen/transparent_mode.h"
-#include "mapgen/variant_settings.h"
 #include "util/line_source.h"
 #include "util/line_store.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@
 namespace mapgen {
 
 // The fixed texts of a map document. The header is the declaration and the map start tag with one
-// LF between them; it stays one line in the document until the tiles are added.
+// LF between them; it stays one line in the document until the tiles are added. This one is the
+// header of the default placement (see MapHeaderText).
 inline constexpr std::string_view MapHeader =
     "<?xml version=\"1.0\"?>\n"
     "<map width=\"9000\" height=\"9000\"  templex=\"0\" templey=\"0\" templez=\"0\">";
@@ -42,8 +44,12 @@ public:
     // otherwise). On a failure the document stays as it was.
     void setTextWithTiles(std::string_view text, std::shared_ptr<const TileSegment> tiles);
     // Replaces all lines by the header's two lines and every line of `tiles`: a run's document
-    // before its footer.
+    // before its footer. The header is that of the tiles' placement.
     void setHeaderAndTiles(std::shared_ptr<const TileSegment> tiles);
+    // As above with the lines of each of `layers` in turn, under the header of the first one's
+    // placement. Throws std::invalid_argument when there is none, or when the layers' origins or
+    // map sizes differ.
+    void setHeaderAndLayers(std::vector<std::shared_ptr<const TileSegment>> layers);
     void clear();
 
     std::size_t lineCount() const override;
@@ -54,8 +60,8 @@ public:
     std::size_t lineAt(std::uint64_t offset) const override;
     void write(const Sink& sink) const override { write(sink, {}); }
 
-    // Writes the whole text; `progress` hears the rows written of each tile segment. Gives what
-    // the tile segments met.
+    // Writes the whole text; `progress` hears the rows written of the tile segments so far, all
+    // of them together. Gives what the tile segments met.
     TileCounts write(const Sink& sink, const TileSegment::RowProgress& progress,
                      std::size_t pieceBytes = TileScanner::DefaultPieceBytes) const;
 
@@ -95,8 +101,11 @@ private:
 // it: the header, the tile lines and the footer.
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
                                  TransparentMode transparent = TransparentMode::Convert,
-                                 VariantSettings variants = {});
+                                 const MapPlacement& placement = {},
+                                 std::uint64_t variantSeed = 0);
 // As above, around the tile lines of a run that has already scanned (or will scan) its picture.
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
+// As above, around the tile lines of each of `layers` in turn (see setHeaderAndLayers).
+MapDocument CompletedMapDocument(std::vector<std::shared_ptr<const TileSegment>> layers);
 
 } // namespace mapgen

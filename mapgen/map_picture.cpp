@@ -62,12 +62,14 @@ std::string Plural(std::uint64_t count, const std::string& one, const std::strin
 
 MapExtent FindMapExtent(image::ByteStream& stream, const MapView& view) {
     MapExtent extent;
-    ReadMapTiles(stream, [&](const MapTile& tile) {
-        std::uint32_t column = 0;
-        std::uint32_t row = 0;
-        if (PlaceOf(tile, view, column, row)) {
-            extent.width = std::max(extent.width, column + 1);
-            extent.height = std::max(extent.height, row + 1);
+    ReadMapTiles(stream, [&](std::span<const MapTile> tiles) {
+        for (const MapTile& tile : tiles) {
+            std::uint32_t column = 0;
+            std::uint32_t row = 0;
+            if (PlaceOf(tile, view, column, row)) {
+                extent.width = std::max(extent.width, column + 1);
+                extent.height = std::max(extent.height, row + 1);
+            }
         }
     });
     return extent;
@@ -92,7 +94,11 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
     result.unknownColor = colors.unusedFrom(0xFF00FF, -1);
     result.picture =
         image::Bitmap(static_cast<int>(width), static_cast<int>(height), result.emptyColor);
-    ReadMapTiles(stream, [&](const MapTile& tile) {
+    std::uint32_t* pixels = nullptr; // unshared once, at the first tile
+    std::int32_t lastItem = 0;
+    bool lastKnown = false;
+    std::uint32_t lastWord = 0;
+    const auto draw = [&](const MapTile& tile) {
         std::uint32_t column = 0;
         std::uint32_t row = 0;
         if (tile.z != view.floor) {
@@ -103,13 +109,24 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
             ++result.tilesOutside;
             return;
         }
-        const image::ColorValue* color = colors.colorOf(tile.item);
-        if (color == nullptr) {
+        // Neighbouring tiles mostly share an item, so the last answer is kept.
+        if (tile.item != lastItem || pixels == nullptr) {
+            const image::ColorValue* color = colors.colorOf(tile.item);
+            lastItem = tile.item;
+            lastKnown = color != nullptr;
+            lastWord = image::Bitmap::OpaqueBits |
+                       static_cast<std::uint32_t>(lastKnown ? *color : result.unknownColor);
+            pixels = result.picture.mutableRow(0);
+        }
+        if (!lastKnown) {
             ++result.unknownItems[tile.item];
         }
-        result.picture.mutableRow(static_cast<int>(row))[column] =
-            image::Bitmap::OpaqueBits |
-            static_cast<std::uint32_t>(color != nullptr ? *color : result.unknownColor);
+        pixels[static_cast<std::size_t>(row) * width + column] = lastWord;
+    };
+    ReadMapTiles(stream, [&](std::span<const MapTile> tiles) {
+        for (const MapTile& tile : tiles) {
+            draw(tile);
+        }
     });
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t* pixels = result.picture.row(static_cast<int>(y));

@@ -4,7 +4,7 @@
 #include "image/byte_stream.h"
 #include "image/color_value.h"
 #include "mapgen/color_item_table.h"
-#include "mapgen/tile_line.h"
+#include "mapgen/map_placement.h"
 
 #include <cstdint>
 #include <map>
@@ -16,9 +16,9 @@ namespace mapgen {
 // Which tiles of a map a picture shows: those of one floor, with the tile at (originX, originY)
 // at the picture's top-left corner.
 struct MapView {
-    std::uint32_t floor = 7;
-    std::uint32_t originX = TileLine::Offset;
-    std::uint32_t originY = TileLine::Offset;
+    std::uint32_t floor = MapPlacement{}.floor;
+    std::uint32_t originX = MapPlacement{}.originX;
+    std::uint32_t originY = MapPlacement{}.originY;
 };
 
 // The smallest picture that holds every tile of the view's floor that lies at or right of and

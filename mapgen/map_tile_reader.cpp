@@ -1,5 +1,8 @@
 #include "mapgen/map_tile_reader.h"
 
+#include "mapgen/tile_line.h"
+#include "mapgen/xml_cursor.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -16,12 +19,10 @@ std::string MapReadFailureText(const std::string& mapName, const MapReadError& e
 
 namespace {
 
-constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
-constexpr int End = -1;
+constexpr std::size_t TilesAtOnce = 4096;
+constexpr int End = XmlCursor::End;
 // Longer names and values than any map needs are refused rather than kept growing.
 constexpr std::size_t LongestText = 4096;
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsNameChar(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -45,15 +46,16 @@ struct TileValues {
     std::uint8_t seen = 0;
 };
 
-// Reads the document byte by byte from a buffer refilled in large pieces, counting lines as XML
-// does: CR LF, CR and LF each end one.
+// Reads the document, naming the line of what it cannot read.
 class MapTileParser {
 public:
-    MapTileParser(image::ByteStream& stream, const std::function<void(const MapTile&)>& onTile)
-        : m_stream(stream), m_onTile(onTile), m_buffer(ChunkBytes) {}
+    MapTileParser(image::ByteStream& stream, const TilesSink& onTiles)
+        : m_cursor(stream), m_onTiles(onTiles) {
+        m_tiles.reserve(TilesAtOnce);
+    }
 
     void parse() {
-        skipByteOrderMark();
+        m_cursor.skipByteOrderMark();
         if (!skipMisc(true)) {
             fail(peek() == End ? "the document holds no <map> element"
                                : "text '" + Shown(restOfLine()) + "' before <map>");
@@ -71,40 +73,31 @@ public:
         if (peek() != End) {
             fail("text '" + Shown(restOfLine()) + "' after </map>");
         }
+        giveTilesRead();
     }
 
 private:
-    int peek() {
-        if (m_at == m_end && !refill()) {
-            return End;
+    // Tiles go to the sink in batches, so that its call costs little beside a tile's reading.
+    void give(const MapTile& tile) {
+        m_tiles.push_back(tile);
+        if (m_tiles.size() == TilesAtOnce) {
+            giveTilesRead();
         }
-        return m_buffer[m_at];
     }
 
-    int take() {
-        const int c = peek();
-        if (c == End) {
-            return End;
+    void giveTilesRead() {
+        if (!m_tiles.empty()) {
+            m_onTiles(m_tiles);
+            m_tiles.clear();
         }
-        ++m_at;
-        if (c == '\n') {
-            if (!m_afterCr) {
-                ++m_line;
-            }
-        } else if (c == '\r') {
-            ++m_line;
-        }
-        m_afterCr = c == '\r';
-        return c;
     }
 
-    bool refill() {
-        m_at = 0;
-        m_end = m_stream.read(m_buffer.data(), m_buffer.size());
-        return m_end > 0;
-    }
+    int peek() { return m_cursor.peek(); }
+    int take() { return m_cursor.take(); }
 
-    [[noreturn]] void fail(const std::string& what) const { throw MapReadError(m_line, what); }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw MapReadError(m_cursor.line(), what);
+    }
 
     void expect(char wanted, std::string_view where) {
         const int c = take();
@@ -136,21 +129,7 @@ private:
         return text;
     }
 
-    void skipByteOrderMark() {
-        static constexpr std::string_view Mark = "\xEF\xBB\xBF";
-        const auto start = m_stream.peek(Mark.size());
-        if (std::string_view(reinterpret_cast<const char*>(start.data()), start.size()) == Mark) {
-            for (std::size_t i = 0; i < Mark.size(); ++i) {
-                take();
-            }
-        }
-    }
-
-    void skipSpace() {
-        while (IsSpace(peek())) {
-            take();
-        }
-    }
+    void skipSpace() { m_cursor.skipSpace(); }
 
     // Passes over spaces, comments, processing instructions and, in the prolog, a document type
     // declaration. True when it stopped after the '<' of an element, false before text or at
@@ -222,28 +201,9 @@ private:
         }
     }
 
-    // Takes the bytes from here on, within the buffer, that `keep` holds for; false when the
-    // buffer ends first, with nothing taken. Only for bytes that are no line end.
-    template <typename Keep>
-    bool takeWithinBuffer(std::string& into, Keep keep) {
-        std::size_t at = m_at;
-        while (at < m_end && keep(m_buffer[at])) {
-            ++at;
-        }
-        if (at == m_end) {
-            return false;
-        }
-        into.assign(reinterpret_cast<const char*>(m_buffer.data()) + m_at, at - m_at);
-        if (at > m_at) {
-            m_afterCr = false;
-        }
-        m_at = at;
-        return true;
-    }
-
     void readName(const char* what) {
         m_name.clear();
-        if (takeWithinBuffer(m_name, IsNameChar) && m_name.size() <= LongestText &&
+        if (m_cursor.takeWithinPiece(m_name, IsNameChar) && m_name.size() <= LongestText &&
             !m_name.empty()) {
             return;
         }
@@ -262,7 +222,7 @@ private:
     // the element has content to follow, false for an empty-element tag ("/>").
     bool readAttributes(TileValues* tile) {
         for (;;) {
-            const bool spaced = IsSpace(peek());
+            const bool spaced = IsXmlSpace(peek());
             skipSpace();
             const int c = peek();
             if (c == '>') {
@@ -339,7 +299,7 @@ private:
             fail("a quoted value expected for " + Shown(m_name) + ", found " + described(quote));
         }
         m_value.clear();
-        if (takeWithinBuffer(m_value, [quote](int c) {
+        if (m_cursor.takeWithinPiece(m_value, [quote](int c) {
                 return c != quote && c != '<' && c != '&' && c != '\t' && c != '\n' && c != '\r';
             }) &&
             peek() == quote && m_value.size() <= LongestText) {
@@ -360,7 +320,7 @@ private:
             if (c == '&') {
                 appendReference();
             } else {
-                m_value.push_back(IsSpace(c) ? ' ' : static_cast<char>(c));
+                m_value.push_back(IsXmlSpace(c) ? ' ' : static_cast<char>(c));
             }
         }
     }
@@ -405,6 +365,9 @@ private:
             if (c != '<') {
                 fail("text '" + Shown(restOfLine()) + "' where a tile was expected");
             }
+            if (takeWrittenTile()) {
+                continue;
+            }
             take();
             if (peek() == '/') {
                 take();
@@ -422,12 +385,25 @@ private:
         }
     }
 
+    // Takes a tile as the converter writes it, the common case, without the general steps.
+    bool takeWrittenTile() {
+        MapTile tile;
+        const std::string_view piece = m_cursor.piece();
+        const std::size_t length = TileLine::read(piece, tile);
+        if (length == 0) {
+            return false;
+        }
+        m_cursor.taken(piece.data() + length);
+        give(tile);
+        return true;
+    }
+
     // Passes over spaces, comments and processing instructions inside an element; stops before
     // the '<' of anything else, or before text.
     void skipSpaceAndComments() {
         for (;;) {
             skipSpace();
-            const std::span<const std::uint8_t> ahead = peekBytes(2);
+            const std::span<const std::uint8_t> ahead = m_cursor.peekBytes(2);
             if (ahead.size() < 2 || ahead[0] != '<' || (ahead[1] != '!' && ahead[1] != '?')) {
                 return;
             }
@@ -443,25 +419,6 @@ private:
         }
     }
 
-    // The next `count` bytes without taking them; fewer only at the end.
-    std::span<const std::uint8_t> peekBytes(std::size_t count) {
-        if (m_end - m_at < count) {
-            // Keep the bytes not yet taken and read on behind them.
-            std::copy(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_at),
-                      m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_buffer.begin());
-            m_end -= m_at;
-            m_at = 0;
-            while (m_end < count) {
-                const std::size_t read = m_stream.read(m_buffer.data() + m_end, count - m_end);
-                if (read == 0) {
-                    break;
-                }
-                m_end += read;
-            }
-        }
-        return {m_buffer.data() + m_at, std::min(count, m_end - m_at)};
-    }
-
     void readEndTag(std::string_view element) {
         readName("an end tag");
         if (m_name != element) {
@@ -472,7 +429,7 @@ private:
     }
 
     void readTile() {
-        const std::uint64_t line = m_line;
+        const std::uint64_t line = m_cursor.line();
         TileValues values;
         if (readAttributes(&values)) {
             skipSpaceAndComments();
@@ -491,24 +448,20 @@ private:
         tile.y = static_cast<std::uint32_t>(values.values[1]);
         tile.z = static_cast<std::uint32_t>(values.values[2]);
         tile.item = static_cast<std::int32_t>(values.values[3]);
-        m_onTile(tile);
+        give(tile);
     }
 
-    image::ByteStream& m_stream;
-    const std::function<void(const MapTile&)>& m_onTile;
-    std::vector<std::uint8_t> m_buffer;
-    std::size_t m_at = 0;
-    std::size_t m_end = 0;
-    std::uint64_t m_line = 1;
-    bool m_afterCr = false;
+    XmlCursor m_cursor;
+    const TilesSink& m_onTiles;
+    std::vector<MapTile> m_tiles; // read and not yet given
     std::string m_name;
     std::string m_value;
 };
 
 } // namespace
 
-void ReadMapTiles(image::ByteStream& stream, const std::function<void(const MapTile&)>& onTile) {
-    MapTileParser(stream, onTile).parse();
+void ReadMapTiles(image::ByteStream& stream, const TilesSink& onTiles) {
+    MapTileParser(stream, onTiles).parse();
 }
 
 } // namespace mapgen

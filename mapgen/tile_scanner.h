@@ -3,7 +3,9 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/transparent_mode.h"
 #include "mapgen/variant_items.h"
 #include "mapgen/variant_settings.h"
@@ -25,12 +27,13 @@ public:
     // Takes the text of scanned rows piece by piece, in order; a piece is valid during the call.
     using TextSink = std::function<void(std::string_view piece)>;
 
-    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); a pair
-    // with variants gives each pixel the variant that `variants` and its place pick.
+    // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); the tiles
+    // lie where `placement` puts them (what CheckPlacement throws otherwise). A pair with variants
+    // gives each pixel the one that the placement's floor, `variantSeed` and its place pick.
     explicit TileScanner(const ColorItemTable& table,
                          TransparentMode transparent = TransparentMode::Convert,
                          std::size_t pieceBytes = DefaultPieceBytes,
-                         VariantSettings variants = {});
+                         const MapPlacement& placement = {}, std::uint64_t variantSeed = 0);
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
@@ -49,8 +52,10 @@ public:
     std::uint64_t skippedCount() const { return m_skippedCount; }
     // Tiles per item number, for every item that some colour in the table yields, 0 included.
     std::map<std::int32_t, std::uint64_t> tilesPerItem() const;
+    // Tiles of colours that no pair holds, matched by their nearest pair colour.
+    std::uint64_t nearestTileCount() const;
     TileCounts counts() const {
-        return {m_pixelCount, m_tileCount, tilesPerItem(), m_skippedCount};
+        return {m_pixelCount, m_tileCount, tilesPerItem(), m_skippedCount, nearestTileCount()};
     }
 
 private:
@@ -58,7 +63,7 @@ private:
     // variants and for each variant. An entry with variants carries its choice among them (see
     // VariantItems), its total weight not 0, so that the scan finds what it needs in one place.
     struct LineEnd {
-        char text[32];
+        char text[48];
         std::uint32_t length;
         std::uint32_t variantTotal;
         std::uint32_t firstRoll;
@@ -66,18 +71,33 @@ private:
     };
     LineEnd lineEndOf(std::int32_t item, std::int32_t choice) const;
 
+    // A column's part padded to a fixed size, with its length in the last byte.
+    struct ColumnPart {
+        char text[15];
+        std::uint8_t length;
+    };
+
     // The scan of rows whose bounds are checked; skipping transparent pixels has its own copy so
-    // that the usual scan pays nothing for it.
+    // that the usual scan pays nothing for it, and so has a scan whose column parts are made
+    // once for the picture's width.
+    template <bool SkipTransparent, bool MadeColumns>
+    void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
+                         const TextSink& sink);
     template <bool SkipTransparent>
     void scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int endRow,
                          const TextSink& sink);
+    // Makes the column parts of a picture `width` pixels wide when each fits a ColumnPart; false,
+    // leaving none, otherwise.
+    bool makeColumnParts(int width);
 
     ColorLookup m_lookup;
+    TileLine m_line;
     TransparentMode m_transparent;
     VariantItems m_variants;
     std::vector<LineEnd> m_lineEnds;
     std::vector<LineEnd> m_variantEnds;
-    std::vector<std::uint64_t> m_entryTiles;
+    std::vector<ColumnPart> m_columnParts; // by column, for the width last scanned
+    std::vector<std::uint64_t> m_entryTiles; // by answer, with variants or not
     std::vector<std::uint64_t> m_variantTiles;
     // Lines are formatted here and handed out in large pieces.
     std::size_t m_pieceBytes;

@@ -19,21 +19,23 @@ std::uint32_t LastPosition(int size) {
 } // namespace
 
 TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
-                         TransparentMode transparent, VariantSettings variants)
+                         TransparentMode transparent, const MapPlacement& placement,
+                         std::uint64_t variantSeed)
     : m_picture(std::move(picture)), m_table(table), m_lookup(m_table), m_transparent(transparent),
-      m_skipTransparent(transparent == TransparentMode::Skip), m_variantSettings(variants),
-      m_variants(m_lookup, m_table, variants) {
+      m_skipTransparent(transparent == TransparentMode::Skip), m_placement(placement),
+      m_variantSeed(variantSeed), m_tileLine(placement),
+      m_variants(m_lookup, m_table, {.floor = placement.floor, .seed = variantSeed}) {
     std::size_t longestItem = 0;
-    for (int entry = 0; entry < m_lookup.entryCount(); ++entry) {
-        m_itemParts.push_back(TileLine::itemPart(m_lookup.entryItem(entry)));
+    for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
+        m_itemParts.push_back(m_tileLine.itemPart(m_lookup.entryItem(entry)));
         longestItem = std::max(longestItem, m_itemParts.back().size());
     }
     for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
-        m_variantParts.push_back(TileLine::itemPart(m_variants.variantItem(variant)));
+        m_variantParts.push_back(m_tileLine.itemPart(m_variants.variantItem(variant)));
         longestItem = std::max(longestItem, m_variantParts.back().size());
     }
-    m_longestLine = TileLine::columnPartLength(LastPosition(m_picture.width())) +
-                    TileLine::rowPartLength(LastPosition(m_picture.height())) + longestItem;
+    m_longestLine = m_tileLine.columnPartLength(LastPosition(m_picture.width())) +
+                    m_tileLine.rowPartLength(LastPosition(m_picture.height())) + longestItem;
     m_tilesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
     m_bytesBefore.reserve(static_cast<std::size_t>(m_picture.height()) + 1);
     m_lastColor = m_lookup.walkStart();
@@ -47,12 +49,12 @@ void TileSegment::indexRow() const {
     std::uint64_t tiles = 0;
     std::uint64_t bytes = 0;
     // A column's part grows only where its number reaches a power of ten.
-    std::uint64_t columnPart = TileLine::columnPartLength(0);
+    std::uint64_t columnPart = m_tileLine.columnPartLength(0);
     std::uint32_t nextLonger = 10;
     for (int x = 0; x < width; ++x) {
         const auto column = static_cast<std::uint32_t>(x);
-        if (column + TileLine::Offset >= nextLonger) {
-            columnPart = TileLine::columnPartLength(column);
+        if (column + m_tileLine.originX() >= nextLonger) {
+            columnPart = m_tileLine.columnPartLength(column);
             nextLonger = nextLonger > UINT32_MAX / 10 ? UINT32_MAX : nextLonger * 10;
         }
         const int entry = entryOfPixel(pixels[x], last);
@@ -61,7 +63,7 @@ void TileSegment::indexRow() const {
             bytes += columnPart + itemPartOf(entry, column, y).size();
         }
     }
-    bytes += tiles * (TileLine::rowPartLength(static_cast<std::uint32_t>(y)) + LineBreakLength);
+    bytes += tiles * (m_tileLine.rowPartLength(static_cast<std::uint32_t>(y)) + LineBreakLength);
     m_lastColor = last;
     m_tilesBefore.push_back(m_tilesBefore.back() + tiles);
     m_bytesBefore.push_back(m_bytesBefore.back() + bytes);
@@ -79,8 +81,8 @@ std::size_t TileSegment::lineCount() const {
 }
 
 std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const {
-    return TileLine::columnPartLength(column) +
-           TileLine::rowPartLength(static_cast<std::uint32_t>(y)) +
+    return m_tileLine.columnPartLength(column) +
+           m_tileLine.rowPartLength(static_cast<std::uint32_t>(y)) +
            itemPartOf(entry, column, y).size();
 }
 
@@ -153,8 +155,8 @@ TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
 
 std::string_view TileSegment::line(std::size_t index) const {
     const auto [row, inRow] = tileOfLine(index);
-    m_line = TileLine::text(row.columns[inRow], static_cast<std::uint32_t>(row.y),
-                            itemPartOf(row.entries[inRow], row.columns[inRow], row.y));
+    m_line = m_tileLine.text(row.columns[inRow], static_cast<std::uint32_t>(row.y),
+                             itemPartOf(row.entries[inRow], row.columns[inRow], row.y));
     return m_line;
 }
 

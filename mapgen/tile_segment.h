@@ -3,9 +3,12 @@
 #include "image/bitmap.h"
 #include "mapgen/color_item_table.h"
 #include "mapgen/color_lookup.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_counts.h"
+#include "mapgen/tile_line.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
+#include "mapgen/variant_items.h"
 #include "util/line_source.h"
 
 #include <cstdint>
@@ -28,14 +31,18 @@ public:
     // Told the number of rows written so far.
     using RowProgress = std::function<void(int rowsDone)>;
 
+    // The tiles lie where `placement` puts them; throws what CheckPlacement throws for it (the
+    // picture's reach is the caller's to check). A pair with variants gives each pixel the one
+    // that the placement's floor, `variantSeed` and the pixel's place pick.
     TileSegment(image::Bitmap picture, const ColorItemTable& table,
                 TransparentMode transparent = TransparentMode::Convert,
-                VariantSettings variants = {});
+                const MapPlacement& placement = {}, std::uint64_t variantSeed = 0);
 
     const image::Bitmap& picture() const { return m_picture; }
     const ColorItemTable& table() const { return m_table; }
     TransparentMode transparentMode() const { return m_transparent; }
-    VariantSettings variantSettings() const { return m_variantSettings; }
+    const MapPlacement& placement() const { return m_placement; }
+    std::uint64_t variantSeed() const { return m_variantSeed; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -84,7 +91,7 @@ private:
     // the target: a predicate of (tile in the row, its line's start in the row).
     template <typename Before> const DecodedRow& decodedRun(int y, Before&& before) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
-    // The item's part of the line of the pixel at (column, y) of lookup entry `entry`.
+    // The item's part of the line of the pixel at (column, y) of lookup answer `entry`.
     const std::string& itemPartOf(int entry, std::uint32_t column, int y) const {
         const int choice = m_variants.choiceOf(entry);
         if (choice < 0) {
@@ -105,9 +112,11 @@ private:
     ColorLookup m_lookup;
     TransparentMode m_transparent;
     bool m_skipTransparent;
-    VariantSettings m_variantSettings;
+    MapPlacement m_placement;
+    std::uint64_t m_variantSeed;
+    TileLine m_tileLine;
     VariantItems m_variants;
-    std::vector<std::string> m_itemParts;    // of the tile lines, by lookup entry
+    std::vector<std::string> m_itemParts;    // of the tile lines, by lookup answer
     std::vector<std::string> m_variantParts; // by variant
     std::size_t m_longestLine = 0;
 

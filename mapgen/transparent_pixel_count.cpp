@@ -16,7 +16,7 @@ TransparentPixelCount CountTransparentPixels(const image::Bitmap& picture,
     TransparentPixelCount count;
     // Each lookup entry is one colour.
     std::vector<TransparentPixelCount::Tiles> byEntry(
-        static_cast<std::size_t>(lookup.entryCount()));
+        static_cast<std::size_t>(lookup.answerCount()));
     LastColor last = lookup.walkStart();
     for (int y = 0; y < picture.height(); ++y) {
         const std::uint32_t* row = picture.row(y);

@@ -7,7 +7,7 @@ namespace mapgen {
 VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& table,
                            VariantSettings settings)
     : m_runKey(RunKey(settings.floor, settings.seed)),
-      m_choiceOfEntry(static_cast<std::size_t>(lookup.entryCount()), -1) {
+      m_choiceOfEntry(static_cast<std::size_t>(lookup.answerCount()), -1) {
     for (int entry = 0; entry < lookup.entryCount(); ++entry) {
         const ItemVariants& variants = table.variants(lookup.entryPair(entry));
         if (variants.empty()) {
@@ -28,6 +28,11 @@ VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& tabl
         }
         m_choiceOfEntry[static_cast<std::size_t>(entry)] = static_cast<int>(m_choices.size());
         m_choices.push_back(std::move(choice));
+    }
+    // A colour matched by its nearest pair colour takes that pair's variants, as an exact one does.
+    for (int answer = lookup.entryCount(); answer < lookup.answerCount(); ++answer) {
+        m_choiceOfEntry[static_cast<std::size_t>(answer)] =
+            m_choiceOfEntry[static_cast<std::size_t>(lookup.entryOfAnswer(answer))];
     }
 }
 

@@ -19,8 +19,9 @@ class VariantItems {
 public:
     VariantItems(const ColorLookup& lookup, const ColorItemTable& table, VariantSettings settings);
 
-    // The choice of `entry`, -1 when its pair gives its own item.
-    int choiceOf(int entry) const { return m_choiceOfEntry[static_cast<std::size_t>(entry)]; }
+    // The choice of a lookup answer (an entry or a nearest match of one), -1 when its pair gives
+    // its own item.
+    int choiceOf(int answer) const { return m_choiceOfEntry[static_cast<std::size_t>(answer)]; }
     // The variant that choice `choice` gives the pixel at (x, y): the hash scaled to the choice's
     // total weight (its roll), then the variant whose share of the total holds it.
     std::size_t pick(int choice, std::uint32_t x, std::uint32_t y) const {
@@ -67,7 +68,7 @@ private:
     };
 
     std::uint64_t m_runKey;
-    std::vector<int> m_choiceOfEntry;
+    std::vector<int> m_choiceOfEntry; // by answer
     std::vector<Choice> m_choices;
     std::vector<std::uint32_t> m_rolls; // the variant, by choice and roll
     std::vector<std::int32_t> m_items;

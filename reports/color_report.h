@@ -18,10 +18,13 @@ struct ColorRow {
     std::optional<mapgen::NearestColor>
         nearest; // for an unmatched colour, when a table colour exists
     std::int32_t nearestItem = 0;
+    // The item is that of the nearest table colour, within the table's nearest distance.
+    bool byNearest = false;
 };
 
 // Every distinct colour of `picture`, in the order of CountColors, with the item the table gives
-// it or, for an unmatched colour, the nearest table colour and its item.
+// it or, for an unmatched colour, the nearest table colour and its item; a colour that the table's
+// nearest distance covers has both.
 std::vector<ColorRow> ColorReport(const image::Bitmap& picture,
                                   const mapgen::ColorItemTable& table);
 

@@ -1,16 +1,18 @@
 #include "widgets/text_view.h"
 
+#include "widgets/key_motion.h"
+#include "widgets/line_number_gutter.h"
 #include "widgets/qt_conversions.h"
-#include "widgets/selection_mime_data.h"
+#include "widgets/saved_painter_state.h"
+#include "widgets/scroll_steps.h"
+#include "widgets/selection_clipboard.h"
+#include "widgets/text_view_accessibility.h"
 #include "widgets/text_view_accessible.h"
-#include "widgets/xml_line_tokenizer.h"
+#include "widgets/xml_line_painter.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,102 +23,30 @@
 #include <climits>
 #include <cmath>
 #include <new>
-#include <type_traits>
+#include <optional>
+#include <string_view>
 
 namespace widgets {
 
 namespace {
 
-constexpr int kGutterPadding = 4;
 constexpr int kTextMargin = 2;
 // The column after which the right-margin line is drawn.
 constexpr int kRightEdge = 1024;
 constexpr int kCaretWidth = 2;
-// Columns read past the last visible one, so that a run cut at the edge still sees how it starts.
-constexpr std::size_t kTokenLookahead = 4;
-// How often a drag-selection beyond the view's edge scrolls on.
-constexpr int kDragScrollMs = 50;
-
-struct KeyMotion {
-    QKeySequence::StandardKey key;
-    CaretMotion motion;
-    bool select;
-};
-
-constexpr KeyMotion kKeyMotions[] = {
-    {QKeySequence::MoveToPreviousChar, CaretMotion::Left, false},
-    {QKeySequence::SelectPreviousChar, CaretMotion::Left, true},
-    {QKeySequence::MoveToNextChar, CaretMotion::Right, false},
-    {QKeySequence::SelectNextChar, CaretMotion::Right, true},
-    {QKeySequence::MoveToPreviousLine, CaretMotion::Up, false},
-    {QKeySequence::SelectPreviousLine, CaretMotion::Up, true},
-    {QKeySequence::MoveToNextLine, CaretMotion::Down, false},
-    {QKeySequence::SelectNextLine, CaretMotion::Down, true},
-    {QKeySequence::MoveToPreviousPage, CaretMotion::PageUp, false},
-    {QKeySequence::SelectPreviousPage, CaretMotion::PageUp, true},
-    {QKeySequence::MoveToNextPage, CaretMotion::PageDown, false},
-    {QKeySequence::SelectNextPage, CaretMotion::PageDown, true},
-    {QKeySequence::MoveToStartOfLine, CaretMotion::LineStart, false},
-    {QKeySequence::SelectStartOfLine, CaretMotion::LineStart, true},
-    {QKeySequence::MoveToEndOfLine, CaretMotion::LineEnd, false},
-    {QKeySequence::SelectEndOfLine, CaretMotion::LineEnd, true},
-    {QKeySequence::MoveToStartOfDocument, CaretMotion::DocumentStart, false},
-    {QKeySequence::SelectStartOfDocument, CaretMotion::DocumentStart, true},
-    {QKeySequence::MoveToEndOfDocument, CaretMotion::DocumentEnd, false},
-    {QKeySequence::SelectEndOfDocument, CaretMotion::DocumentEnd, true},
-    {QKeySequence::MoveToPreviousWord, CaretMotion::WordLeft, false},
-    {QKeySequence::SelectPreviousWord, CaretMotion::WordLeft, true},
-    {QKeySequence::MoveToNextWord, CaretMotion::WordRight, false},
-    {QKeySequence::SelectNextWord, CaretMotion::WordRight, true},
-};
-
-// Control characters, such as a break kept inside a line, show as blanks.
-QString DisplayText(std::string_view bytes) {
-    QString text = Latin1Text(bytes);
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return text;
-}
-
-// Keeps a painter's state for a scope, also when the scope is left by a failure.
-class SavedPainterState {
-public:
-    explicit SavedPainterState(QPainter& painter) : m_painter(painter) { m_painter.save(); }
-    ~SavedPainterState() { m_painter.restore(); }
-    SavedPainterState(const SavedPainterState&) = delete;
-    SavedPainterState& operator=(const SavedPainterState&) = delete;
-
-private:
-    QPainter& m_painter;
-};
-
-QFont FixedFont(int pointSize) {
-    QFont font(QStringLiteral("Courier New"), pointSize);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
 
 } // namespace
 
-TextView::TextView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_textFont(FixedFont(10)), m_boldFont(m_textFont),
-      m_italicFont(m_textFont), m_gutterFont(FixedFont(8)) {
+TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
     // Qt asks the installed factories for a widget's accessible interface; one serves every view.
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(&TextViewAccessible::create);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
-    m_boldFont.setBold(true);
-    m_italicFont.setItalic(true);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     setAccessibleName(tr("Document"));
-    updateMetrics();
     updateScrollBars();
     updateAccessibleDescription();
 }
@@ -155,36 +85,13 @@ void TextView::selectAll() {
     const bool hadSelection = hasSelection();
     m_caret.selectAll();
     viewport()->update();
-    announceCaret(hadSelection);
+    AnnounceCaret(*this, hadSelection);
 }
 
 void TextView::copy() {
-    if (!copyTo(QClipboard::Clipboard)) {
+    if (!CopySelection(*this, QClipboard::Clipboard)) {
         emit copyRefused(selectedSize());
     }
-}
-
-bool TextView::copyTo(QClipboard::Mode mode) const {
-    if (!hasSelection()) {
-        return true;
-    }
-    if (selectedSize() > MaxCopyBytes) {
-        return false;
-    }
-    QGuiApplication::clipboard()->setText(Latin1Text(selectedText()), mode);
-    return true;
-}
-
-void TextView::offerSelection() {
-    // A selection too large for the clipboard is simply not offered for pasting by the middle
-    // button; only an explicit copy is told about it.
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection() || !hasSelection() || selectedSize() > MaxCopyBytes) {
-        return;
-    }
-    clipboard->setMimeData(new SelectionMimeData(this, offsetOf(m_caret.selectionStart()),
-                                                 offsetOf(m_caret.selectionEnd())),
-                           QClipboard::Selection);
 }
 
 std::size_t TextView::firstVisibleLine() const {
@@ -196,25 +103,26 @@ std::size_t TextView::firstVisibleColumn() const {
 }
 
 int TextView::linesPerPage() const {
-    return std::max(1, viewport()->height() / m_lineHeight);
+    return std::max(1, viewport()->height() / m_metrics.lineHeight());
 }
 
 QRect TextView::cursorRect(Position position) const {
     const double x = textLeft() + (static_cast<double>(position.column) -
                                    static_cast<double>(firstVisibleColumn())) *
-                                      m_charWidth;
+                                      m_metrics.charWidth();
     const double row = static_cast<double>(position.line) - static_cast<double>(firstVisibleLine());
-    const double top = row * m_lineHeight;
+    const double top = row * m_metrics.lineHeight();
     const double limit = INT_MAX / 2;
     return QRect(static_cast<int>(std::clamp(std::floor(x), -limit, limit)),
-                 static_cast<int>(std::clamp(top, -limit, limit)), kCaretWidth, m_lineHeight);
+                 static_cast<int>(std::clamp(top, -limit, limit)), kCaretWidth,
+                 m_metrics.lineHeight());
 }
 
 TextView::Position TextView::positionAt(const QPoint& point) const {
-    const auto row = static_cast<long long>(std::floor(double(point.y()) / m_lineHeight));
+    const auto row = static_cast<long long>(std::floor(double(point.y()) / m_metrics.lineHeight()));
     const long long line = static_cast<long long>(firstVisibleLine()) + row;
     const double column = static_cast<double>(firstVisibleColumn()) +
-                          std::round((point.x() - textLeft()) / m_charWidth);
+                          std::round((point.x() - textLeft()) / m_metrics.charWidth());
     Position position;
     position.line = line < 0 ? 0 : static_cast<std::size_t>(line);
     position.column = column < 0 ? 0 : static_cast<std::size_t>(column);
@@ -258,17 +166,22 @@ void TextView::paintText(QPainter& painter, const QRect& area) {
         const SavedPainterState clipped(painter);
         painter.setClipRect(QRect(gutter, 0, viewport()->width() - gutter, height));
         const std::size_t first = firstVisibleLine();
-        for (int top = 0; top < height; top += m_lineHeight) {
-            const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
+        const std::size_t firstColumn = firstVisibleColumn();
+        const XmlLinePainter lines(painter, m_metrics, colors, textLeft(), firstColumn,
+                                   firstColumn + static_cast<std::size_t>(columnsPerPage()) + 1,
+                                   isEnabled());
+        const int lineHeight = m_metrics.lineHeight();
+        for (int top = 0; top < height; top += lineHeight) {
+            const std::size_t index = first + static_cast<std::size_t>(top / lineHeight);
             if (index >= m_source->lineCount()) {
                 break;
             }
-            if (top + m_lineHeight > area.top() && top <= area.bottom()) {
-                paintLine(painter, index, top);
+            if (top + lineHeight > area.top() && top <= area.bottom()) {
+                paintLine(lines, index, top);
             }
         }
-        const double edge =
-            textLeft() + (kRightEdge - static_cast<double>(firstVisibleColumn())) * m_charWidth;
+        const double edge = textLeft() + (kRightEdge - static_cast<double>(firstVisibleColumn())) *
+                                             m_metrics.charWidth();
         if (edge >= gutter && edge < viewport()->width()) {
             painter.setPen(QColor(Qt::lightGray));
             painter.drawLine(QPointF(edge, 0), QPointF(edge, height));
@@ -277,112 +190,24 @@ void TextView::paintText(QPainter& painter, const QRect& area) {
             painter.fillRect(cursorRect(m_caret.cursor()), colors.color(QPalette::Text));
         }
     }
-    paintGutter(painter, height);
+    PaintLineNumberGutter(painter, m_metrics, colors, gutter, height, firstVisibleLine(),
+                          m_source->lineCount());
 }
 
-void TextView::paintLine(QPainter& painter, std::size_t index, int top) const {
+void TextView::paintLine(const XmlLinePainter& lines, std::size_t index, int top) const {
     const std::string_view text = m_source->line(index);
-    const std::size_t firstColumn = firstVisibleColumn();
-    const std::size_t endColumn = firstColumn + static_cast<std::size_t>(columnsPerPage()) + 1;
-    const QPalette& colors = palette();
-    auto xOf = [&](std::size_t column) {
-        return textLeft() +
-               (static_cast<double>(column) - static_cast<double>(firstColumn)) * m_charWidth;
-    };
-
     // Selected columns of this line; a selection that goes on past the line covers its break too.
     std::size_t selectedFrom = 0;
     std::size_t selectedTo = 0;
     if (hasSelection()) {
-        const Position from = m_caret.selectionStart();
-        const Position to = m_caret.selectionEnd();
+        const Position from = selectionStart();
+        const Position to = selectionEnd();
         if (index >= from.line && index <= to.line) {
             selectedFrom = index == from.line ? from.column : 0;
             selectedTo = index == to.line ? to.column : text.size() + 1;
         }
     }
-    const std::size_t fillFrom = std::max(selectedFrom, firstColumn);
-    const std::size_t fillTo = std::min(selectedTo, endColumn);
-    if (fillFrom < fillTo) {
-        painter.fillRect(
-            QRectF(xOf(fillFrom), top, (fillTo - fillFrom) * m_charWidth, m_lineHeight),
-            colors.color(QPalette::Highlight));
-    }
-
-    if (firstColumn >= text.size()) {
-        return;
-    }
-    const int baseline = top + m_ascent;
-    auto draw = [&](std::size_t from, std::size_t to, const QColor& color, const QFont& font) {
-        from = std::max(from, firstColumn);
-        to = std::min(to, endColumn);
-        if (from >= to) {
-            return;
-        }
-        // Up to three pieces: before, inside and after the selection.
-        const std::size_t cuts[] = {from, std::clamp(selectedFrom, from, to),
-                                    std::clamp(selectedTo, from, to), to};
-        for (int piece = 0; piece < 3; ++piece) {
-            if (cuts[piece] >= cuts[piece + 1]) {
-                continue;
-            }
-            painter.setPen(piece == 1 ? colors.color(QPalette::HighlightedText) : color);
-            painter.setFont(font);
-            painter.drawText(QPointF(xOf(cuts[piece]), baseline),
-                             DisplayText(text.substr(cuts[piece], cuts[piece + 1] - cuts[piece])));
-        }
-    };
-
-    if (!isEnabled()) {
-        draw(0, text.size(), colors.color(QPalette::Text), m_textFont);
-        return;
-    }
-    struct TokenStyle {
-        QColor color;
-        const QFont& font;
-    };
-    // Indexed by XmlTokenKind, in its order. On a dark base the colours are light variants of the
-    // same hues, readable at a contrast of at least 4.5:1.
-    const bool darkBase = colors.color(QPalette::Base).lightness() < 128;
-    const auto pick = [darkBase](QColor onLight, QColor onDark) {
-        return darkBase ? onDark : onLight;
-    };
-    const TokenStyle styles[] = {
-        {colors.color(QPalette::Text), m_textFont},                         // Text
-        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},       // Symbol
-        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_boldFont},       // ElementName
-        {pick(QColor(128, 0, 0), QColor(255, 140, 140)), m_textFont},       // AttributeName
-        {pick(QColor(0, 0, 128), QColor(150, 170, 255)), m_boldFont},       // AttributeValue
-        {pick(QColor(0, 0, 255), QColor(110, 160, 255)), m_textFont},       // Declaration
-        {pick(QColor(128, 128, 128), QColor(170, 170, 170)), m_italicFont}, // Comment
-    };
-    static_assert(std::extent_v<decltype(styles)> ==
-                  static_cast<std::size_t>(XmlTokenKind::Comment) + 1);
-    // draw() leaves out whatever lies outside the visible columns.
-    const std::size_t readTo = std::min(text.size(), endColumn + kTokenLookahead);
-    for (const XmlToken& token : TokenizeXmlLine(text.substr(0, readTo))) {
-        const TokenStyle& style = styles[static_cast<std::size_t>(token.kind)];
-        draw(token.begin, token.begin + token.length, style.color, style.font);
-    }
-}
-
-void TextView::paintGutter(QPainter& painter, int height) const {
-    const int width = gutterWidth();
-    const QPalette& colors = palette();
-    painter.fillRect(QRect(0, 0, width, height), colors.color(QPalette::Window));
-    painter.setPen(colors.color(QPalette::Mid));
-    painter.drawLine(width - 1, 0, width - 1, height);
-    painter.setPen(colors.color(QPalette::WindowText));
-    painter.setFont(m_gutterFont);
-    const std::size_t first = firstVisibleLine();
-    for (int top = 0; top < height; top += m_lineHeight) {
-        const std::size_t index = first + static_cast<std::size_t>(top / m_lineHeight);
-        if (index >= m_source->lineCount()) {
-            break;
-        }
-        painter.drawText(QRect(0, top, width - kGutterPadding, m_lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(index + 1));
-    }
+    lines.paint(text, top, selectedFrom, selectedTo);
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
@@ -396,7 +221,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
             copy();
         } else if (event->matches(QKeySequence::SelectAll)) {
             selectAll();
-        } else if (!moveByKey(event)) {
+        } else if (!moveByKey(*event)) {
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }
@@ -404,10 +229,9 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     });
 }
 
-bool TextView::moveByKey(QKeyEvent* event) {
-    const auto found = std::find_if(std::begin(kKeyMotions), std::end(kKeyMotions),
-                                    [&](const KeyMotion& k) { return event->matches(k.key); });
-    if (found == std::end(kKeyMotions)) {
+bool TextView::moveByKey(const QKeyEvent& event) {
+    const std::optional<KeyMotion> found = KeyMotionFor(event);
+    if (!found) {
         return false;
     }
     const std::size_t page = static_cast<std::size_t>(linesPerPage());
@@ -442,20 +266,15 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
     }
     // A pointer beyond the edge gives a line or column out of sight, so the view follows it, and
     // goes on following it while the pointer stays out there.
-    m_dragPoint = event->position().toPoint();
-    if (viewport()->rect().contains(m_dragPoint)) {
-        m_dragScroll.stop();
-    } else if (!m_dragScroll.isActive()) {
-        m_dragScroll.start(kDragScrollMs, this);
-    }
-    guarded([this] { moveTo(positionAt(m_dragPoint), true); });
+    m_dragScroll.follow(event->position().toPoint(), viewport()->rect(), this);
+    guarded([this] { moveTo(positionAt(m_dragScroll.point()), true); });
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_selecting) {
         m_selecting = false;
         m_dragScroll.stop();
-        guarded([this] { offerSelection(); });
+        guarded([this] { OfferSelection(*this); });
     }
 }
 
@@ -501,8 +320,8 @@ void TextView::timerEvent(QTimerEvent* event) {
         viewport()->update(cursorRect(m_caret.cursor()));
         return;
     }
-    if (event->timerId() == m_dragScroll.timerId()) {
-        guarded([this] { moveTo(positionAt(m_dragPoint), true); });
+    if (m_dragScroll.isTick(*event)) {
+        guarded([this] { moveTo(positionAt(m_dragScroll.point()), true); });
         return;
     }
     QAbstractScrollArea::timerEvent(event);
@@ -527,66 +346,25 @@ void TextView::documentChanged(bool resetCursor) {
 }
 
 void TextView::updateAccessibleDescription() {
-    // Assistive tools count in int offsets and get at most MaxCopyBytes of text an answer.
-    const std::uint64_t size = m_source->textSize();
-    QString description = tr("Read-only XML text");
-    if (size > static_cast<std::uint64_t>(INT_MAX)) {
-        description += tr(" of %1 MB; assistive tools reach only its first 2 GiB, at most %2 MB at "
-                          "a time. Save File keeps the whole document.")
-                           .arg(size >> 20)
-                           .arg(MaxCopyBytes >> 20);
-    } else if (size > MaxCopyBytes) {
-        description += tr(" of %1 MB; assistive tools get at most %2 MB of it at a time.")
-                           .arg(size >> 20)
-                           .arg(MaxCopyBytes >> 20);
-    }
+    const QString description = AccessibleTextDescription(m_source->textSize());
     if (description != accessibleDescription()) {
         setAccessibleDescription(description);
     }
 }
 
-void TextView::updateMetrics() {
-    const QFontMetricsF text(m_textFont);
-    m_charWidth = text.horizontalAdvance(QLatin1Char('M'));
-    const QFontMetrics lines(m_textFont);
-    m_lineHeight = std::max(1, lines.lineSpacing());
-    m_ascent = lines.ascent();
-    m_gutterDigitWidth = QFontMetrics(m_gutterFont).horizontalAdvance(QLatin1Char('0'));
-}
-
 void TextView::updateScrollBars() {
-    const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    const std::size_t count = m_source->lineCount();
-    QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, ToInt(count > page ? count - page : 0));
-    vertical->setPageStep(ToInt(page));
-    vertical->setSingleStep(1);
-
+    SetScrollSteps(*verticalScrollBar(), m_source->lineCount(),
+                   static_cast<std::size_t>(linesPerPage()));
     // One column more than the longest line, for the caret after its end.
-    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    const std::size_t width = m_source->longestLine() + 1;
-    QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, ToInt(width > columns ? width - columns : 0));
-    horizontal->setPageStep(ToInt(columns));
-    horizontal->setSingleStep(1);
+    SetScrollSteps(*horizontalScrollBar(), m_source->longestLine() + 1,
+                   static_cast<std::size_t>(columnsPerPage()));
 }
 
 void TextView::ensureCursorVisible() {
     const Position cursor = m_caret.cursor();
-    const std::size_t first = firstVisibleLine();
-    const std::size_t page = static_cast<std::size_t>(linesPerPage());
-    if (cursor.line < first) {
-        verticalScrollBar()->setValue(ToInt(cursor.line));
-    } else if (cursor.line >= first + page) {
-        verticalScrollBar()->setValue(ToInt(cursor.line - page + 1));
-    }
-    const std::size_t firstColumn = firstVisibleColumn();
-    const std::size_t columns = static_cast<std::size_t>(columnsPerPage());
-    if (cursor.column < firstColumn) {
-        horizontalScrollBar()->setValue(ToInt(cursor.column));
-    } else if (cursor.column >= firstColumn + columns) {
-        horizontalScrollBar()->setValue(ToInt(cursor.column - columns + 1));
-    }
+    ScrollIntoView(*verticalScrollBar(), cursor.line, static_cast<std::size_t>(linesPerPage()));
+    ScrollIntoView(*horizontalScrollBar(), cursor.column,
+                   static_cast<std::size_t>(columnsPerPage()));
 }
 
 void TextView::restartCaretBlink() {
@@ -609,28 +387,11 @@ void TextView::caretMoved(bool hadSelection) {
     ensureCursorVisible();
     restartCaretBlink();
     viewport()->update();
-    announceCaret(hadSelection);
-}
-
-void TextView::announceCaret(bool hadSelection) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    QAccessibleTextCursorEvent caret(this, ToInt(offsetOf(m_caret.cursor())));
-    QAccessible::updateAccessibility(&caret);
-    if (hadSelection || hasSelection()) {
-        QAccessibleTextSelectionEvent selection(this, ToInt(offsetOf(m_caret.selectionStart())),
-                                                ToInt(offsetOf(m_caret.selectionEnd())));
-        QAccessible::updateAccessibility(&selection);
-    }
+    AnnounceCaret(*this, hadSelection);
 }
 
 int TextView::gutterWidth() const {
-    int digits = 1;
-    for (std::size_t count = m_source->lineCount(); count >= 10; count /= 10) {
-        ++digits;
-    }
-    return std::max(digits, 2) * m_gutterDigitWidth + 3 * kGutterPadding;
+    return m_metrics.gutterWidth(m_source->lineCount());
 }
 
 int TextView::textLeft() const {
@@ -639,7 +400,7 @@ int TextView::textLeft() const {
 
 int TextView::columnsPerPage() const {
     const double width = viewport()->width() - textLeft();
-    return std::max(1, static_cast<int>(width / m_charWidth));
+    return std::max(1, static_cast<int>(width / m_metrics.charWidth()));
 }
 
 } // namespace widgets

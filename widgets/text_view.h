@@ -2,12 +2,12 @@
 
 #include "util/line_source.h"
 #include "util/line_store.h"
+#include "widgets/drag_scroll.h"
 #include "widgets/text_caret.h"
+#include "widgets/text_metrics.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QClipboard>
-#include <QFont>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include <utility>
 
 namespace widgets {
+
+class XmlLinePainter;
 
 // A read-only view of an XML document given as a line source. It asks the source only for the
 // lines it needs: it paints the lines in sight, with line numbers in a gutter, XML colouring and a
@@ -46,6 +48,9 @@ public:
     // `keepAnchor` the selection then reaches from the anchor to the caret.
     void setCursorPosition(Position position, bool keepAnchor = false);
     bool hasSelection() const { return m_caret.hasSelection(); }
+    // The selection's first and last position in text order; both the caret's without one.
+    Position selectionStart() const { return m_caret.selectionStart(); }
+    Position selectionEnd() const { return m_caret.selectionEnd(); }
     // The selected text, lines joined by CR LF.
     std::string selectedText() const { return m_caret.selectedText(); }
     std::uint64_t selectedSize() const { return m_caret.selectedSize(); }
@@ -102,45 +107,28 @@ private:
     void paintText(QPainter& painter, const QRect& area);
     void documentChanged(bool resetCursor);
     void updateAccessibleDescription();
-    // Offers the selection for pasting with the middle button, made when it is asked for.
-    void offerSelection();
-    void updateMetrics();
     void updateScrollBars();
     void ensureCursorVisible();
     void restartCaretBlink();
     void moveTo(Position position, bool keepAnchor);
     // Shows the caret where the model put it: in sight, blinking anew, announced.
     void caretMoved(bool hadSelection);
-    void announceCaret(bool hadSelection);
-    bool moveByKey(QKeyEvent* event);
-    // Puts the selected text into the clipboard `mode`; without a selection nothing happens.
-    // Returns false when the selection is too large to copy.
-    bool copyTo(QClipboard::Mode mode) const;
+    bool moveByKey(const QKeyEvent& event);
     int gutterWidth() const;
     int textLeft() const;
     int columnsPerPage() const;
-    void paintLine(QPainter& painter, std::size_t index, int top) const;
-    void paintGutter(QPainter& painter, int height) const;
+    void paintLine(const XmlLinePainter& lines, std::size_t index, int top) const;
 
     util::LineStore m_noLines;
     util::LineSource* m_source = &m_noLines;
     TextCaret m_caret{m_noLines};
 
-    QFont m_textFont;
-    QFont m_boldFont;
-    QFont m_italicFont;
-    QFont m_gutterFont;
-    qreal m_charWidth = 8;
-    int m_lineHeight = 16;
-    int m_ascent = 12;
-    int m_gutterDigitWidth = 7;
+    TextMetrics m_metrics;
 
     QBasicTimer m_caretBlink;
     bool m_caretShown = true;
     bool m_selecting = false;
-    // While a drag-selection's pointer is beyond the view's edge, the view scrolls on by itself.
-    QBasicTimer m_dragScroll;
-    QPoint m_dragPoint;
+    DragScroll m_dragScroll;
     // A failed paint is reported once, not at every repaint that fails the same way.
     bool m_paintFailed = false;
     std::uint64_t m_textGeneration = 0;

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownCommand",
                   {"paint", "p.bmp"},
                   "'paint' is not a command; the commands are convert, colors, check, decode, "
-                  "info, render and palette."},
+                  "info, render, snap and palette."},
         UsageCase{"NoPicture", {"convert"}, "picture is required"},
         UsageCase{"UnknownOption", {"convert", "a.bmp", "--fast"}, "The following argument"},
         UsageCase{

@@ -41,6 +41,14 @@ TEST(NameFile, KeepsEveryByteOfEveryLineAndWritesCrLf) {
     EXPECT_EQ(ReadAll(path), "Grass\r\n\r\n  Deep w\xC3\xA4ter \xFF\t\r\nLava\r\nCave (dark)\r\n");
 }
 
+TEST(ImportClearsNames, OnlyANewItemAndColourListWithoutNames) {
+    EXPECT_TRUE(lists::ImportClearsNames(true, true, false));
+    EXPECT_FALSE(lists::ImportClearsNames(true, true, true)) << "the new names name the pairs";
+    EXPECT_FALSE(lists::ImportClearsNames(true, false, false)) << "the pairs stay, one list new";
+    EXPECT_FALSE(lists::ImportClearsNames(false, true, false));
+    EXPECT_FALSE(lists::ImportClearsNames(false, false, true));
+}
+
 TEST(PairName, EmptyOrBlankLinesAndLinesPastTheEndNameNothing) {
     const Lines names{"Grass", "", " \t ", " Water "};
     EXPECT_EQ(lists::PairName(names, 0), "Grass");

@@ -1,5 +1,7 @@
 #include "mapgen/color_lookup.h"
 
+#include "mapgen/nearest_color_finder.h"
+
 #include "tests/mapgen/scan_fixtures.h"
 #include "tests/support/item_for_color.h"
 
@@ -80,6 +82,57 @@ TEST(ColorLookup, EmptyTableMatchesNothing) {
     EXPECT_EQ(lookup.entryCount(), 0);
     EXPECT_EQ(lookup.item(0), std::nullopt);
     EXPECT_EQ(lookup.item(5), std::nullopt);
+}
+
+// With a nearest distance, an unmatched colour takes the item of the colour that the finder (and
+// so the colour report) calls nearest exactly when that lies within the distance; the answers of
+// the many colours kept as the hash grows stay right, and exact colours keep their entries.
+TEST(ColorLookup, NearestColoursFollowTheFinderWithinTheDistance) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        const ColorItemTable exact = mapgentest::RandomTable(random);
+        ColorItemTable table = exact;
+        table.setNearest(30.5); // squares up to 930
+        const ColorLookup plain(exact);
+        const ColorLookup lookup(table);
+        const mapgen::NearestColorFinder finder(table);
+        ASSERT_EQ(lookup.answerCount(), 2 * lookup.entryCount());
+        std::vector<image::ColorValue> colors;
+        for (int i = 0; i < 300000; ++i) {
+            colors.push_back(static_cast<image::ColorValue>(random() & 0xFFFFFF));
+        }
+        // Twice over: the second time every answer comes from the hash.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const image::ColorValue color : colors) {
+                const int answer = lookup.entryOf(color);
+                if (plain.entryOf(color) >= 0) {
+                    ASSERT_EQ(answer, plain.entryOf(color)) << color;
+                    continue;
+                }
+                const auto nearest = finder.nearest(color);
+                if (!nearest || nearest->distance > 30.5) {
+                    ASSERT_EQ(answer, -1) << "seed " << seed << ", colour " << color;
+                    continue;
+                }
+                ASSERT_TRUE(lookup.isNearest(answer)) << color;
+                ASSERT_EQ(lookup.entryItem(answer), *lookup.item(nearest->color)) << color;
+                ASSERT_EQ(lookup.entryOfAnswer(answer), lookup.entryOf(nearest->color)) << color;
+            }
+        }
+    }
+}
+
+TEST(ColorLookup, ADistanceMatchesWhatLiesAtItExactly) {
+    ColorItemTable table;
+    mapgen::BuildColorItemTable(table, {"7"}, {"0"});
+    const image::ColorValue atFive = image::MakeColorValue(3, 4, 0);
+    for (const auto& [distance, item] :
+         std::vector<std::pair<double, std::optional<std::int32_t>>>{
+             {0, std::nullopt}, {4.999, std::nullopt}, {5, 7}, {5.001, 7}}) {
+        table.setNearest(distance);
+        EXPECT_EQ(ColorLookup(table).item(atFive), item) << distance;
+    }
+    EXPECT_THROW(table.setNearest(-1), std::out_of_range);
 }
 
 } // namespace

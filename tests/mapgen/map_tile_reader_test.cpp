@@ -40,7 +40,9 @@ private:
 std::vector<MapTile> Tiles(const std::string& document, std::size_t piece = 1 << 20) {
     PieceStream stream(document, piece);
     std::vector<MapTile> tiles;
-    mapgen::ReadMapTiles(stream, [&](const MapTile& tile) { tiles.push_back(tile); });
+    mapgen::ReadMapTiles(stream, [&](std::span<const MapTile> read) {
+        tiles.insert(tiles.end(), read.begin(), read.end());
+    });
     return tiles;
 }
 

@@ -26,14 +26,14 @@ class TileLineText : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TileLineText, IsWrittenAndMeasuredAlike) {
     const LineCase& c = GetParam();
-    const std::string line = TileLine::text(c.column, c.row, c.item);
+    const std::string line = TileLine().text(c.column, c.row, c.item);
     EXPECT_EQ(line, c.text);
-    const std::string itemPart = TileLine::itemPart(c.item);
-    EXPECT_EQ(TileLine::columnPartLength(c.column) + TileLine::rowPartLength(c.row) +
+    const std::string itemPart = TileLine().itemPart(c.item);
+    EXPECT_EQ(TileLine().columnPartLength(c.column) + TileLine().rowPartLength(c.row) +
                   itemPart.size(),
               line.size());
     EXPECT_LE(itemPart.size(), TileLine::MaxItemPartLength);
-    EXPECT_EQ(TileLine::text(c.column, c.row, itemPart), line);
+    EXPECT_EQ(TileLine().text(c.column, c.row, itemPart), line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,5 +45,24 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LargestValues", 4294967275u, 4294967275u, -2147483647 - 1,
                  R"(<tile x="4294967295" y="4294967295" z="7" ground="-2147483648"/>)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A written line reads back as the tile it was written for, on every floor and at the items'
+// edges; anything short of it, or past the map's range, is left to the general reading.
+TEST(TileLineRead, ReadsBackWhatItWrites) {
+    for (const std::uint32_t floor : {0u, 7u, 15u}) {
+        for (const std::int32_t item : {0, 4608, -2147483647 - 1, 2147483647}) {
+            const TileLine writer({.originX = 0, .originY = 0, .floor = floor});
+            const std::string line = writer.text(65535, 3, item) + "\r\n";
+            mapgen::MapTile tile;
+            EXPECT_EQ(TileLine::read(line, tile), line.size() - 2) << line;
+            EXPECT_EQ(tile, (mapgen::MapTile{65535, 3, floor, item})) << line;
+        }
+    }
+    mapgen::MapTile tile;
+    const std::string written = TileLine().text(0, 0, 1);
+    EXPECT_EQ(TileLine::read(written.substr(0, written.size() - 1), tile), 0u);
+    EXPECT_EQ(TileLine::read(R"(<tile x="65536" y="0" z="7" ground="1"/>)", tile), 0u);
+    EXPECT_EQ(TileLine::read(R"(<tile x="1"  y="0" z="7" ground="1"/>)", tile), 0u);
+}
 
 } // namespace

@@ -166,3 +166,28 @@ TEST(TileScanner, EmptyRangeScansNothing) {
 }
 
 } // namespace
+
+// Column parts are made once for a picture's width while each fits a fixed size; a column of more
+// digits, and another picture's width in the same scanner, still give every line as TileLine
+// writes it.
+TEST(TileScanner, ColumnsOfEveryNumberOfDigitsAcrossPicturesOfTwoWidths) {
+    const ColorItemTable table = DefaultTable();
+    const mapgen::TileLine line;
+    TileScanner scanner(table);
+    std::string out;
+    std::string expected;
+    for (const int width : {1000000, 12}) {
+        image::Bitmap picture(width, 1);
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, 0, 1); // no pair's colour
+        }
+        for (const int x : {0, 9, 79, 80, width - 21, width - 20, width - 1}) {
+            if (x >= 0 && x < width) {
+                picture.setPixel(x, 0, 13369395);
+                expected += line.text(static_cast<std::uint32_t>(x), 0, 4608) + "\r\n";
+            }
+        }
+        scanner.scanRows(picture, 0, 1, out);
+    }
+    EXPECT_EQ(out, expected);
+}

@@ -1,5 +1,6 @@
 #include "mapgen/color_item_table.h"
 #include "mapgen/map_document.h"
+#include "mapgen/map_placement.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/tile_segment.h"
 #include "mapgen/variant_hash.h"
@@ -28,9 +29,17 @@ ColorItemTable VariantTable() {
     return table;
 }
 
+// The placement of the default origin and map size on the settings' floor.
+mapgen::MapPlacement OnFloor(VariantSettings settings) {
+    mapgen::MapPlacement placement;
+    placement.floor = settings.floor;
+    return placement;
+}
+
 std::vector<std::string> TileLines(const image::Bitmap& picture, const ColorItemTable& table,
                                    VariantSettings settings = {}) {
-    const mapgen::TileSegment tiles(picture, table, mapgen::TransparentMode::Convert, settings);
+    const mapgen::TileSegment tiles(picture, table, mapgen::TransparentMode::Convert,
+                                    OnFloor(settings), settings.seed);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < tiles.lineCount(); ++i) {
         lines.emplace_back(tiles.line(i));
@@ -41,7 +50,8 @@ std::vector<std::string> TileLines(const image::Bitmap& picture, const ColorItem
 std::string Written(const image::Bitmap& picture, const ColorItemTable& table,
                     VariantSettings settings = {}) {
     std::string text;
-    mapgen::CompletedMapDocument(picture, table, mapgen::TransparentMode::Convert, settings)
+    mapgen::CompletedMapDocument(picture, table, mapgen::TransparentMode::Convert,
+                                 OnFloor(settings), settings.seed)
         .write([&text](std::string_view piece) { text.append(piece); }, {});
     return text;
 }
@@ -65,7 +75,7 @@ TEST(VariantHash, IsFixed) {
 TEST(VariantChoice, EachItemsShareFollowsItsWeight) {
     const image::Bitmap picture(512, 512, Grass);
     mapgen::TileScanner scanner(VariantTable(), mapgen::TransparentMode::Convert,
-                                mapgen::TileScanner::DefaultPieceBytes, {.seed = 42});
+                                mapgen::TileScanner::DefaultPieceBytes, {}, 42);
     std::string text;
     scanner.scanRows(picture, 0, picture.height(), text);
     const std::map<std::int32_t, std::uint64_t> tiles = scanner.tilesPerItem();
@@ -118,8 +128,7 @@ TEST(VariantChoice, TheSamePictureGivesTheSameDocumentByEveryPath) {
         joined += line + "\r\n";
     }
     EXPECT_NE(written.find(joined), std::string::npos);
-    const mapgen::TileSegment tiles(picture, table, mapgen::TransparentMode::Convert,
-                                    {.seed = 9});
+    const mapgen::TileSegment tiles(picture, table, mapgen::TransparentMode::Convert, {}, 9);
     EXPECT_EQ(tiles.lineStart(tiles.lineCount() - 1) + tiles.lineLength(tiles.lineCount() - 1) +
                   2,
               joined.size());
@@ -157,6 +166,21 @@ TEST(VariantChoice, ThePairThatWinsTheColourGivesItsVariants) {
     EXPECT_EQ(TileLines(picture, table),
               (std::vector<std::string>{"<tile x=\"20\" y=\"20\" z=\"7\" ground=\"3\"/>",
                                         "<tile x=\"21\" y=\"20\" z=\"7\" ground=\"60\"/>"}));
+}
+
+TEST(VariantChoice, ANearestMatchTakesItsPairsVariants) {
+    ColorItemTable table = VariantTable();
+    table.setNearest(2);
+    const image::Bitmap exact(32, 32, Grass);
+    const image::Bitmap near(32, 32, Grass + 1);
+    EXPECT_EQ(TileLines(near, table), TileLines(exact, table));
+    mapgen::TileScanner scanner(table);
+    std::string text;
+    scanner.scanRows(near, 0, near.height(), text);
+    const mapgen::TileCounts counts = scanner.counts();
+    EXPECT_EQ(counts.nearest, 32u * 32u);
+    EXPECT_EQ(counts.tilesPerItem.count(100), 0u);
+    EXPECT_EQ(counts.tilesPerItem.at(10) + counts.tilesPerItem.at(11) + counts.tilesPerItem.at(12), 32u * 32u);
 }
 
 } // namespace

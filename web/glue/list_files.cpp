@@ -42,6 +42,15 @@ val DefaultLists() {
     return result;
 }
 
+val ListFileNames() {
+    val result = val::object();
+    result.set("items", std::string(lists::ItemListFileName));
+    result.set("colors", std::string(lists::ColorListFileName));
+    result.set("names", std::string(lists::NameListFileName));
+    result.set("variants", std::string(lists::VariantListFileName));
+    return result;
+}
+
 val ListsFromPaletteFile(val bytes, const std::string& name) {
     try {
         const std::vector<std::uint8_t> data = BytesOf(bytes);

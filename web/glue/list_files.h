@@ -13,6 +13,8 @@ emscripten::val SplitListFile(emscripten::val bytes);
 emscripten::val JoinListFile(emscripten::val lines);
 // The built-in pairs: {items, colors}.
 emscripten::val DefaultLists();
+// The names of the list files: {items, colors, names}.
+emscripten::val ListFileNames();
 // The lists a GIMP palette's bytes stand for: {error, items, colors, names}, `names` empty when
 // no entry names its pair; `name` names the file.
 emscripten::val ListsFromPaletteFile(emscripten::val bytes, const std::string& name);

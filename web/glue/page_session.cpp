@@ -7,6 +7,7 @@
 #include "mapgen/map_tile_reader.h"
 #include "mapgen/unmatched_mask.h"
 #include "reports/color_report.h"
+#include "reports/distance_text.h"
 #include "reports/list_checker.h"
 #include "reports/list_table.h"
 #include "web/glue/blob_bmp_source.h"
@@ -139,6 +140,11 @@ val PageSession::neighbourhood(int x, int y) const {
     result.set("colors",
                val(emscripten::typed_memory_view(colors.size(), colors.data())).call<val>("slice"));
     result.set("rgb", image::RgbText(colors[12]));
+    val rgbs = val::array();
+    for (const std::int32_t color : colors) {
+        rgbs.call<void>("push", image::RgbText(color));
+    }
+    result.set("rgbs", rgbs);
     if (m_lookup) {
         const std::optional<std::int32_t> item = m_lookup->item(colors[12]);
         result.set("item", item ? val(*item) : val::null());
@@ -173,10 +179,15 @@ val PageSession::setLists(val items, val colors, val variants) {
     }
     result.set("problems", problems);
     val colorValues = val::array();
+    val colorRgbs = val::array();
     for (const std::string& line : m_lists.colors) {
-        colorValues.call<void>("push", LineColor(line));
+        const val color = LineColor(line);
+        colorValues.call<void>("push", color);
+        colorRgbs.call<void>(
+            "push", color.isNull() ? color : val(image::RgbText(color.as<std::int32_t>())));
     }
     result.set("colorValues", colorValues);
+    result.set("colorRgbs", colorRgbs);
     return result;
 }
 
@@ -196,10 +207,12 @@ val PageSession::colorReport(int limit) const {
         row.set("x", r.count.firstX + 1);
         row.set("y", r.count.firstY + 1);
         row.set("item", r.item ? val(*r.item) : val::null());
+        row.set("byNearest", r.byNearest);
         row.set("nearest", r.nearest ? val(r.nearest->color) : val::null());
         row.set("nearestRgb", r.nearest ? val(image::RgbText(r.nearest->color)) : val::null());
         row.set("nearestItem", r.nearestItem);
-        row.set("distance", r.nearest ? r.nearest->distance : 0.0);
+        row.set("distanceText",
+                r.nearest ? val(cli::TwoDecimalDistanceText(r.nearest->distance)) : val::null());
         rows.call<void>("push", row);
     }
     val result = val::object();
@@ -213,27 +226,57 @@ val PageSession::unmatchedMask() {
         return val::null();
     }
     m_mask = mapgen::UnmatchedMask(m_picture, *m_table);
-    const mapgen::ColorLookup lookup(*m_table);
-    double unmatched = 0;
-    for (int y = 0; y < m_picture.height(); ++y) {
-        const std::uint32_t* row = m_picture.row(y);
-        for (int x = 0; x < m_picture.width(); ++x) {
-            unmatched += lookup.item(static_cast<image::ColorValue>(row[x] & 0xFFFFFFu)) ? 0 : 1;
-        }
-    }
     val result = val::object();
     result.set("view", RgbaView(m_mask));
-    result.set("unmatched", unmatched);
+    result.set("unmatched", static_cast<double>(mapgen::CountUnmatched(m_picture, *m_lookup)));
     return result;
 }
 
-val PageSession::beginRun() {
-    m_run.reset();
+val PageSession::addFloor(val file, double floor) {
+    std::optional<image::Bitmap> picture;
+    val result = Result(FailureText([&] {
+        const std::uint32_t z = MapNumber(floor, mapgen::MaxMapFloor, "floor");
+        picture = DecodePicture(std::move(file));
+        m_floors.emplace_back(*picture, z);
+    }));
+    result.set("width", picture ? picture->width() : 0);
+    result.set("height", picture ? picture->height() : 0);
+    return result;
+}
+
+val PageSession::beginRun(double originX, double originY, double floor, double mapWidth,
+                          double mapHeight) {
+    m_run.clear();
+    m_runRows = 0;
     if (m_picture.isEmpty()) {
         return Result("There is no picture to convert. Load a picture first.");
     }
-    return Result(FailureText(
-        [&] { m_run = std::make_shared<mapgen::TileSegment>(m_picture, table()); }));
+    val result = Result(FailureText([&] {
+        mapgen::MapPlacement placement;
+        placement.originX = MapNumber(originX, mapgen::MaxMapCoordinate, "origin's x");
+        placement.originY = MapNumber(originY, mapgen::MaxMapCoordinate, "origin's y");
+        placement.floor = MapNumber(floor, mapgen::MaxMapFloor, "floor");
+        placement.mapWidth = MapNumber(mapWidth, mapgen::MaxMapCoordinate, "map width");
+        placement.mapHeight = MapNumber(mapHeight, mapgen::MaxMapCoordinate, "map height");
+        std::vector<std::pair<const image::Bitmap*, std::uint32_t>> pictures{
+            {&m_picture, placement.floor}};
+        for (const auto& [picture, z] : m_floors) {
+            pictures.emplace_back(&picture, z);
+        }
+        std::vector<std::shared_ptr<mapgen::TileSegment>> run;
+        int rows = 0;
+        for (const auto& [picture, z] : pictures) {
+            placement.floor = z;
+            mapgen::CheckPlacement(placement, picture->width(), picture->height());
+            run.push_back(std::make_shared<mapgen::TileSegment>(
+                *picture, table(), mapgen::TransparentMode::Convert, placement));
+            rows += picture->height();
+        }
+        m_run = std::move(run);
+        m_runRows = rows;
+    }));
+    result.set("rows", m_runRows);
+    return result;
 }
 
 const mapgen::ColorItemTable& PageSession::table() {
@@ -249,26 +292,47 @@ mapgen::ColorItemTable PageSession::builtTable() const {
     mapgen::ColorItemTable table;
     cli::BuildTableFromLists(table, m_lists, PageListPaths);
     mapgen::BuildTableVariants(table, m_variants, PageListPaths.variants());
+    table.setNearest(m_nearest);
     return table;
 }
 
+void PageSession::setNearest(double distance) {
+    const double nearest = std::isfinite(distance) ? std::clamp(distance, 0.0, 442.0) : 0.0;
+    if (nearest == m_nearest) {
+        return;
+    }
+    m_nearest = nearest;
+    if (m_table) {
+        m_table->setNearest(m_nearest);
+        m_lookup.emplace(*m_table);
+    }
+}
+
 int PageSession::indexRows(int count) {
-    if (!m_run) {
-        return 0;
+    int done = 0;
+    for (const auto& segment : m_run) {
+        while (count > 0 && segment->indexedRows() < segment->picture().height()) {
+            segment->indexNextRow();
+            --count;
+        }
+        done += segment->indexedRows();
     }
-    for (int n = 0; n < count && m_run->indexedRows() < m_picture.height(); ++n) {
-        m_run->indexNextRow();
-    }
-    return m_run->indexedRows();
+    return done;
 }
 
 void PageSession::finishRun() {
-    if (!m_run) {
+    if (m_run.empty()) {
         return;
     }
     m_save.reset();
-    m_document = mapgen::CompletedMapDocument(std::move(m_run));
-    m_run.reset();
+    m_tileCount = 0;
+    for (const auto& segment : m_run) {
+        m_tileCount += segment->lineCount();
+    }
+    m_document = mapgen::CompletedMapDocument(
+        std::vector<std::shared_ptr<const mapgen::TileSegment>>(m_run.begin(), m_run.end()));
+    m_documentRows = m_runRows;
+    m_run.clear();
 }
 
 double PageSession::lineCount() const {
@@ -314,6 +378,8 @@ val PageSession::nextPiece() {
 void PageSession::clearDocument() {
     m_save.reset();
     m_document.reset();
+    m_documentRows = 0;
+    m_tileCount = 0;
 }
 
 } // namespace web

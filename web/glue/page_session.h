@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -38,44 +40,59 @@ public:
     // call into it.
     emscripten::val pixelView() const;
     // The colours of the 5 x 5 pixels around (x, y), row by row (outside the picture reads 0),
-    // and the item the middle one becomes under the table: {colors, item}, the item null for no
-    // tile and undefined while the lists give no table.
+    // each as #RRGGBB in rgbs and the middle one's in rgb, and the item the middle one becomes
+    // under the table: {colors, rgbs, rgb, item}, the item null for no tile and undefined while
+    // the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
     // Takes the two lists and the variant list (arrays of strings, one character a byte) and
     // builds the table from them as a run does: {error, problems: [{file, line, text}],
     // colorValues}, the problems as the converter's check finds them, and for each colour line
-    // the colour it gives a pixel (null for none).
+    // the colour it gives a pixel (null for none), and that colour as #RRGGBB in colorRgbs.
     emscripten::val setLists(emscripten::val items, emscripten::val colors,
                              emscripten::val variants);
+    // How far a colour that no pair holds may lie from its nearest table colour to take its item
+    // (see ColorItemTable::nearest), for the runs, masks and reports from now on; a distance that
+    // is negative or not a number counts as 0.
+    void setNearest(double distance);
 
     // The colours of the picture, most frequent first, with their items or nearest table colours:
-    // {total, rows: [{color, pixels, x, y, item, nearest, nearestItem, distance}]}, at most
-    // `limit` rows. Null before a table was taken.
+    // {total, rows: [{color, rgb, pixels, x, y, item, byNearest, nearest, nearestRgb, nearestItem,
+    // distanceText}]}, at most `limit` rows, distanceText as the converter's colour report writes
+    // it. Null before a table was taken.
     emscripten::val colorReport(int limit) const;
     // The picture with matched pixels faded and unmatched ones magenta, as RGBA bytes viewed in
     // this module's memory until releaseMask() or the next mask; {view, unmatched}.
     emscripten::val unmatchedMask();
     void releaseMask() { m_mask = {}; }
 
-    // A run of Start: beginRun takes the picture and the table as they are now ({error}), then
-    // indexRows scans up to `count` more rows and gives the rows done; finishRun makes the
-    // document, cancelRun drops the run.
-    emscripten::val beginRun();
+    // A picture whose tiles a run puts on `floor`, after those of the loaded picture and of the
+    // floors added before: {error, width, height}. clearFloors leaves the loaded picture alone.
+    emscripten::val addFloor(emscripten::val file, double floor);
+    void clearFloors() { m_floors.clear(); }
+
+    // A run of Start: beginRun takes the pictures and the table as they are now, the loaded
+    // picture's tiles on `floor`, all at the origin given and under a header of the map size
+    // given ({error, rows}, the rows of all the pictures); then indexRows scans up to `count` more
+    // rows and gives the rows done; finishRun makes the document, cancelRun drops the run.
+    emscripten::val beginRun(double originX, double originY, double floor, double mapWidth,
+                             double mapHeight);
     int indexRows(int count);
     void finishRun();
-    void cancelRun() { m_run.reset(); }
+    void cancelRun() { m_run.clear(); }
 
-    // The document of the last completed run.
+    // The document of the last completed run, and the tiles its run made.
     double lineCount() const;
+    double tileCount() const { return static_cast<double>(m_tileCount); }
     emscripten::val lines(double first, int count) const;
     // Saving the document a piece at a time, as the destination takes them: beginSave starts
     // over, nextPiece gives the next bytes (at least 1 MiB unless the document ends first) as a
     // Uint8Array view valid until the next call into this module, or null when all are given.
     void beginSave();
     emscripten::val nextPiece();
-    // The picture rows written so far by the save.
+    // The picture rows written so far by the save, of documentRows() in all.
     int savedRows() const { return m_savedRows; }
+    int documentRows() const { return m_documentRows; }
     void clearDocument();
 
 private:
@@ -88,13 +105,20 @@ private:
     lists::ListPair m_lists;
     lists::Lines m_variants;
     std::optional<mapgen::ColorItemTable> m_table;
+    double m_nearest = 0;
     std::optional<mapgen::ColorLookup> m_lookup;
     image::Bitmap m_mask;
-    std::shared_ptr<mapgen::TileSegment> m_run;
+    // The added floors, each picture with the floor of its tiles.
+    std::vector<std::pair<image::Bitmap, std::uint32_t>> m_floors;
+    // A run's tile segments, one a picture, indexed in turn.
+    std::vector<std::shared_ptr<mapgen::TileSegment>> m_run;
+    int m_runRows = 0;
+    int m_documentRows = 0;
     std::optional<mapgen::MapDocument> m_document;
     std::optional<mapgen::DocumentWriter> m_save;
     std::string m_piece;
     int m_savedRows = 0;
+    std::size_t m_tileCount = 0;
 };
 
 } // namespace web

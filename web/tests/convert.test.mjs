@@ -93,6 +93,26 @@ const privateFiles = (page) => page.evaluate(async () => {
   return names.sort();
 });
 
+test('the summary counts the run\'s tiles, and What matches gives distances as tilvrane-cli colors does', async () => {
+  const { page } = browser;
+  const dir = tempDir();
+  const picture = join(dir, 'two colours.bmp');
+  writeFileSync(picture, bmp24(4, 2, (x) => (x < 3 ? [51, 0, 204] : [1, 2, 3])));
+  await importLists(page, writeLists(dir, ['4608'], ['13369395']));
+  await loadPicture(page, picture);
+  assert.equal(await start(page), null);
+  assert.match(await page.textContent('#document-summary'), /^6 tiles, 9 lines, made in /);
+
+  const run = cli('colors', picture, '--lists', dir);
+  assert.equal(run.status, 0, run.err);
+  const [, distance] = run.out.toString().match(/ at (\S+)\n/);
+  await page.click('#tab-colours');
+  await page.waitForFunction(() => document.querySelectorAll('#colours tbody tr').length === 2);
+  assert.equal(await page.textContent('#colours tbody tr.unmatched td:last-child'),
+    `no tile; nearest 13369395 #3300CC (item 4608) at ${distance}`);
+  await page.click('#tab-pairs');
+});
+
 test('Save File through the File System Access API writes the same bytes and leaves no copy behind', async () => {
   const { page } = browser;
   const dir = join(GoldenDir, 'order_2x2');

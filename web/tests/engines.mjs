@@ -1,8 +1,10 @@
 // The page in each of Debian's three browser engines, served from 127.0.0.1 or opened as the one
 // file from file://, behind one small driver: open, evaluate in the page, click, move the pointer,
 // close. The page's own steps (files in, Start, downloads out) are written once on top of it.
+import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
+import { after, before, describe } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { serveSite } from '../serve.mjs';
 import { downloadAt, downloadCount, installHooks, setFiles, takeMessage } from './page-hooks.mjs';
@@ -44,6 +46,30 @@ export async function openEngine(engine, mode, viewport = { width: 1280, height:
   return opened;
 }
 
+// A browser of `engine` in `mode` (with `viewport`, if given) for the tests that `body(opened)`
+// adds, which find the page as opened(); they must leave no script error and no request to
+// another host behind.
+export function inEngine(title, engine, mode, body, viewport = undefined) {
+  describe(`${engine}, ${mode}: ${title}`, () => {
+    let page = null;
+    before(async () => {
+      // Node 18 reports a hook's failure as its tests' cancellation only: say why.
+      page = await openEngine(engine, mode, viewport).catch((failure) => { console.log(`# ${failure.stack}`); throw failure; });
+      console.log(`# ${engine} ${mode}: ${await page.browser.version()}`);
+    });
+    after(async () => {
+      if (!page) return;
+      try {
+        assert.deepEqual(await page.scriptErrors(), []);
+        assert.deepEqual(page.outside, []);
+      } finally {
+        await page.close();
+      }
+    });
+    body(() => page);
+  });
+}
+
 const toFile = (path) => ({ name: basename(path), base64: readFileSync(path).toString('base64') });
 
 export class EnginePage {
@@ -77,6 +103,21 @@ export class EnginePage {
     return this.browser.evaluate(fn, ...args);
   }
 
+  // The page in another tab of the same browser, ready to use (Chromium and Firefox).
+  async newTab() {
+    const tab = new EnginePage(await this.browser.newTab(), this.url, null);
+    await tab.open();
+    return tab;
+  }
+
+  press(key, modifiers = []) {
+    return this.browser.press(key, modifiers);
+  }
+
+  type(text) {
+    return this.browser.type(text);
+  }
+
   // Waits until `condition(...args)` holds in the page, asking again every few milliseconds (the
   // page's rules allow no code made from text, so the asking cannot move into the page); fails
   // naming the condition after a minute.
@@ -108,10 +149,17 @@ export class EnginePage {
     return this.evaluate(setFiles, selector, paths.map(toFile));
   }
 
+  // Puts list files into the table, answering Replace when the page asks before replacing it.
   async importLists(paths) {
     await this.evaluate(() => { document.getElementById('status').textContent = ''; });
     await this.setFiles('#import-lists', paths);
-    await this.waitFor((name) => document.getElementById('status').textContent.includes(name), basename(paths[0]));
+    const name = basename(paths[0]);
+    await this.waitFor((shown) => document.getElementById('replace-box')?.open
+      || document.getElementById('status').textContent.includes(shown), name);
+    if (await this.evaluate(() => document.getElementById('replace-box')?.open)) {
+      await this.click('#replace-box button[value=replace]');
+    }
+    await this.waitFor((shown) => document.getElementById('status').textContent.includes(shown), name);
   }
 
   // Puts the file at `path` into the file input `selector` and waits until the page shows the

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { Engines, Modes, openEngine } from './engines.mjs';
+import { test } from 'node:test';
+import { Engines, inEngine, Modes } from './engines.mjs';
 import { GoldenDir, bmp24, cli, colorValue, tempDir, writeLists, writeOddLists } from './support.mjs';
 
 const goldenCases = readdirSync(GoldenDir).filter((n) => !n.includes('.'));
@@ -33,29 +33,6 @@ async function geometry(page, mode) {
 // pointer goes to whole pixels only.
 const inside = (view, x, y, within) => [
   Math.ceil(view.x + (x + within) * view.zoom), Math.ceil(view.y + (y + within) * view.zoom)];
-
-// A browser of `engine` in `mode` for the tests that `body(opened)` adds, which find the page as
-// opened(); they must leave no script error and no request to another host behind.
-function inEngine(title, engine, mode, body) {
-  describe(`${engine}, ${mode}: ${title}`, () => {
-    let page = null;
-    before(async () => {
-      // Node 18 reports a hook's failure as its tests' cancellation only: say why.
-      page = await openEngine(engine, mode).catch((failure) => { console.log(`# ${failure.stack}`); throw failure; });
-      console.log(`# ${engine} ${mode}: ${await page.browser.version()}`);
-    });
-    after(async () => {
-      if (!page) return;
-      try {
-        assert.deepEqual(await page.scriptErrors(), []);
-        assert.deepEqual(page.outside, []);
-      } finally {
-        await page.close();
-      }
-    });
-    body(() => page);
-  });
-}
 
 for (const engine of Engines) {
   for (const mode of Modes) {

@@ -39,7 +39,9 @@ test('edits, additions and deletions reach the list files, and the table is kept
   await page.fill('#add-item', '40');
   await page.fill('#add-color', '0x00FF00');
   await page.press('#add-color', 'Enter');
-  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3);
+  // The table shows an edit once the store holds it; the import alone shows three rows too.
+  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 3
+    && document.querySelector('#pairs tbody tr:nth-child(3) .cell-items').value === '40');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['10', '3', '40'])));
@@ -69,8 +71,8 @@ test('a palette goes in as tilvrane-cli palette import takes it, and a bad one i
   const colors = join(dir, 'colors.txt');
   const run = cli('palette', 'import', palette, '--items', items, '--colors', colors);
   assert.equal(run.status, 0, run.err);
-  await page.setInputFiles('#import-palette', palette);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 3'));
+  await importLists(page, [palette], '#import-palette');
+  assert.match(await page.textContent('#status'), /^Imported 3 /);
   assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(readFileSync(items)));
   assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(readFileSync(colors)));
 
@@ -97,8 +99,50 @@ test('names travel through palettes as tilvrane-cli carries them', async () => {
   writeFileSync(palette, 'GIMP Palette\n 51   0 204\t7 deep \u2248 water (pair 1)\n  0 102   0\t8\n');
   const back = tempDir();
   assert.equal(cli('palette', 'import', palette, '--lists', back).status, 0);
-  await page.setInputFiles('#import-palette', palette);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Imported 2'));
+  await importLists(page, [palette], '#import-palette');
+  assert.match(await page.textContent('#status'), /^Imported 2 /);
   assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'deep \u2248 water');
   assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(readFileSync(join(back, 'ListName.txt'))));
+});
+
+test('a table the page kept in localStorage before comes across into IndexedDB', async () => {
+  const { page, context, origin } = browser;
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  await page.evaluate(() => localStorage.setItem('tilvrane.lists',
+    JSON.stringify({ items: ['7', '8'], colors: ['255', '0'], names: ['old'] })));
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export listId.txt')).bytes.equals(crlf(['7', '8'])));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-names'), 'old');
+  assert.equal(await page.evaluate(() => localStorage.getItem('tilvrane.lists')), null);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.ok((await downloadOf(page, 'Export ListColor.txt')).bytes.equals(crlf(['255', '0'])));
+});
+
+test('a new item and colour list clear the names, one list alone keeps them, and other files are refused', async () => {
+  const { page } = browser;
+  const { items, colors, names } = writeOddLists(tempDir());
+  await importLists(page, [items, colors, names]);
+  const [, newColors] = writeLists(tempDir(), ['1', '2'], ['0', '255']);
+  await importLists(page, [newColors]);
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), 'water \u2248');
+  await importLists(page, writeLists(tempDir(), ['1', '2'], ['0', '255']));
+  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-names'), '');
+  assert.ok((await downloadOf(page, 'Export ListName.txt')).bytes.equals(Buffer.alloc(0)));
+
+  const other = join(tempDir(), 'other.txt');
+  writeFileSync(other, '1\r\n');
+  await page.setInputFiles('#import-lists', other);
+  await page.waitForFunction(() => document.getElementById('message-box').open);
+  assert.equal(await messageShown(page), '"other.txt" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.');
+});
+
+test('a colour chosen in a row\'s swatch becomes the row\'s colour value', async () => {
+  const { page } = browser;
+  await importLists(page, writeLists(tempDir(), ['1', '2'], ['0', '255']));
+  await page.locator('#pairs tbody tr:nth-child(2) .swatch').fill('#3300cc');
+  await page.waitForFunction(() => document.querySelector('#pairs tbody tr:nth-child(2) .cell-colors').value === '13369395');
+  assert.equal(await page.textContent('#pairs tbody tr:nth-child(2) .rgb'), '#3300CC');
 });

@@ -1,5 +1,6 @@
-// What the drivers of playwright-core and puppeteer-core have alike: a page with a mouse, the
-// errors their events told, and a profile folder removed at the end.
+// What the drivers of playwright-core and puppeteer-core have alike: a page with a mouse and a
+// keyboard, the errors their events told, and a profile folder removed at the end (a second tab
+// has none of its own).
 import { rmSync } from 'node:fs';
 
 export class PageBrowser {
@@ -33,8 +34,20 @@ export class PageBrowser {
     await this.page.mouse.move(x, y);
   }
 
+  // Presses `key` (a name such as 'ArrowDown' or 'a') with the `modifiers` ('Control', 'Shift')
+  // held down.
+  async press(key, modifiers = []) {
+    for (const modifier of modifiers) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(key);
+    for (const modifier of [...modifiers].reverse()) await this.page.keyboard.up(modifier);
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
   async close() {
     await this.closeBrowser();
-    rmSync(this.profile, { recursive: true, force: true });
+    if (this.profile) rmSync(this.profile, { recursive: true, force: true });
   }
 }

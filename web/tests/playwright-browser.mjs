@@ -26,9 +26,17 @@ export class PlaywrightBrowser extends PageBrowser {
     return driver;
   }
 
-  constructor(context, page, profile) {
-    super(page, profile, () => context.close());
+  constructor(context, page, profile, closeBrowser = () => context.close()) {
+    super(page, profile, closeBrowser);
     this.context = context;
+  }
+
+  // Another tab of the same browser, its requests refused as this one's are.
+  async newTab() {
+    const page = await this.context.newPage();
+    const tab = new PlaywrightBrowser(this.context, page, null, () => page.close());
+    tab.outside = this.outside;
+    return tab;
   }
 
   async version() {

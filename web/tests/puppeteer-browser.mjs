@@ -15,23 +15,37 @@ export class PuppeteerBrowser extends PageBrowser {
       defaultViewport: viewport,
     });
     const page = (await browser.pages())[0] || await browser.newPage();
-    const driver = new PuppeteerBrowser(browser, page, profile);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      const url = new URL(request.url());
-      if (url.origin === allowedOrigin || ['blob:', 'data:', 'file:'].includes(url.protocol)) {
-        request.continue();
-      } else {
-        driver.outside.push(url.href);
-        request.abort();
-      }
-    });
+    const driver = new PuppeteerBrowser(browser, page, profile, allowedOrigin);
+    await driver.refuseOtherHosts();
     return driver;
   }
 
-  constructor(browser, page, profile) {
-    super(page, profile, () => browser.close());
+  constructor(browser, page, profile, allowedOrigin, closeBrowser = () => browser.close()) {
+    super(page, profile, closeBrowser);
     this.browser = browser;
+    this.allowedOrigin = allowedOrigin;
+  }
+
+  async refuseOtherHosts() {
+    await this.page.setRequestInterception(true);
+    this.page.on('request', (request) => {
+      const url = new URL(request.url());
+      if (url.origin === this.allowedOrigin || ['blob:', 'data:', 'file:'].includes(url.protocol)) {
+        request.continue();
+      } else {
+        this.outside.push(url.href);
+        request.abort();
+      }
+    });
+  }
+
+  // Another tab of the same browser, its requests refused as this one's are.
+  async newTab() {
+    const page = await this.browser.newPage();
+    const tab = new PuppeteerBrowser(this.browser, page, null, this.allowedOrigin, () => page.close());
+    tab.outside = this.outside;
+    await tab.refuseOtherHosts();
+    return tab;
   }
 
   async version() {

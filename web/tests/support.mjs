@@ -79,11 +79,19 @@ export function tempDir() {
   return mkdtempSync(join(tmpdir(), 'tilvrane-page-'));
 }
 
-export async function importLists(page, files) {
+// Puts list files (or a palette, `input` '#import-palette') into the table, answering Replace when
+// the page asks before replacing the table, and waits for the status that names `files[0]`.
+export async function importLists(page, files, input = '#import-lists') {
   await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-  await page.setInputFiles('#import-lists', files);
-  await page.waitForFunction((names) => document.getElementById('status').textContent.includes(names[0]),
-    files.map((f) => f.split('/').pop()));
+  await page.setInputFiles(input, files);
+  const name = files[0].split('/').pop();
+  const imported = (shown) => document.getElementById('status').textContent.includes(shown);
+  await page.waitForFunction((shown) => document.getElementById('replace-box')?.open
+    || document.getElementById('status').textContent.includes(shown), name);
+  if (await page.evaluate(() => document.getElementById('replace-box')?.open)) {
+    await page.click('#replace-box button[value=replace]');
+  }
+  await page.waitForFunction(imported, name);
 }
 
 export async function loadPicture(page, file) {

@@ -1,5 +1,5 @@
-// A pair's variants on the page: ListVariant.txt in and out with the other list files, edited in
-// the pair's row, and Start giving tilvrane-cli's bytes for them.
+// A pair's variants on the page: ListVariant.txt in and out with the other list files, and Start
+// giving tilvrane-cli's bytes for them.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -31,17 +31,12 @@ test('a converted picture picks the variants tilvrane-cli picks', async () => {
   assert.match(saved.bytes.toString(), /ground="12"/);
 });
 
-test('the variant list comes back out as it went in, and a row edits its pair\'s variants', async () => {
+test('the variant list comes back out as it went in', async () => {
   const { page } = browser;
   const dir = tempDir();
   const lists = writeVariantLists(dir, '10*3 11\r\n');
   await importLists(page, lists);
   assert.ok((await downloadOf(page, 'Export ListVariant.txt')).bytes.equals(readFileSync(lists[2])));
-  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(1) .cell-variants'), '10*3 11');
-  await page.fill('#pairs tbody tr:nth-child(2) .cell-variants', '20 21*4');
-  await page.press('#pairs tbody tr:nth-child(2) .cell-variants', 'Enter');
-  await page.waitForFunction(() => document.querySelector('#pairs tbody tr:nth-child(2) .cell-variants').value === '20 21*4');
-  assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.toString('latin1'), '10*3 11\r\n20 21*4\r\n');
 });
 
 test('a bad variant line is shown beside its pair, and a new table without variants drops them', async () => {
@@ -51,6 +46,5 @@ test('a bad variant line is shown beside its pair, and a new table without varia
   const note = page.locator('#pairs tbody tr:nth-child(2) .row-problem');
   assert.match(await note.textContent(), /ListVariant\.txt: '5\*0' has weight 0: a run fails/);
   await importLists(page, writeLists(tempDir(), ['1', '2'], ['255', '65280']));
-  assert.equal(await page.inputValue('#pairs tbody tr:nth-child(2) .cell-variants'), '');
   assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.length, 0);
 });

@@ -25,6 +25,13 @@ function start(command, args, options) {
   return spawn('setpriv', ['--pdeathsig', 'TERM', command, ...args], options);
 }
 
+// WebDriver's codes of the keys the tests press by name.
+const WebDriverKeys = {
+  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Escape: '\uE00C',
+  PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012',
+  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Delete: '\uE017', F2: '\uE032',
+};
+
 // An X display of its own: Xvfb picks a free number and writes it on file descriptor 3.
 async function startXvfb() {
   const xvfb = start('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '1600x1200x24'],
@@ -182,11 +189,23 @@ export class WebDriverBrowser {
     await this.pointer(x, y, false);
   }
 
+  // Presses `key` with the `modifiers` held down, as PageBrowser's press does.
+  async press(key, modifiers = []) {
+    const code = (name) => WebDriverKeys[name] ?? name;
+    const actions = [
+      ...modifiers.map((m) => ({ type: 'keyDown', value: code(m) })),
+      { type: 'keyDown', value: code(key) }, { type: 'keyUp', value: code(key) },
+      ...[...modifiers].reverse().map((m) => ({ type: 'keyUp', value: code(m) })),
+    ];
+    await this.command('POST', `${this.session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
   async close() {
     if (this.session) await this.command('DELETE', this.session).catch(() => {});
     const { driver, xvfb, proxy } = this.children;
     for (const child of [driver, xvfb]) child.kill();
     proxy.server.close();
-    rmSync(this.home, { recursive: true, force: true });
+    // WebKit's own processes may still be writing their caches there for a moment.
+    rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

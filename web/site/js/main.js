@@ -2,11 +2,12 @@
 // Start in the worker and saves the document. Every rule lives in the core the worker runs.
 import { CoreClient } from './core-client.js';
 import { DocumentView } from './document-view.js';
+import { MapSettings } from './map-settings.js';
+import { NearestSetting } from './nearest-setting.js';
 import { PairTable } from './pair-table.js';
 import { PictureView } from './picture-view.js';
 import { chooseTarget, documentName, download, downloadCopy, fallbackTarget, hasPrivateStorage, pngName } from './save.js';
 import { removeSavedCopies } from './saved-copies.js';
-import { rgbText } from './text.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient({ onRestart: (message) => converterRestarted(message) });
@@ -65,6 +66,7 @@ function updateCommands() {
   $('save-picture').disabled = state.busy || !state.hasPixels;
   $('load-input').disabled = state.busy;
   $('open-map-input').disabled = state.busy;
+  $('add-floor-input').disabled = state.busy;
   $('jump-start').disabled = !state.documentReady;
   $('jump-end').disabled = !state.documentReady;
 }
@@ -102,7 +104,7 @@ async function inspect(pixel) {
   const ticket = ++inspectTicket;
   const answer = await core.call('neighbourhood', [pixel.x, pixel.y]);
   if (ticket !== inspectTicket || answer.error) return;
-  const { colors, item, rgb } = answer;
+  const { colors, item, rgb, rgbs } = answer;
   const color = colors[12];
   $('read-value').textContent = String(color);
   $('read-rgb').textContent = rgb;
@@ -111,10 +113,10 @@ async function inspect(pixel) {
   $('read-item').textContent = item === undefined ? 'the table has an error' : item === null ? 'no tile' : `item ${item}`;
   colors.forEach((value, i) => {
     const cell = zoomCells[i];
-    cell.style.background = rgbText(value);
+    cell.style.background = rgbs[i];
     const dx = (i % 5) - 2;
     const dy = Math.floor(i / 5) - 2;
-    cell.setAttribute('aria-label', `${rgbText(value)} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
+    cell.setAttribute('aria-label', `${rgbs[i]} (${value}) at ${dx >= 0 ? '+' : ''}${dx}, ${dy >= 0 ? '+' : ''}${dy}`);
   });
 }
 
@@ -269,13 +271,19 @@ $('add-pick').addEventListener('click', () => startPick('new'));
 // --- the pairs ----------------------------------------------------------------------------------
 
 const pairTable = new PairTable(core, {
-  body: $('pairs').tBodies[0],
+  frame: $('pairs-frame'),
+  sizer: $('pairs-sizer'),
+  table: $('pairs'),
   problemsLine: $('table-problems'),
   onChange: () => {
     state.holesStale = true;
     refreshAnalysis();
   },
   onPickRow: (row) => startPick(row),
+  onHistory: () => {
+    $('undo').disabled = !pairTable.history.canUndo;
+    $('redo').disabled = !pairTable.history.canRedo;
+  },
 });
 
 $('add-form').addEventListener('submit', async (event) => {
@@ -283,10 +291,46 @@ $('add-form').addEventListener('submit', async (event) => {
   const item = $('add-item').value;
   const color = $('add-color').value;
   if (item.trim() === '' && color.trim() === '') return;
-  await pairTable.addPair(item, color);
   $('add-item').value = '';
   $('add-color').value = '';
   $('add-item').focus();
+  await pairTable.addPair(item, color);
+});
+
+// Asks before `what` replaces the table's pairs, or only `parts` of them (such as 'the names'); true
+// to go on. An empty table is not asked about.
+function askToReplace(what, parts = '') {
+  const count = pairTable.rowCount;
+  if (count === 0) return Promise.resolve(true);
+  const box = $('replace-box');
+  const pairs = `the ${count} ${count === 1 ? 'pair' : 'pairs'} of the table`;
+  $('replace-text').textContent = `${what} will replace ${parts ? `${parts} of ${pairs}` : pairs}. Undo brings them back.`;
+  box.returnValue = '';
+  box.showModal();
+  return new Promise((resolve) => {
+    box.addEventListener('close', () => resolve(box.returnValue === 'replace'), { once: true });
+  });
+}
+
+async function undoStep(backwards) {
+  const done = await (backwards ? pairTable.undo() : pairTable.redo());
+  if (!done) setStatus('The table was changed in another tab: the earlier steps can no longer be undone.');
+}
+
+$('undo').addEventListener('click', () => undoStep(true));
+$('redo').addEventListener('click', () => undoStep(false));
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo the table's changes, except in a text field, where
+// they undo typing, and while a question or message is open.
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || document.querySelector('dialog[open]')) return;
+  const typing = event.target.matches?.('input:not([type=color]):not([type=checkbox]):not([type=file]), textarea');
+  if (typing) return;
+  const key = event.key.toLowerCase();
+  if (key === 'z' || key === 'y') {
+    event.preventDefault();
+    undoStep(key === 'z' && !event.shiftKey);
+  }
 });
 
 async function fileBytes(file) {
@@ -296,27 +340,29 @@ async function fileBytes(file) {
 $('import-lists').addEventListener('change', async () => {
   const files = [...$('import-lists').files];
   $('import-lists').value = '';
-  const lists = { ...pairTable.lists };
-  const known = { 'listid.txt': 'items', 'listcolor.txt': 'colors', 'listname.txt': 'names', 'listvariant.txt': 'variants' };
-  const imported = new Set();
+  if (files.length === 0) return;
+  const fileNames = await core.call('listFileNames');
+  const known = Object.fromEntries(Object.entries(fileNames).map(([list, name]) => [name.toLowerCase(), list]));
+  const imported = {};
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
-      showMessage(`"${file.name}" is not a list file: choose listId.txt, ListColor.txt, ListName.txt or ListVariant.txt.`);
+      showMessage(`"${file.name}" is not a list file: choose ${fileNames.items}, ${fileNames.colors}, ${fileNames.names} or ${fileNames.variants}.`);
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
-    lists[list] = lines;
-    imported.add(list);
+    imported[list] = lines;
   }
-  // A whole new table without its name or variant list keeps none of the old pairs', as palette
-  // import.
-  if (imported.has('items') && imported.has('colors')) {
-    if (!imported.has('names')) lists.names = [];
-    if (!imported.has('variants')) lists.variants = [];
-  }
-  await pairTable.setLists(lists.items, lists.colors, lists.names, lists.variants);
-  setStatus(`Imported ${files.map((f) => f.name).join(', ')}`);
+  const names = files.map((f) => f.name).join(', ');
+  const whole = imported.items && imported.colors;
+  const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names'], ['variants', 'the variants']]
+    .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
+  if (!await askToReplace(names, whole ? '' : parts)) return;
+  // New pairs keep no names or variants of the old ones; the core tells whether these files make
+  // new pairs.
+  const { clears } = await core.call('importClearsNames', [!!imported.items, !!imported.colors, !!imported.names]);
+  await pairTable.edit((lists) => ({ ...lists, ...(clears ? { names: [], variants: [] } : {}), ...imported }));
+  setStatus(`Imported ${names}`);
 });
 
 $('import-palette').addEventListener('change', async () => {
@@ -328,19 +374,21 @@ $('import-palette').addEventListener('change', async () => {
     showMessage(result.error);
     return;
   }
-  await pairTable.setLists(result.items, result.colors, result.names, []);
+  if (!await askToReplace(file.name)) return;
+  await pairTable.replace({ items: result.items, colors: result.colors, names: result.names, variants: [] });
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
-async function exportList(list, fileName) {
+async function exportList(list) {
   const { bytes } = await core.call('joinListFile', [pairTable.lists[list]]);
-  download(new Blob([bytes], { type: 'text/plain' }), fileName);
+  const fileNames = await core.call('listFileNames');
+  download(new Blob([bytes], { type: 'text/plain' }), fileNames[list]);
 }
 
-$('export-items').addEventListener('click', () => exportList('items', 'listId.txt'));
-$('export-colors').addEventListener('click', () => exportList('colors', 'ListColor.txt'));
-$('export-names').addEventListener('click', () => exportList('names', 'ListName.txt'));
-$('export-variants').addEventListener('click', () => exportList('variants', 'ListVariant.txt'));
+$('export-items').addEventListener('click', () => exportList('items'));
+$('export-colors').addEventListener('click', () => exportList('colors'));
+$('export-names').addEventListener('click', () => exportList('names'));
+$('export-variants').addEventListener('click', () => exportList('variants'));
 
 async function exportPalette(kind) {
   const { items, colors, names } = pairTable.lists;
@@ -354,7 +402,9 @@ async function exportPalette(kind) {
 
 $('export-gpl').addEventListener('click', () => exportPalette('gpl'));
 $('export-act').addEventListener('click', () => exportPalette('act'));
-$('reset-lists').addEventListener('click', () => pairTable.resetToDefaults());
+$('reset-lists').addEventListener('click', async () => {
+  if (await askToReplace('The built-in pairs')) await pairTable.resetToDefaults();
+});
 
 // --- what matches -------------------------------------------------------------------------------
 
@@ -367,7 +417,7 @@ async function refreshAnalysis() {
 }
 
 async function refreshColours() {
-  const { report, error } = await core.call('colorReport', [ColourRowsShown]);
+  const { report, error } = await core.call('colorReport', [ColourRowsShown, nearest.distance]);
   const body = $('colours').tBodies[0];
   if (error) {
     $('colours-summary').textContent = error;
@@ -386,10 +436,12 @@ async function refreshColours() {
   body.replaceChildren(...report.rows.map((r) => {
     const row = document.createElement('tr');
     const swatch = `<span class="chip" data-rgb="${r.rgb}"></span>`;
-    const becomes = r.item !== null
+    const becomes = r.byNearest
+      ? `item ${r.item} by nearest ${r.nearest} ${r.nearestRgb} at ${r.distanceText}`
+      : r.item !== null
       ? `item ${r.item}`
       : r.nearest !== null
-        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distance.toFixed(2)}`
+        ? `no tile; nearest ${r.nearest} ${r.nearestRgb} (item ${r.nearestItem}) at ${r.distanceText}`
         : 'no tile; the table has no colour to compare';
     row.innerHTML = `<td>${swatch}${r.color}</td><td>${r.rgb}</td><td>${r.pixels}</td><td>${r.x}, ${r.y}</td><td></td>`;
     row.cells[4].textContent = becomes;
@@ -408,7 +460,7 @@ async function showHoles(shown) {
   }
   if (!state.hasPicture) return;
   if (state.holesStale) {
-    const { bitmap, unmatched, error } = await core.call('unmatchedMask');
+    const { bitmap, unmatched, error } = await core.call('unmatchedMask', [nearest.distance]);
     if (error) {
       $('holes-count').textContent = error;
       return;
@@ -423,14 +475,35 @@ async function showHoles(shown) {
 
 $('show-holes').addEventListener('change', () => showHoles($('show-holes').checked));
 
-for (const tab of document.querySelectorAll('[role=tab]')) {
-  tab.addEventListener('click', () => {
-    for (const other of document.querySelectorAll('[role=tab]')) {
-      const selected = other === tab;
-      other.setAttribute('aria-selected', String(selected));
-      $(other.getAttribute('aria-controls')).hidden = !selected;
-    }
-    if (tab.id === 'tab-colours') refreshColours();
+const nearest = new NearestSetting($('nearest'), () => {
+  state.holesStale = true;
+  refreshAnalysis();
+});
+
+// The tabs are one Tab stop, the selected tab; the arrow keys, Home and End choose another.
+const tabs = [...document.querySelectorAll('[role=tab]')];
+
+function selectTab(tab) {
+  for (const other of tabs) {
+    const selected = other === tab;
+    other.setAttribute('aria-selected', String(selected));
+    other.tabIndex = selected ? 0 : -1;
+    $(other.getAttribute('aria-controls')).hidden = !selected;
+  }
+  if (tab.id === 'tab-colours') refreshColours();
+}
+
+for (const tab of tabs) {
+  tab.tabIndex = tab.getAttribute('aria-selected') === 'true' ? 0 : -1;
+  tab.addEventListener('click', () => selectTab(tab));
+  tab.addEventListener('keydown', (event) => {
+    const at = tabs.indexOf(tab);
+    const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = tabs[(to + tabs.length) % tabs.length];
+    selectTab(next);
+    next.focus();
   });
 }
 
@@ -442,6 +515,19 @@ const documentView = new DocumentView(core, {
   lines: $('document-lines'),
 });
 
+const mapSettings = new MapSettings({
+  inputs: {
+    originX: $('place-origin-x'),
+    originY: $('place-origin-y'),
+    floor: $('place-floor'),
+    mapWidth: $('place-map-width'),
+    mapHeight: $('place-map-height'),
+  },
+  floorInput: $('add-floor-input'),
+  floorList: $('floor-list'),
+});
+mapSettings.restore();
+
 $('start').addEventListener('click', async () => {
   if (state.busy) return;
   const begun = performance.now();
@@ -449,7 +535,12 @@ $('start').addEventListener('click', async () => {
   $('cancel').hidden = false;
   setStatus('Converting…');
   state.documentReady = false;
-  const result = await core.call('start', [], { onProgress: (fraction) => { $('progress').value = fraction; } });
+  // Without floors to read the run is asked for at once, so that a Cancel right away reaches it.
+  const floors = mapSettings.floors.map(({ file, floor }) => ({ picture: file, name: file.name, floor }));
+  if (!core.readsFiles) {
+    for (const entry of floors) entry.picture = await fileBytes(entry.picture);
+  }
+  const result = await core.call('start', [mapSettings.place(), floors, nearest.distance], { onProgress: (fraction) => { $('progress').value = fraction; } });
   $('cancel').hidden = true;
   setBusy(false);
   if (result.error) {
@@ -464,7 +555,7 @@ $('start').addEventListener('click', async () => {
   state.documentReady = true;
   documentView.setLineCount(result.lineCount);
   const seconds = ((performance.now() - begun) / 1000).toFixed(3);
-  $('document-summary').textContent = `${result.lineCount - 3} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
+  $('document-summary').textContent = `${result.tileCount} tiles, ${result.lineCount} lines, made in ${seconds} s.`;
   document.body.dataset.lastRunSeconds = seconds;
   setStatus(`Done in ${seconds} s.`);
   updateCommands();
@@ -556,6 +647,7 @@ core.ready
   .then(() => removeEarlierCopies())
   .then(() => pairTable.restore())
   .then(() => {
+    document.body.dataset.readyMilliseconds = performance.now().toFixed(0);
     document.body.dataset.ready = 'true';
     updateCommands();
   })

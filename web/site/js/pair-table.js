@@ -1,188 +1,203 @@
 // The table of pairs: the item list and the colour list, line i of one beside line i of the other,
-// with the optional name and variant lists, the problems the converter's check finds beside their rows, and
-// the lists kept in the browser between visits.
-import { lineToShown, rgbText, colorOfRgb, typedToLine } from './text.js';
+// with the optional name list and the problems the converter's check finds beside their rows. The
+// lists are kept in the browser between visits and shared with the page's other tabs (PairStore);
+// every edit can be undone (EditHistory); the rows are shown by a PairGrid.
+import { EditHistory } from './edit-history.js';
+import { PairGrid } from './pair-grid.js';
+import { PairStore } from './pair-store.js';
+import { typedToLine } from './text.js';
 
-const StorageKey = 'tilvrane.lists';
+const NoLists = { items: [], colors: [], names: [], variants: [] };
+
+// The names list without the empty lines at its end, which a names file does not keep.
+function trimmedNames(names) {
+  let end = names.length;
+  while (end > 0 && names[end - 1] === '') --end;
+  return end === names.length ? names : names.slice(0, end);
+}
 
 export class PairTable {
-  constructor(core, { body, problemsLine, onChange, onPickRow }) {
+  constructor(core, { frame, sizer, table, problemsLine, onChange, onPickRow, onHistory }) {
     this.core = core;
-    this.body = body;
     this.problemsLine = problemsLine;
     this.onChange = onChange;
-    this.onPickRow = onPickRow;
-    this.lists = { items: [], colors: [], names: [], variants: [] };
+    this.onHistory = onHistory;
+    this.lists = NoLists;
     this.problems = [];
+    this.problemsByRow = new Map();
     this.colorValues = [];
+    this.colorRgbs = [];
     this.tableError = '';
-  }
-
-  async restore() {
-    try {
-      const saved = JSON.parse(localStorage.getItem(StorageKey));
-      if (saved && Array.isArray(saved.items) && Array.isArray(saved.colors)) {
-        this.lists = { items: saved.items, colors: saved.colors, names: saved.names || [], variants: saved.variants || [] };
-        return this.changed();
-      }
-    } catch {
-      // Unreadable storage: the built-in pairs stand in, as for a first visit.
-    }
-    return this.resetToDefaults();
-  }
-
-  async resetToDefaults() {
-    const defaults = await this.core.call('defaultLists');
-    this.lists = { items: defaults.items, colors: defaults.colors, names: [], variants: [] };
-    return this.changed();
-  }
-
-  async setLists(items, colors, names = this.lists.names, variants = this.lists.variants) {
-    this.lists = { items, colors, names, variants };
-    return this.changed();
+    this.history = new EditHistory();
+    this.store = null;
+    this.opened = new Promise((resolve) => { this.storeOpened = resolve; });
+    // Edits, undos and other tabs' tables run one after the other, each on the table the one
+    // before left.
+    this.queue = Promise.resolve();
+    this.grid = new PairGrid(this, { frame, sizer, table, onPickRow });
   }
 
   get rowCount() {
     return Math.max(this.lists.items.length, this.lists.colors.length);
   }
 
-  async changed() {
-    try {
-      localStorage.setItem(StorageKey, JSON.stringify(this.lists));
-    } catch {
-      // Storage full or refused: the table still works for this visit.
+  // Opens the kept table; a first visit starts with the built-in pairs.
+  async restore() {
+    // Another tab's table, and the kept one, show as the store holds them when their turn comes,
+    // after any edit that came before.
+    const store = await PairStore.open(() => this.enqueue(() => this.show(store.lists)));
+    if (!await store.load()) {
+      const defaults = await this.builtInLists();
+      await store.update((current) => (current ? null : defaults));
     }
-    const result = await this.core.call('setLists', [this.lists.items, this.lists.colors, this.lists.variants]);
-    this.tableError = result.error;
-    this.problems = result.problems;
-    this.colorValues = result.colorValues;
-    this.render();
-    this.onChange();
-    return result;
+    this.store = store;
+    this.storeOpened();
+    return this.enqueue(() => this.show(store.lists));
   }
 
-  async addPair(itemText, colorText) {
-    this.lists.items.push(typedToLine(itemText));
-    this.lists.colors.push(typedToLine(colorText));
-    await this.changed();
-    const row = this.body.rows[this.rowCount - 1];
-    row?.scrollIntoView({ block: 'nearest' });
+  async builtInLists() {
+    const { items, colors } = await this.core.call('defaultLists');
+    return { items, colors, names: [], variants: [] };
   }
 
-  async deleteRow(index) {
-    this.lists.items.splice(index, 1);
-    this.lists.colors.splice(index, 1);
-    this.lists.names.splice(index, 1);
-    this.lists.variants.splice(index, 1);
-    await this.changed();
+  // Runs `work` once the store is open and the work queued before is done.
+  enqueue(work) {
+    const done = this.queue.then(() => this.opened).then(work);
+    this.queue = done.catch(() => {});
+    return done;
   }
 
-  async setCell(list, index, text) {
-    const lines = this.lists[list];
-    while (lines.length <= index) lines.push('');
-    lines[index] = typedToLine(text);
-    if (list === 'names' || list === 'variants') {
-      while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  // Applies `change(lists)` (new lists, or null for none) to the latest table as one undoable step.
+  edit(change) {
+    return this.enqueue(async () => {
+      const { before, after } = await this.store.update((lists) => change(lists ?? NoLists));
+      if (after === before) return;
+      this.history.record(before ?? NoLists, after);
+      await this.show(after);
+    });
+  }
+
+  // Undoes (backwards) or redoes the last step; false when the table no longer holds what the step
+  // left, as after another tab's edit, and the steps are forgotten.
+  step(backwards) {
+    return this.enqueue(async () => {
+      const { before, after } = await this.store.update((lists) =>
+        (backwards ? this.history.undone(lists) : this.history.redone(lists)));
+      if (after === before) {
+        const stale = backwards ? this.history.canUndo : this.history.canRedo;
+        if (stale) this.history.clear();
+        this.onHistory();
+        return !stale;
+      }
+      this.history.taken(backwards);
+      await this.show(after);
+      return true;
+    });
+  }
+
+  undo() {
+    return this.step(true);
+  }
+
+  redo() {
+    return this.step(false);
+  }
+
+  // Shows `lists`, asking the core for the table's problems and colours when the items or the
+  // colours changed.
+  async show(lists) {
+    const tableChanged = lists.items !== this.lists.items || lists.colors !== this.lists.colors ||
+      lists.variants !== this.lists.variants;
+    this.lists = lists;
+    if (tableChanged) {
+      const result = await this.core.call('setLists', [lists.items, lists.colors, lists.variants]);
+      this.tableError = result.error;
+      this.problems = result.problems;
+      this.colorValues = result.colorValues;
+      this.colorRgbs = result.colorRgbs;
+      this.problemsByRow = new Map();
+      for (const problem of this.problems) {
+        if (problem.line === 0) continue;
+        const row = this.problemsByRow.get(problem.line - 1);
+        if (row) row.push(problem);
+        else this.problemsByRow.set(problem.line - 1, [problem]);
+      }
     }
-    await this.changed();
+    this.showGeneralProblems();
+    this.grid.dataChanged();
+    this.onHistory();
+    if (tableChanged) this.onChange();
   }
 
-  async setRowColor(index, color) {
-    await this.setCell('colors', index, String(color));
+  // Hands the table to a new worker, which holds no lists, as a change of the whole table.
+  changed() {
+    return this.enqueue(() => {
+      const lists = this.lists;
+      this.lists = NoLists;
+      return this.show(lists);
+    });
   }
 
-  problemsOfRow(index) {
-    return this.problems.filter((p) => p.line === index + 1);
-  }
-
-  render() {
-    const rows = [];
+  showGeneralProblems() {
     const general = this.problems.filter((p) => p.line === 0).map((p) => (p.file ? `${p.file}: ${p.text}` : p.text));
     if (this.tableError) general.unshift(this.tableError);
     this.problemsLine.textContent = general.join(' · ');
     this.problemsLine.hidden = general.length === 0;
-    for (let i = 0; i < this.rowCount; ++i) {
-      rows.push(this.renderRow(i));
-    }
-    this.body.replaceChildren(...rows);
   }
 
-  renderRow(index) {
-    const row = document.createElement('tr');
-    const item = this.lists.items[index];
-    const color = this.lists.colors[index];
-    const name = this.lists.names[index] ?? '';
-    const problems = this.problemsOfRow(index);
-
-    const number = document.createElement('th');
-    number.scope = 'row';
-    number.textContent = String(index + 1);
-    row.append(number);
-
-    row.append(this.textCell('items', index, item, `Item of pair ${index + 1}`));
-
-    const colorCell = this.textCell('colors', index, color, `Colour of pair ${index + 1}`);
-    colorCell.classList.add('color-cell');
-    const value = this.colorValues[index] ?? null;
-    const swatch = document.createElement('input');
-    swatch.type = 'color';
-    swatch.className = 'swatch';
-    swatch.value = value === null ? '#000000' : rgbText(value).toLowerCase();
-    swatch.setAttribute('aria-label', `Choose the colour of pair ${index + 1}`);
-    if (value === null) swatch.classList.add('no-color');
-    swatch.addEventListener('change', () => this.setRowColor(index, colorOfRgb(swatch.value)));
-    colorCell.prepend(swatch);
-    if (value !== null) {
-      const rgb = document.createElement('span');
-      rgb.className = 'rgb';
-      rgb.textContent = rgbText(value);
-      colorCell.append(rgb);
-    }
-    row.append(colorCell);
-
-    row.append(this.textCell('names', index, name, `Name of pair ${index + 1}`));
-    const variants = this.lists.variants[index] ?? '';
-    const variantCell = this.textCell('variants', index, variants, `Variants of pair ${index + 1}`);
-    variantCell.querySelector('input').placeholder = '';
-    variantCell.title = 'Items with weights, as 4526*3 4527: each pixel of the pair becomes one of them';
-    row.append(variantCell);
-
-    const actions = document.createElement('td');
-    actions.className = 'actions';
-    const pick = document.createElement('button');
-    pick.type = 'button';
-    pick.textContent = 'Pick';
-    pick.title = 'Take this pair\'s colour from the picture';
-    pick.setAttribute('aria-label', `Pick the colour of pair ${index + 1} from the picture`);
-    pick.addEventListener('click', () => this.onPickRow(index));
-    const remove = document.createElement('button');
-    remove.type = 'button';
-    remove.textContent = 'Delete';
-    remove.setAttribute('aria-label', `Delete pair ${index + 1}`);
-    remove.addEventListener('click', () => this.deleteRow(index));
-    actions.append(pick, remove);
-    row.append(actions);
-
-    if (problems.length) {
-      row.classList.add('has-problem');
-      const note = document.createElement('div');
-      note.className = 'row-problem';
-      note.textContent = problems.map((p) => `${p.file}: ${p.text}`).join(' · ');
-      colorCell.append(note);
-    }
-    return row;
+  problemsOfRow(index) {
+    return this.problemsByRow.get(index) ?? [];
   }
 
-  textCell(list, index, line, label) {
-    const cell = document.createElement('td');
-    const input = document.createElement('input');
-    input.className = `cell-${list}`;
-    input.value = line === undefined ? '' : lineToShown(line);
-    input.placeholder = line === undefined ? '(none)' : '';
-    input.size = list === 'variants' ? 14 : list === 'names' ? 9 : list === 'colors' ? 9 : 6;
-    input.setAttribute('aria-label', label);
-    input.addEventListener('change', () => this.setCell(list, index, input.value));
-    cell.append(input);
-    return cell;
+  // The new lists replace the table whole.
+  replace(lists) {
+    return this.edit(() => lists);
+  }
+
+  async resetToDefaults() {
+    const defaults = await this.builtInLists();
+    return this.replace(defaults);
+  }
+
+  async addPair(itemText, colorText) {
+    await this.edit((lists) => ({
+      items: [...lists.items, typedToLine(itemText)],
+      colors: [...lists.colors, typedToLine(colorText)],
+      names: lists.names,
+      variants: lists.variants,
+    }));
+    this.grid.reveal(this.rowCount - 1);
+  }
+
+  deleteRow(index) {
+    const without = (lines) => (index < lines.length ? lines.filter((_, i) => i !== index) : lines);
+    return this.edit((lists) => (index < Math.max(lists.items.length, lists.colors.length)
+      ? {
+        items: without(lists.items), colors: without(lists.colors), names: without(lists.names),
+        variants: without(lists.variants),
+      }
+      : null));
+  }
+
+  setCell(list, index, text) {
+    const line = typedToLine(text);
+    return this.edit((lists) => {
+      const lines = lists[list];
+      if (lines[index] === line || (list === 'names' && index >= lines.length && line === '')) return null;
+      const changed = lines.slice();
+      while (changed.length <= index) changed.push('');
+      changed[index] = line;
+      return { ...lists, [list]: list === 'names' ? trimmedNames(changed) : changed };
+    });
+  }
+
+  setRowColor(index, color) {
+    return this.setCell('colors', index, String(color));
+  }
+
+  // Sets the row's colour to the one written as #RRGGBB in `rgb`.
+  async setRowRgb(index, rgb) {
+    const { color, error } = await this.core.call('colorOfRgbText', [rgb]);
+    if (error === undefined) await this.setRowColor(index, color);
   }
 }

@@ -20,15 +20,3 @@ export function lineToShown(line) {
     return line;
   }
 }
-
-// The colour as #RRGGBB; red is the low byte of a colour value.
-export function rgbText(color) {
-  const hex = (n) => n.toString(16).toUpperCase().padStart(2, '0');
-  return `#${hex(color & 0xff)}${hex((color >> 8) & 0xff)}${hex((color >> 16) & 0xff)}`;
-}
-
-// The colour value of #RRGGBB.
-export function colorOfRgb(rgb) {
-  const n = parseInt(rgb.slice(1), 16);
-  return ((n >> 16) & 0xff) | (n & 0xff00) | ((n & 0xff) << 16);
-}

@@ -31,11 +31,20 @@ async function pictureBitmap() {
 // How many rows to scan between two looks at the page's messages: about 30 ms of work.
 const PieceMilliseconds = 30;
 
-async function start(id) {
+// Converts the loaded picture and the added `floors` ([{picture, name, floor}], each picture a File
+// or its bytes) into one document, placed as `place` says.
+async function start(id, place, floors) {
   cancelled = false;
-  const begun = session.beginRun();
+  session.clearFloors();
+  for (const { picture, name, floor } of floors) {
+    const added = session.addFloor(picture, floor);
+    if (added.error) return { error: `${name}: ${added.error}` };
+  }
+  const { originX, originY, floor, mapWidth, mapHeight } = place;
+  const begun = session.beginRun(originX, originY, floor, mapWidth, mapHeight);
+  session.clearFloors();
   if (begun.error) return { error: begun.error };
-  const height = session.height();
+  const height = begun.rows;
   let rows = 0;
   let step = 16;
   while (rows < height) {
@@ -51,7 +60,7 @@ async function start(id) {
     }
   }
   session.finishRun();
-  return { lineCount: session.lineCount() };
+  return { lineCount: session.lineCount(), tileCount: session.tileCount() };
 }
 
 // Writes `pieces` into a file of the page's private storage straight from the core's memory, so
@@ -111,7 +120,7 @@ async function intoChosenFile(handle, write) {
 // got, from 0 to 1. The document is made as it is written; the picture is encoded first, as a PNG.
 function documentPieces() {
   session.beginSave();
-  const height = session.height();
+  const height = session.documentRows();
   return {
     type: 'application/xml',
     next: () => session.nextPiece(),
@@ -246,17 +255,22 @@ const operations = {
   setLists(items, colors, variants = []) {
     return session.setLists(items, colors, variants);
   },
-  colorReport(limit) {
+  colorReport(limit, nearest) {
+    session.setNearest(nearest);
     return { report: session.colorReport(limit) };
   },
-  async unmatchedMask() {
+  async unmatchedMask(nearest) {
+    session.setNearest(nearest);
     const mask = session.unmatchedMask();
     if (!mask) return { bitmap: null };
     const bitmap = await rgbaBitmap(mask.view, session.width(), session.height());
     session.releaseMask();
     return { bitmap, unmatched: mask.unmatched, transfer: [bitmap] };
   },
-  start: (id) => start(id),
+  start: (id, place, floors, nearest) => {
+    session.setNearest(nearest);
+    return start(id, place, floors);
+  },
   lines(first, count) {
     return { lines: session.lines(first, count) };
   },
@@ -267,6 +281,9 @@ const operations = {
     return { bytes, transfer: [bytes.buffer] };
   },
   defaultLists: () => core.defaultLists(),
+  listFileNames: () => core.listFileNames(),
+  importClearsNames: (items, colors, names) => ({ clears: core.importClearsNames(items, colors, names) }),
+  colorOfRgbText: (text) => ({ color: core.colorOfRgbText(text) }),
   listsFromPaletteFile: (bytes, name) => core.listsFromPaletteFile(bytes, name),
   paletteFileOfLists: (items, colors, names, kind) => core.paletteFileOfLists(items, colors, names, kind),
   errorReportText: (message) => ({ text: core.errorReportText(message) }),

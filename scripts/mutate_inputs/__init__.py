@@ -1,0 +1,1 @@
+"""The mutation campaign that scripts/mutate-inputs.py runs over what tilvrane-cli reads."""
