@@ -48,3 +48,16 @@ test('a bad variant line is shown beside its pair, and a new table without varia
   await importLists(page, writeLists(tempDir(), ['1', '2'], ['255', '65280']));
   assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.length, 0);
 });
+
+test('undo brings back the variants a new table dropped, and deleting a pair deletes its variants', async () => {
+  const { page } = browser;
+  await importLists(page, writeVariantLists(tempDir(), '10*3 11\r\n20\r\n'));
+  await importLists(page, writeLists(tempDir(), ['3', '4'], ['255', '65280']));
+  assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.length, 0);
+  await page.getByRole('button', { name: 'Undo' }).click();
+  await page.waitForFunction(() => document.querySelector('#pairs tbody .cell-items').value === '1');
+  assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.toString('latin1'), '10*3 11\r\n20\r\n');
+  await page.getByRole('button', { name: 'Delete pair 1' }).click();
+  await page.waitForFunction(() => document.querySelectorAll('#pairs tbody tr').length === 1);
+  assert.equal((await downloadOf(page, 'Export ListVariant.txt')).bytes.toString('latin1'), '20\r\n');
+});
