@@ -77,6 +77,44 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"LinesPastThePairsAreNotRead", "\r\n\r\nbad\r\n", {}, {1, 1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The document's text with every z="7" made z="8".
+std::string OnFloor8(std::string text) {
+    for (std::size_t at = text.find("z=\"7\""); at != std::string::npos;
+         at = text.find("z=\"7\"", at)) {
+        text[at + 3] = '8';
+    }
+    return text;
+}
+
+TEST_F(VariantsTest, EachLayerPicksOnTheFloorItsTilesLieOn) {
+    const std::string dir = lists("10*3 11 12*2\r\n");
+    const std::string red = writePicture("red.bmp", image::Bitmap(16, 16, Red));
+
+    const RunResult floor7 = run({"convert", red, "--lists", dir, "-o", "-"});
+    const RunResult floor8 = run({"convert", red, "--lists", dir, "-o", "-", "--floor", "8"});
+    const RunResult layer8 = run({"convert", "--layer", "8=" + red, "--lists", dir, "-o", "-"});
+
+    ASSERT_EQ(floor8.status, 0) << floor8.err;
+    ASSERT_EQ(layer8.status, 0) << layer8.err;
+    EXPECT_EQ(layer8.out, floor8.out);
+    // Another floor is another choice, not the same items one floor up.
+    EXPECT_NE(OnFloor8(floor7.out), floor8.out);
+}
+
+TEST_F(VariantsTest, ANearestMatchPicksItsPairsVariants) {
+    const std::string dir = lists("10*3 11 12*2\r\n");
+    const std::string exact = writePicture("exact.bmp", Picture(2, 1, {Red, Red}));
+    const std::string near = writePicture("near.bmp", Picture(2, 1, {Red - 1, Red - 1}));
+
+    const RunResult fromExact = run({"convert", exact, "--lists", dir, "-o", "-"});
+    const RunResult fromNear =
+        run({"convert", near, "--lists", dir, "-o", "-", "--nearest", "1"});
+
+    ASSERT_EQ(fromNear.status, 0) << fromNear.err;
+    EXPECT_EQ(fromNear.out, fromExact.out);
+    EXPECT_EQ(fromNear.out, Document({Tile(20, 20, 11), Tile(21, 20, 10)}));
+}
+
 TEST_F(VariantsTest, TheSeedIsAnUnsignedNumber) {
     const RunResult result =
         run({"convert", picture(), "--lists", lists(""), "-o", "-", "--seed", "-1"});
