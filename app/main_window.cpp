@@ -200,6 +200,7 @@ void MainWindow::createControls() {
 
     m_listMenu = Named(new QMenu(this), "popList");
     m_deleteLineAction = Named(m_listMenu->addAction("Delete"), "Delete1");
+    m_variantsAction = Named(m_listMenu->addAction("Variants..."), "actVariants");
     m_readout = std::make_unique<image::PixelReadout>(*m_statusBar, m_zoomCells);
 }
 
@@ -286,15 +287,19 @@ void MainWindow::createOptionsPanel() {
     m_colorList = new lists::ColorListModel(this);
     m_itemList->setNames(&m_names);
     m_colorList->setNames(&m_names);
-    // Connected first, so that whatever follows an item line's change finds the names in step.
+    m_colorList->setVariants(&m_variants);
+    // Connected first, so that whatever follows an item line's change finds the names and
+    // variants in step.
     connect(m_itemList, &QAbstractItemModel::rowsRemoved, this, [this](auto, int first, int last) {
         for (int row = last; row >= first; --row) {
             m_names.itemRemoved(static_cast<std::size_t>(row));
+            m_variants.itemRemoved(static_cast<std::size_t>(row));
         }
     });
     connect(m_itemList, &QAbstractItemModel::rowsInserted, this, [this](auto, int first, int last) {
         for (int row = first; row <= last; ++row) {
             m_names.itemInserted(static_cast<std::size_t>(row));
+            m_variants.itemInserted(static_cast<std::size_t>(row));
         }
     });
     m_itemListView = MakeListView<lists::ItemRowDelegate>(m_itemPanel, "lstID", m_itemList,
@@ -408,6 +413,8 @@ void MainWindow::connectHandlers() {
             [this](double distance) { guarded([this, distance] { onNearestChanged(distance); }); });
     connect(m_deleteLineAction, &QAction::triggered, this,
             [this] { guarded([this] { onDeleteLineClicked(); }); });
+    connect(m_variantsAction, &QAction::triggered, this,
+            [this] { guarded([this] { onVariantsClicked(); }); });
     connect(m_preview, &image::ImageControl::mousePressed, this,
             [this](Qt::MouseButton button, QPoint at) {
                 guarded([this, button, at] { onPreviewPressed(button, at); });

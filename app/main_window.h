@@ -116,6 +116,7 @@ private:
     void onSelectColorClicked();
     void onChangeClicked();
     void onDeleteLineClicked();
+    void onVariantsClicked();
     void onPreviewPressed(Qt::MouseButton button, QPoint position);
     void onPreviewMoved(QPoint position);
     void onStatusPanelClicked(int index);
@@ -143,6 +144,8 @@ private:
     lists::ListModel* m_colorList = nullptr;
     // The pairs' names, which the lists' tooltips and the picture's show, in step with the items.
     lists::NameList m_names;
+    // The variant lines, kept in step with the item lines as the names are.
+    lists::NameList m_variants;
     // Lives as long as the window: a run's empty list lines keep what earlier runs wrote.
     mapgen::ColorItemTable m_colorItemTable;
     // Set by "Select New": the next press on the preview adds the colour under it.
@@ -208,6 +211,7 @@ private:
     QDoubleSpinBox* m_nearestBox = nullptr;
     QMenu* m_listMenu = nullptr;
     QAction* m_deleteLineAction = nullptr;
+    QAction* m_variantsAction = nullptr;
 
     widgets::Panel* m_editPanel = nullptr;
     widgets::Panel* m_editSidePanel = nullptr;

@@ -8,6 +8,7 @@
 #include "image/ui/picture_preview_pane.h"
 #include "image/ui/pixel_readout.h"
 #include "image/ui/status_panel.h"
+#include "lists/list_store.h"
 #include "lists/ui/list_model.h"
 #include "lists/ui/paired_list_views.h"
 #include "util/error_report.h"
@@ -163,12 +164,13 @@ void MainWindow::loadLists() {
         lists::ListFoldersOf(m_appDir),
         [this](lists::LineList lines) { m_itemList->setLines(std::move(lines)); },
         [this](lists::LineList lines) { m_colorList->setLines(std::move(lines)); },
-        [this](lists::LineList lines) { m_names.setLines(std::move(lines)); });
+        [this](lists::LineList lines) { m_names.setLines(std::move(lines)); },
+        [this](lists::LineList lines) { m_variants.setLines(std::move(lines)); });
 }
 
 bool MainWindow::saveLists() {
     return m_listSession.save(
-        m_itemList->lines(), m_colorList->lines(), m_names.lines(),
+        m_itemList->lines(), m_colorList->lines(), m_names.lines(), m_variants.lines(),
         [this](const lists::ListSession::Question& question) {
             // Enter keeps the files when Yes would empty one of them.
             const bool empties = std::any_of(question.files.begin(), question.files.end(),
@@ -186,6 +188,10 @@ void MainWindow::buildColorItemTable() {
     mapgen::CheckItemCount(items.size());
     mapgen::BuildColorItemTable(m_colorItemTable, items.firstLines(items.size()),
                                 m_colorList->lines().firstLines(items.size()));
+    const lists::LineList& variants = m_variants.lines();
+    mapgen::BuildTableVariants(m_colorItemTable,
+                               variants.firstLines(std::min(variants.size(), items.size())),
+                               lists::VariantListFileName);
     m_colorItemTable.setNearest(m_nearestBox->value());
 }
 
@@ -330,6 +336,34 @@ void MainWindow::onDeleteLineClicked() {
     if (current.isValid() && list->selectionModel()->isSelected(current)) {
         static_cast<lists::ListModel*>(list->model())->removeLine(current.row());
     }
+}
+
+void MainWindow::onVariantsClicked() {
+    QListView* list = m_itemListView->hasFocus() ? m_itemListView : m_colorListView;
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid() ||
+        static_cast<std::size_t>(current.row()) >= m_itemList->lines().size()) {
+        return; // a colour line past the items belongs to no pair
+    }
+    const auto row = static_cast<std::size_t>(current.row());
+    const lists::LineList& lines = m_variants.lines();
+    const std::string_view old = row < lines.size() ? lines[row] : std::string_view();
+    const std::optional<QString> typed = m_dialogs.text(
+        this, QStringLiteral("Variants of pair %1").arg(row + 1),
+        QStringLiteral("Items with weights, as 4526*3 4527 (empty: the pair's own item):"),
+        QString::fromLatin1(old.data(), static_cast<qsizetype>(old.size())));
+    if (!typed) {
+        return;
+    }
+    const std::string line = typed->trimmed().toLatin1().toStdString();
+    mapgen::ParseVariantLine(line); // a line that a run cannot read is refused with its reason
+    lists::Lines edited = lines.firstLines(lines.size());
+    edited.resize(std::max(edited.size(), row + 1));
+    edited[row] = line;
+    while (!edited.empty() && edited.back().empty()) {
+        edited.pop_back();
+    }
+    m_variants.setLines(lists::LineList(edited));
 }
 
 void MainWindow::onPreviewPressed(Qt::MouseButton button, QPoint position) {

@@ -2,7 +2,7 @@
 # Measures `tilvrane-cli convert` against `cat` writing the same bytes, in one run, and reports
 # the medians and the best of interleaved runs, the time ratios and the peak memory.
 #
-#   bench/cli_convert.sh [--huge] [--runs N] [--compare OTHER_CLI]... [TILVRANE_CLI [WORK_DIR]]
+#   bench/cli_convert.sh [--huge] [--variants] [--runs N] [--compare OTHER_CLI]... [TILVRANE_CLI [WORK_DIR]]
 #
 # TILVRANE_CLI defaults to build/bin/tilvrane-cli, WORK_DIR to a new folder under /tmp (removed at
 # the end). The pictures are 2048 x 2048 and 4096 x 4096, 24 bits, every pixel one of the eleven
@@ -18,8 +18,10 @@
 # and the first binary's `render DOC -o PICTURE.bmp`, the document drawn back, against its convert.
 # --compare adds a binary timed beside the first (another build, say), in the same rounds.
 # Targets: convert -o FILE within 1.2x of its copy at both sizes, and the pipe within 1.2x of its
-# `cat`; render within 3x of convert; peak memory under the decoded picture plus 64 MB. --huge adds a 9000 x 9000 run (about
-# 3.5 GB of XML; check the room on the disk first).
+# `cat`; render within 3x of convert; peak memory under the decoded picture plus 64 MB. --huge adds
+# a 9000 x 9000 run (about 3.5 GB of XML; check the room on the disk first). --variants gives every
+# pair three weighted variants (a ListVariant.txt), so that every tile takes the variant path; a
+# binary that knows no variants ignores the file.
 #
 # For steady figures pin the run to a few quiet processors (`taskset -c 12,13 bench/...`); with a
 # busy loop on one of them (`taskset -c 13 sh -c 'while :; do :; done'`) it measures the converter
@@ -27,12 +29,17 @@
 set -eu
 
 huge=0
+variants=0
 runs_given=
 clis=
 while [ $# -gt 0 ]; do
     case $1 in
     --huge)
         huge=1
+        shift
+        ;;
+    --variants)
+        variants=1
         shift
         ;;
     --runs)
@@ -75,6 +82,11 @@ trap cleanup EXIT
 
 # The eleven built-in pairs, whatever lies beside the program.
 "$(dirname "$0")/default_lists.sh" "$work/lists"
+if [ "$variants" = 1 ]; then
+    for item in 4608 2767 101 724 231 351 598 671 918 4756 6353; do
+        printf '%s*3 %s %s*2\r\n' "$item" $((item + 1)) $((item + 2))
+    done > "$work/lists/ListVariant.txt"
+fi
 
 # Runs a command under /usr/bin/time -v; appends "seconds peak_kb" to the file named first. The
 # time comes from the clock in nanoseconds around the run, since GNU time reports wall time only
@@ -146,6 +158,12 @@ run_case() {
     tail -c 6 "$work/source.bin" | grep -q '</map>' || { echo "the document is incomplete" >&2; exit 1; }
     bytes=$(stat -c %s "$work/source.bin")
     for one in $clis; do
+        if [ "$variants" = 1 ]; then
+            # A binary without variants writes the pairs' own items, of as many digits.
+            other=$("$one" convert "$work/picture.bmp" --lists "$work/lists" -o - --quiet | wc -c)
+            [ "$other" = "$bytes" ] || { echo "$one writes $other bytes, not $bytes" >&2; exit 1; }
+            continue
+        fi
         "$one" convert "$work/picture.bmp" --lists "$work/lists" -o - --quiet |
             cmp -s - "$work/source.bin" || { echo "$one writes other bytes" >&2; exit 1; }
     done

@@ -108,6 +108,10 @@ int CheckCommand::execute(const Context& context) {
     for (ListProblem& problem : CheckLists(lists, paths, nameLines)) {
         problems.push_back(std::move(problem));
     }
+    const lists::Lines variants = paths.loadVariants();
+    for (ListProblem& problem : CheckVariants(variants, lists.items.size(), paths)) {
+        problems.push_back(std::move(problem));
+    }
     if (m_json) {
         PrintJson(context.out, paths, lists, problems);
         return problems.empty() ? ExitSuccess : ExitFailure;
@@ -116,6 +120,9 @@ int CheckCommand::execute(const Context& context) {
     PrintSource(context.out, "Colors: ", paths.colors, lists.colors.size());
     if (util::FileExists(paths.names())) {
         PrintSource(context.out, "Names:  ", paths.names(), nameLines);
+    }
+    if (util::FileExists(paths.variants())) {
+        PrintSource(context.out, "Variants: ", paths.variants(), variants.size());
     }
     PrintColorLines(context.out, lists.colors);
     for (const ListProblem& problem : problems) {

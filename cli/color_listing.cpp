@@ -64,7 +64,8 @@ struct Worker {
 std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
                          DistanceTexts& distances) {
     if (row.matched()) {
-        return SignedDigits(row.item()) + make.matchedName(row).size();
+        return SignedDigits(row.item()) + make.matchedName(row).size() +
+               make.matchedVariants(row).size();
     }
     if (row.byNearest) {
         return make.byNearestBefore(row).size() + distances.text(row.finding.squaredDistance).size();
@@ -104,7 +105,7 @@ void TableRows(TextBuffer& out, Entries entries, Findings findings, const Listed
         out.number(row.y);
         out.spaces(widths[3] - (out.size() - position)) << "  ";
         if (row.matched()) {
-            out.number(row.item()) << make.matchedName(row);
+            out.number(row.item()) << make.matchedName(row) << make.matchedVariants(row);
         } else if (row.byNearest) {
             out << make.byNearestBefore(row) << distances.text(row.finding.squaredDistance);
         } else if (!row.hasNearest()) {
@@ -146,6 +147,9 @@ void CsvRows(TextBuffer& out, Entries entries, Findings findings, const ListedCo
             out << ',' << make.matchedName(row) << ','
                 << (row.hasNearest() ? make.nearestName(row) : std::string_view());
         }
+        if (make.variesPairs()) {
+            out << ',' << make.matchedVariants(row);
+        }
         if (make.showsMatch()) {
             out << ',' << MatchWord(row);
         }
@@ -182,7 +186,11 @@ void JsonRows(TextBuffer& out, Entries entries, Findings findings, const ListedC
             out << "null";
         }
         out << ",\n    \"pixels\": ";
-        Rgb(out.number(row.pixels) << ",\n    \"rgb\": \"", row.color) << "\",\n    \"x\": ";
+        Rgb(out.number(row.pixels) << ",\n    \"rgb\": \"", row.color) << '"';
+        if (make.variesPairs()) {
+            out << ",\n    \"variants\": " << make.matchedVariants(row);
+        }
+        out << ",\n    \"x\": ";
         out.number(row.x) << ",\n    \"y\": ";
         out.number(row.y) << (endsList && i + 1 == entries.size() ? "\n  }\n" : "\n  },\n");
     }
@@ -235,7 +243,8 @@ void WriteColorList(std::ostream& out, ColorTally& tally, const mapgen::ColorIte
     }
     case ColorListForm::Csv:
         head << "color,rgb,pixels,x,y,item,nearest_color,nearest_rgb,nearest_item,distance"
-             << (make.namesPairs() ? ",name,nearest_name" : "") << (make.showsMatch() ? ",match\n" : "\n");
+             << (make.namesPairs() ? ",name,nearest_name" : "")
+             << (make.variesPairs() ? ",variants" : "") << (make.showsMatch() ? ",match\n" : "\n");
         break;
     case ColorListForm::Json:
         head << (entries.empty() ? "[]\n" : "[\n");

@@ -25,7 +25,8 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
                   "A JSON array, one object a colour: color, rgb, pixels, x, y (from 1), item "
                   "(null when unmatched) and nearest (null, or color, rgb, item, distance); "
                   "with a name list also name, in the object and in nearest; with --nearest also "
-                  "match (exact, nearest or none)")
+                  "match (exact, nearest or none); with a variant list also variants (the pair's "
+                  "line, as 4526*3 4527, or null)")
         ->excludes(csv);
     app()
         .add_option("--limit", m_limit,
@@ -43,14 +44,15 @@ ColorsCommand::ColorsCommand(CLI::App& parent)
 }
 
 int ColorsCommand::execute(const Context& context) {
-    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const ListTable loaded = LoadListTableWithVariants(m_lists, context.environment);
     const mapgen::ColorItemTable table = m_nearest.tableFor(loaded.table);
     if (!m_mask.empty()) {
         RefuseOutputOverInputs(m_mask,
                                {{m_picture, "the picture"},
                                 {loaded.paths.items, "the item list"},
                                 {loaded.paths.colors, "the colour list"},
-                                {loaded.paths.names(), "the name list"}},
+                                {loaded.paths.names(), "the name list"},
+                                {loaded.paths.variants(), "the variant list"}},
                                context.environment.standardInput);
     }
     const image::Bitmap picture = LoadPicture(m_picture, context.environment);

@@ -112,6 +112,13 @@ ConvertCommand::ConvertCommand(CLI::App& parent)
     app().add_flag("--sync", m_sync,
                    "Wait until the document is on the disk before it replaces the old one");
     m_transparent.addTo(app());
+    app()
+        .add_option("--seed", m_seed,
+                    "Picks other variants for the pairs that have them (ListVariant.txt); the "
+                    "same seed always gives the same document")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     m_nearest.addTo(app());
     app().add_flag("--stats", m_stats,
                    "Tiles per item, tiles by nearest colour, unmatched and fully transparent "
@@ -198,8 +205,10 @@ void ConvertCommand::checkBatch() const {
 int ConvertCommand::execute(const Context& context) {
     // Everything that can fail before the first byte is written comes first, so that a failure
     // leaves the output untouched.
-    const ListTable lists = LoadListTable(m_lists, context.environment);
-    m_listFiles = {{lists.paths.items, "the item list"}, {lists.paths.colors, "the colour list"}};
+    const ListTable lists = LoadListTableWithVariants(m_lists, context.environment);
+    m_listFiles = {{lists.paths.items, "the item list"},
+                   {lists.paths.colors, "the colour list"},
+                   {lists.paths.variants(), "the variant list"}};
     const mapgen::ColorItemTable table = m_nearest.tableFor(lists.table);
     if (!m_layers.empty()) {
         convertOne(context, table, m_layers, m_output, !m_quiet, context.err, context.err);
@@ -295,7 +304,8 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
         }
         rows += picture.height();
         segments.push_back(std::make_shared<mapgen::TileSegment>(std::move(picture), table,
-                                                                 m_transparent.mode(), placement));
+                                                                 m_transparent.mode(), placement,
+                                                                 m_seed));
     }
 
     const util::Durability durability =

@@ -8,6 +8,7 @@
 #include "cli/transparent_option.h"
 #include "mapgen/color_item_table.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     bool m_quiet = false;
     bool m_sync = false;
     bool m_stats = false;
+    std::uint64_t m_seed = 0;
 };
 
 } // namespace cli

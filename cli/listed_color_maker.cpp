@@ -38,6 +38,20 @@ std::string NameText(std::string_view name, ColorListForm form) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A pair's variants as the listing's form writes them; `variants` is not empty.
+std::string VariantsText(const mapgen::ItemVariants& variants, ColorListForm form) {
+    const std::string line = mapgen::VariantLineText(variants);
+    switch (form) {
+    case ColorListForm::Table:
+        return " (variants " + line + ")";
+    case ColorListForm::Csv:
+        return line;
+    case ColorListForm::Json:
+        break;
+    }
+    return "\"" + line + "\"";
+}
+
 } // namespace
 
 ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table,
@@ -57,6 +71,19 @@ ListedColorMaker::ListedColorMaker(int pictureWidth, const mapgen::ColorItemTabl
             m_pairNames[k] = NameText(name, form);
         } else if (form == ColorListForm::Json) {
             m_pairNames[k] = "null";
+        }
+    }
+    for (int k = 0; k < table.pairCount(); ++k) {
+        if (!table.variants(k).empty()) {
+            m_pairVariants.resize(static_cast<std::size_t>(table.pairCount()),
+                                  form == ColorListForm::Json ? "null" : "");
+            break;
+        }
+    }
+    for (std::size_t k = 0; k < m_pairVariants.size(); ++k) {
+        const mapgen::ItemVariants& variants = table.variants(static_cast<int>(k));
+        if (!variants.empty()) {
+            m_pairVariants[k] = VariantsText(variants, form);
         }
     }
     for (const image::ColorValue color : m_finder.colors()) {
@@ -93,7 +120,14 @@ std::string_view ListedColorMaker::pairNameOf(image::ColorValue tableColor) cons
     if (m_pairNames.empty()) {
         return {};
     }
-    return m_pairNames[static_cast<std::size_t>(m_lookup.entryPair(m_lookup.entryOf(tableColor)))];
+    return m_pairNames[static_cast<std::size_t>(pairOf(tableColor))];
+}
+
+std::string_view ListedColorMaker::matchedVariants(const ListedColor& row) const {
+    if (!row.matched() || m_pairVariants.empty()) {
+        return m_form == ColorListForm::Json ? "null" : "";
+    }
+    return m_pairVariants[static_cast<std::size_t>(pairOf(row.color))];
 }
 
 std::string_view ListedColorMaker::matchedName(const ListedColor& row) const {

@@ -103,8 +103,17 @@ public:
         return m_nearestNames[row.finding.value];
     }
 
+    // Whether any pair has variants: then CSV and JSON rows carry a variants field.
+    bool variesPairs() const { return !m_pairVariants.empty(); }
+    // In the listing's form: the variants of the pair that gives a matched colour its item (see
+    // mapgen::VariantLineText); empty for none (in JSON: null).
+    std::string_view matchedVariants(const ListedColor& row) const;
+
 private:
     std::string_view pairNameOf(image::ColorValue tableColor) const;
+    int pairOf(image::ColorValue tableColor) const {
+        return m_lookup.entryPair(m_lookup.entryOf(tableColor));
+    }
 
     mapgen::ColorLookup m_lookup;
     mapgen::NearestColorFinder m_finder;
@@ -114,6 +123,7 @@ private:
     ColorListForm m_form;
     std::vector<std::string> m_pairNames;    // by pair, in the listing's form; none without names
     std::vector<std::string> m_nearestNames; // by place in the finder
+    std::vector<std::string> m_pairVariants; // by pair, in the listing's form; none without any
     std::vector<std::string> m_byNearestBefore; // by place in the finder
     std::vector<std::string> m_nearestItems;    // by place in the finder
     std::uint32_t m_nearestSquared;

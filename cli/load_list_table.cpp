@@ -11,4 +11,10 @@ ListTable LoadListTable(const ListOptions& options, const Environment& environme
     return loaded;
 }
 
+ListTable LoadListTableWithVariants(const ListOptions& options, const Environment& environment) {
+    ListTable loaded = LoadListTable(options, environment);
+    mapgen::BuildTableVariants(loaded.table, loaded.paths.loadVariants(), loaded.paths.variants());
+    return loaded;
+}
+
 } // namespace cli

@@ -16,5 +16,8 @@ struct ListTable {
     mapgen::ColorItemTable table;
 };
 ListTable LoadListTable(const ListOptions& options, const Environment& environment);
+// As above, the pairs' variants from the variant list included, for the commands that give or show
+// a pixel's item; throws the failures of mapgen::BuildTableVariants too.
+ListTable LoadListTableWithVariants(const ListOptions& options, const Environment& environment);
 
 } // namespace cli

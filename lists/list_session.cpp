@@ -13,15 +13,17 @@
 namespace lists {
 
 void ListSession::load(ListFolders folders, const Take& takeItems, const Take& takeColors,
-                       const Take& takeNames) {
+                       const Take& takeNames, const Take& takeVariants) {
     m_folders = std::move(folders);
     m_items = {};
     m_colors = {};
     m_names = {};
+    m_variants = {};
     // Stamped before reading, so that a change made while the lists are read shows at the save.
     const FileStamp itemStamp = StampOf(ItemListPath(m_folders.write));
     const FileStamp colorStamp = StampOf(ColorListPath(m_folders.write));
     const FileStamp nameStamp = StampOf(NameListPath(m_folders.write));
+    const FileStamp variantStamp = StampOf(VariantListPath(m_folders.write));
     std::future<LoadedList> colors =
         std::async(std::launch::async, [path = ColorListPath(m_folders.read)] {
             return LoadLineList(path, Column::Color);
@@ -38,19 +40,30 @@ void ListSession::load(ListFolders folders, const Take& takeItems, const Take& t
     if (takeNames) {
         takeNames(std::move(names.lines));
     }
+    LoadedList variants = LoadNameLineList(VariantListPath(m_folders.read));
+    m_variants = {variants.whole ? Standing::Known : Standing::ReadShort, variantStamp,
+                  variants.digest};
+    if (takeVariants) {
+        takeVariants(std::move(variants.lines));
+    }
 }
 
 bool ListSession::save(const LineList& items, const LineList& colors, const Consent& consent) {
-    return saveAll(items, colors, nullptr, consent);
+    return saveAll(items, colors, nullptr, nullptr, consent);
 }
 
 bool ListSession::save(const LineList& items, const LineList& colors, const LineList& names,
                        const Consent& consent) {
-    return saveAll(items, colors, &names, consent);
+    return saveAll(items, colors, &names, nullptr, consent);
+}
+
+bool ListSession::save(const LineList& items, const LineList& colors, const LineList& names,
+                       const LineList& variants, const Consent& consent) {
+    return saveAll(items, colors, &names, &variants, consent);
 }
 
 bool ListSession::saveAll(const LineList& items, const LineList& colors, const LineList* names,
-                          const Consent& consent) {
+                          const LineList* variants, const Consent& consent) {
     const std::string dir = SaveFolder(m_folders);
     // The converter's palette import, or another window, may be writing the lists meanwhile.
     const util::FileLock lock(ListLockPath(ItemListPath(dir)));
@@ -63,11 +76,15 @@ bool ListSession::saveAll(const LineList& items, const LineList& colors, const L
     };
     add(m_items, ItemListPath(dir), items);
     add(m_colors, ColorListPath(dir), colors);
-    const std::string namePath = NameListPath(dir);
-    // Lists without names leave the folder as they found it.
-    if (names && (!names->empty() || StampOf(namePath).exists)) {
-        add(m_names, namePath, *names);
-    }
+    // Lists without names or variants leave the folder as they found it.
+    const auto addOptional = [&add](ListFile& file, const std::string& path,
+                                    const LineList* lines) {
+        if (lines && (!lines->empty() || StampOf(path).exists)) {
+            add(file, path, *lines);
+        }
+    };
+    addOptional(m_names, NameListPath(dir), names);
+    addOptional(m_variants, VariantListPath(dir), variants);
     Question question;
     for (const Planned& file : files) {
         if (file.doubt) {

@@ -13,7 +13,7 @@
 
 namespace lists {
 
-// The window's two lists, and the name list beside them, from opening to closing: read at start,
+// The window's two lists, and the name and variant lists beside them, from opening to closing: read at start,
 // saved at every Change and at Close. The files are one table on disk (line i of each belongs
 // together), so a save writes all of them or none. A file is replaced without asking while it holds
 // what the window last read or saved, and whenever no file is there, since that holds nothing to
@@ -40,7 +40,7 @@ public:
         std::size_t lines; // the lines it would hold after
     };
 
-    // The files in doubt, items first, colours, then names.
+    // The files in doubt, items first, colours, names, then variants.
     struct Question {
         std::vector<DoubtfulFile> files;
     };
@@ -52,9 +52,10 @@ public:
     // millions of lines takes a good part of a second, most of it filling fresh memory. The item
     // list is taken before a failure of the colour file is thrown; a failure of the item file is
     // thrown before either is taken. The name list (empty when its file is missing) is read
-    // after both are taken and handed to `takeNames` when given.
+    // after both are taken and handed to `takeNames` when given, and the variant list (empty when
+    // its file is missing) after it, to `takeVariants`.
     void load(ListFolders folders, const Take& takeItems, const Take& takeColors,
-              const Take& takeNames = {});
+              const Take& takeNames = {}, const Take& takeVariants = {});
 
     // Writes the lists into the save folder, asking `consent` first when a file is in doubt,
     // holding the list lock (ListLockPath) meanwhile: every new file is written whole before the
@@ -66,6 +67,9 @@ public:
     // without lines.
     bool save(const LineList& items, const LineList& colors, const LineList& names,
               const Consent& consent);
+    // As above, and the variant list with the others under the same rule as the name list.
+    bool save(const LineList& items, const LineList& colors, const LineList& names,
+              const LineList& variants, const Consent& consent);
 
 private:
     enum class Standing { Known, NotRead, ReadShort };
@@ -87,7 +91,7 @@ private:
     };
 
     bool saveAll(const LineList& items, const LineList& colors, const LineList* names,
-                 const Consent& consent);
+                 const LineList* variants, const Consent& consent);
     // The file at `path` as `lines` would replace it; none when it already holds those bytes.
     static std::optional<Planned> plan(ListFile& file, const std::string& path,
                                        const LineList& lines);
@@ -97,6 +101,7 @@ private:
     ListFile m_items;
     ListFile m_colors;
     ListFile m_names;
+    ListFile m_variants;
 };
 
 } // namespace lists

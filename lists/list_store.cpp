@@ -23,6 +23,10 @@ std::string NameListPath(const std::string& itemPath) {
     return util::TextOf(util::PathOf(itemPath).parent_path() / NameListFileName);
 }
 
+std::string VariantListPath(const std::string& itemPath) {
+    return util::TextOf(util::PathOf(itemPath).parent_path() / VariantListFileName);
+}
+
 std::string ListLockPath(const std::string& itemPath) {
     return util::TextOf(util::PathOf(itemPath).parent_path() / ListLockFileName);
 }
@@ -83,6 +87,10 @@ LineListPair LoadLineLists(const std::string& itemPath, const std::string& color
 Lines LoadNames(const std::string& path) {
     const std::string file = PendingSave(path).fileToRead(path);
     return util::FileExists(file) ? ReadListFile(file) : Lines{};
+}
+
+Lines LoadVariantLines(const std::string& path) {
+    return LoadNames(path); // both optional lists are read alike
 }
 
 ListPair LoadLists(const std::string& itemPath, const std::string& colorPath) {

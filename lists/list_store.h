@@ -16,6 +16,8 @@ inline constexpr const char* ColorListFileName = "ListColor.txt";
 inline constexpr const char* ListLockFileName = "lists.lock";
 // The optional third list: line i names pair i.
 inline constexpr const char* NameListFileName = "ListName.txt";
+// The optional fourth list: line i lists the variants of pair i (see mapgen::ParseVariantLine).
+inline constexpr const char* VariantListFileName = "ListVariant.txt";
 
 // The two lists that pair up by position: item numbers and colour values.
 struct ListPair {
@@ -29,6 +31,8 @@ std::string ColorListPath(const std::string& dir);
 
 // The name list that goes with the item file `itemPath`: NameListFileName in its folder.
 std::string NameListPath(const std::string& itemPath);
+// The variant list that goes with the item file `itemPath`: VariantListFileName in its folder.
+std::string VariantListPath(const std::string& itemPath);
 
 // The lock file that every writer of the two list files holds (see util::FileLock) while it
 // writes the pair, so that two writers never leave the items of one beside the colours of the
@@ -56,6 +60,8 @@ LineListPair LoadLineLists(const std::string& itemPath, const std::string& color
 
 // The name lines from their file; none when the file is missing, as no names are built in.
 Lines LoadNames(const std::string& path);
+// The variant lines from their file, as LoadNames reads names: none when the file is missing.
+Lines LoadVariantLines(const std::string& path);
 
 // A list as the window reads it. `whole` is false when a byte 0 in the file ended the reading, so
 // that writing the lines back would lose what followed it. `digest` is that of the file's bytes
@@ -69,7 +75,8 @@ struct LoadedList {
 // The window's lists, kept compactly: LoadLineList reads as LoadList does; WriteLineList replaces
 // the file atomically, the old file staying whole on a failure that names it.
 LoadedList LoadLineList(const std::string& path, Column defaults);
-// The name list as the window reads it: empty when the file is missing.
+// An optional list (the names, the variants) as the window reads it: empty when the file is
+// missing.
 LoadedList LoadNameLineList(const std::string& path);
 void WriteLineList(const std::string& path, const LineList& lines);
 

@@ -96,4 +96,29 @@ void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& 
     }
 }
 
+const ItemVariants& ColorItemTable::variants(int index) const {
+    CheckIndex(index);
+    static const ItemVariants None;
+    const auto at = static_cast<std::size_t>(index);
+    return at < m_variants.size() ? m_variants[at] : None;
+}
+
+void BuildTableVariants(ColorItemTable& table, const std::vector<std::string>& lines,
+                        const std::string& file) {
+    std::vector<ItemVariants> variants;
+    const std::size_t used = std::min(lines.size(), static_cast<std::size_t>(table.pairCount()));
+    for (std::size_t i = 0; i < used; ++i) {
+        try {
+            ItemVariants line = ParseVariantLine(lines[i]);
+            if (!line.empty()) {
+                variants.resize(i + 1);
+                variants[i] = std::move(line);
+            }
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(file + ":" + std::to_string(i + 1) + ": " + e.what());
+        }
+    }
+    table.setVariants(std::move(variants));
+}
+
 } // namespace mapgen

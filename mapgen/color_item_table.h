@@ -1,11 +1,13 @@
 #pragma once
 
 #include "image/color_value.h"
+#include "mapgen/item_variants.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mapgen {
@@ -28,6 +30,12 @@ public:
     void setItem(int index, std::int32_t item);
     void setColor(int index, std::int32_t color);
 
+    // The variants of pair `index`: none unless a variant list gave some (see
+    // BuildTableVariants). Variants stay with their pair until the next BuildTableVariants.
+    const ItemVariants& variants(int index) const;
+    // Replaces every pair's variants: entry i for pair i, pairs past the last entry none.
+    void setVariants(std::vector<ItemVariants> variants) { m_variants = std::move(variants); }
+
     // How far, in RGB space, a colour that no pair holds may lie from its nearest pair colour (as
     // NearestColorFinder finds it) to take that colour's item; 0, the default, matches only exact
     // colours. Throws std::out_of_range for a negative or non-finite distance.
@@ -38,9 +46,11 @@ public:
     std::uint32_t nearestSquared() const;
 
 private:
+
     std::array<std::int32_t, Capacity> m_items{};
     std::array<std::int32_t, Capacity> m_colors{};
     int m_pairCount = 0;
+    std::vector<ItemVariants> m_variants; // by pair; empty past the last pair with variants
     double m_nearest = 0;
 };
 
@@ -62,5 +72,11 @@ void CheckItemCount(std::size_t count);
 // anything is written.
 void BuildColorItemTable(ColorItemTable& table, const std::vector<std::string>& items,
                          const std::vector<std::string>& colors);
+
+// Gives pair i the variants of line i of a variant list (see ParseVariantLine), for the pairs the
+// table uses; lines past them are not read. Throws std::runtime_error "<file>:<line>: <message>"
+// for a line it cannot read, leaving the table's variants as they were.
+void BuildTableVariants(ColorItemTable& table, const std::vector<std::string>& lines,
+                        const std::string& file);
 
 } // namespace mapgen

@@ -163,9 +163,10 @@ TileCounts MapDocument::write(const Sink& sink, const TileSegment::RowProgress& 
 }
 
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
-                                 TransparentMode transparent, const MapPlacement& placement) {
+                                 TransparentMode transparent, const MapPlacement& placement,
+                                 std::uint64_t variantSeed) {
     return CompletedMapDocument(
-        std::make_shared<TileSegment>(picture, table, transparent, placement));
+        std::make_shared<TileSegment>(picture, table, transparent, placement, variantSeed));
 }
 
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles) {

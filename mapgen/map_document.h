@@ -9,6 +9,7 @@
 #include "util/line_source.h"
 #include "util/line_store.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,7 +101,8 @@ private:
 // it: the header, the tile lines and the footer.
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
                                  TransparentMode transparent = TransparentMode::Convert,
-                                 const MapPlacement& placement = {});
+                                 const MapPlacement& placement = {},
+                                 std::uint64_t variantSeed = 0);
 // As above, around the tile lines of a run that has already scanned (or will scan) its picture.
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
 // As above, around the tile lines of each of `layers` in turn (see setHeaderAndLayers).

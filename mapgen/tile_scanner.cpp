@@ -25,20 +25,36 @@ constexpr std::size_t LineRoom = TileLine::MaxColumnPartLength + RowPartSize + L
 
 } // namespace
 
+TileScanner::LineEnd TileScanner::lineEndOf(std::int32_t item, std::int32_t choice) const {
+    LineEnd end{};
+    char* p = m_line.writeItemPart(end.text, item);
+    p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
+    end.length = static_cast<std::uint32_t>(p - end.text);
+    end.choice = choice;
+    if (choice >= 0) {
+        end.variantTotal = m_variants.total(choice);
+        end.firstRoll = m_variants.firstRoll(choice);
+    }
+    return end;
+}
+
 TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparent,
-                         std::size_t pieceBytes, const MapPlacement& placement)
+                         std::size_t pieceBytes, const MapPlacement& placement,
+                         std::uint64_t variantSeed)
     : m_lookup(table), m_line(placement), m_transparent(transparent),
+      m_variants(m_lookup, table, {.floor = placement.floor, .seed = variantSeed}),
       m_entryTiles(static_cast<std::size_t>(m_lookup.answerCount())),
+      m_variantTiles(m_variants.variantCount()),
       m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
       m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
-        LineEnd end{};
-        char* p = m_line.writeItemPart(end.text, m_lookup.entryItem(entry));
-        p = std::copy(util::LineBreak.begin(), util::LineBreak.end(), p);
-        end.length = static_cast<std::uint32_t>(p - end.text);
-        m_lineEnds.push_back(end);
+        m_lineEnds.push_back(
+            lineEndOf(m_lookup.entryItem(entry), m_variants.choiceOf(entry)));
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        m_variantEnds.push_back(lineEndOf(m_variants.variantItem(variant), -1));
     }
     m_lastColor = m_lookup.walkStart();
 }
@@ -110,6 +126,11 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
     LastColor last = m_lastColor;
     std::uint64_t tiles = 0;
     std::uint64_t skipped = 0;
+    // Kept apart from the members, which the text written through `w` might alias.
+    const std::uint64_t runKey = m_variants.runKey();
+    const std::uint32_t* const rolls = m_variants.rolls();
+    const LineEnd* const variantEnds = m_variantEnds.data();
+    std::uint64_t* const variantTiles = m_variantTiles.data();
     for (int y = firstRow; y < endRow; ++y) {
         std::array<char, RowPartSize> rowPart{};
         const auto rowPartLength = static_cast<std::size_t>(
@@ -140,10 +161,20 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
             }
             std::memcpy(w, rowPart.data(), RowPartSize);
             w += rowPartLength;
-            const LineEnd& end = m_lineEnds[static_cast<std::size_t>(entry)];
-            std::memcpy(w, end.text, LineEndSize);
-            w += end.length;
+            const LineEnd* end = &m_lineEnds[static_cast<std::size_t>(entry)];
+            if (end->variantTotal != 0) [[unlikely]] {
+                const std::uint64_t roll = VariantItems::Scaled(
+                    PlaceHash(runKey, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)),
+                    end->variantTotal);
+                const std::size_t variant = end->firstRoll != VariantItems::NoRolls
+                                                ? rolls[end->firstRoll + roll]
+                                                : m_variants.variantOfRoll(end->choice, roll);
+                ++variantTiles[variant];
+                end = &variantEnds[variant];
+            }
             ++m_entryTiles[static_cast<std::size_t>(entry)];
+            std::memcpy(w, end->text, LineEndSize);
+            w += end->length;
             ++tiles;
         }
     }
@@ -158,7 +189,12 @@ void TileScanner::scanCheckedRows(const image::Bitmap& bitmap, int firstRow, int
 std::map<std::int32_t, std::uint64_t> TileScanner::tilesPerItem() const {
     std::map<std::int32_t, std::uint64_t> result;
     for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
-        result[m_lookup.entryItem(entry)] += m_entryTiles[static_cast<std::size_t>(entry)];
+        if (m_variants.choiceOf(entry) < 0) {
+            result[m_lookup.entryItem(entry)] += m_entryTiles[static_cast<std::size_t>(entry)];
+        }
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        result[m_variants.variantItem(variant)] += m_variantTiles[variant];
     }
     return result;
 }

@@ -7,6 +7,8 @@
 #include "mapgen/tile_counts.h"
 #include "mapgen/tile_line.h"
 #include "mapgen/transparent_mode.h"
+#include "mapgen/variant_items.h"
+#include "mapgen/variant_settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,11 +28,12 @@ public:
     using TextSink = std::function<void(std::string_view piece)>;
 
     // Text is handed out in pieces of up to `pieceBytes` (raised to what one line needs); the tiles
-    // lie where `placement` puts them (what CheckPlacement throws otherwise).
+    // lie where `placement` puts them (what CheckPlacement throws otherwise). A pair with variants
+    // gives each pixel the one that the placement's floor, `variantSeed` and its place pick.
     explicit TileScanner(const ColorItemTable& table,
                          TransparentMode transparent = TransparentMode::Convert,
                          std::size_t pieceBytes = DefaultPieceBytes,
-                         const MapPlacement& placement = {});
+                         const MapPlacement& placement = {}, std::uint64_t variantSeed = 0);
 
     // Appends to `out`, in scan order, the tile line of every pixel of rows [firstRow, endRow)
     // whose colour is in the table, but for fully transparent pixels when they are skipped, each
@@ -56,11 +59,17 @@ public:
     }
 
 private:
-    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup.
+    // The end of a tile line, its item's part and CR LF; fixed for an entry of the lookup without
+    // variants and for each variant. An entry with variants carries its choice among them (see
+    // VariantItems), its total weight not 0, so that the scan finds what it needs in one place.
     struct LineEnd {
         char text[48];
         std::uint32_t length;
+        std::uint32_t variantTotal;
+        std::uint32_t firstRoll;
+        std::int32_t choice;
     };
+    LineEnd lineEndOf(std::int32_t item, std::int32_t choice) const;
 
     // A column's part padded to a fixed size, with its length in the last byte.
     struct ColumnPart {
@@ -84,9 +93,12 @@ private:
     ColorLookup m_lookup;
     TileLine m_line;
     TransparentMode m_transparent;
+    VariantItems m_variants;
     std::vector<LineEnd> m_lineEnds;
+    std::vector<LineEnd> m_variantEnds;
     std::vector<ColumnPart> m_columnParts; // by column, for the width last scanned
-    std::vector<std::uint64_t> m_entryTiles;
+    std::vector<std::uint64_t> m_entryTiles; // by answer, with variants or not
+    std::vector<std::uint64_t> m_variantTiles;
     // Lines are formatted here and handed out in large pieces.
     std::size_t m_pieceBytes;
     std::unique_ptr<char[]> m_buffer;

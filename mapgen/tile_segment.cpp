@@ -19,14 +19,20 @@ std::uint32_t LastPosition(int size) {
 } // namespace
 
 TileSegment::TileSegment(image::Bitmap picture, const ColorItemTable& table,
-                         TransparentMode transparent, const MapPlacement& placement)
+                         TransparentMode transparent, const MapPlacement& placement,
+                         std::uint64_t variantSeed)
     : m_picture(std::move(picture)), m_table(table), m_lookup(m_table), m_transparent(transparent),
       m_skipTransparent(transparent == TransparentMode::Skip), m_placement(placement),
-      m_tileLine(placement) {
+      m_variantSeed(variantSeed), m_tileLine(placement),
+      m_variants(m_lookup, m_table, {.floor = placement.floor, .seed = variantSeed}) {
     std::size_t longestItem = 0;
     for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
         m_itemParts.push_back(m_tileLine.itemPart(m_lookup.entryItem(entry)));
         longestItem = std::max(longestItem, m_itemParts.back().size());
+    }
+    for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
+        m_variantParts.push_back(m_tileLine.itemPart(m_variants.variantItem(variant)));
+        longestItem = std::max(longestItem, m_variantParts.back().size());
     }
     m_longestLine = m_tileLine.columnPartLength(LastPosition(m_picture.width())) +
                     m_tileLine.rowPartLength(LastPosition(m_picture.height())) + longestItem;
@@ -54,7 +60,7 @@ void TileSegment::indexRow() const {
         const int entry = entryOfPixel(pixels[x], last);
         if (entry >= 0) {
             ++tiles;
-            bytes += columnPart + m_itemParts[static_cast<std::size_t>(entry)].size();
+            bytes += columnPart + itemPartOf(entry, column, y).size();
         }
     }
     bytes += tiles * (m_tileLine.rowPartLength(static_cast<std::uint32_t>(y)) + LineBreakLength);
@@ -77,7 +83,7 @@ std::size_t TileSegment::lineCount() const {
 std::size_t TileSegment::lengthOf(std::uint32_t column, int y, int entry) const {
     return m_tileLine.columnPartLength(column) +
            m_tileLine.rowPartLength(static_cast<std::uint32_t>(y)) +
-           m_itemParts[static_cast<std::size_t>(entry)].size();
+           itemPartOf(entry, column, y).size();
 }
 
 template <typename Before>
@@ -150,7 +156,7 @@ TileSegment::TileInRow TileSegment::tileOfLine(std::size_t index) const {
 std::string_view TileSegment::line(std::size_t index) const {
     const auto [row, inRow] = tileOfLine(index);
     m_line = m_tileLine.text(row.columns[inRow], static_cast<std::uint32_t>(row.y),
-                             m_itemParts[static_cast<std::size_t>(row.entries[inRow])]);
+                             itemPartOf(row.entries[inRow], row.columns[inRow], row.y));
     return m_line;
 }
 

@@ -8,6 +8,7 @@
 #include "mapgen/tile_line.h"
 #include "mapgen/tile_scanner.h"
 #include "mapgen/transparent_mode.h"
+#include "mapgen/variant_items.h"
 #include "util/line_source.h"
 
 #include <cstdint>
@@ -31,15 +32,17 @@ public:
     using RowProgress = std::function<void(int rowsDone)>;
 
     // The tiles lie where `placement` puts them; throws what CheckPlacement throws for it (the
-    // picture's reach is the caller's to check).
+    // picture's reach is the caller's to check). A pair with variants gives each pixel the one
+    // that the placement's floor, `variantSeed` and the pixel's place pick.
     TileSegment(image::Bitmap picture, const ColorItemTable& table,
                 TransparentMode transparent = TransparentMode::Convert,
-                const MapPlacement& placement = {});
+                const MapPlacement& placement = {}, std::uint64_t variantSeed = 0);
 
     const image::Bitmap& picture() const { return m_picture; }
     const ColorItemTable& table() const { return m_table; }
     TransparentMode transparentMode() const { return m_transparent; }
     const MapPlacement& placement() const { return m_placement; }
+    std::uint64_t variantSeed() const { return m_variantSeed; }
     int indexedRows() const { return static_cast<int>(m_tilesBefore.size()) - 1; }
     // Scans the next row of the picture into the index. Precondition: indexedRows() < height.
     void indexNextRow() { indexRow(); }
@@ -88,6 +91,14 @@ private:
     // the target: a predicate of (tile in the row, its line's start in the row).
     template <typename Before> const DecodedRow& decodedRun(int y, Before&& before) const;
     std::size_t lengthOf(std::uint32_t column, int y, int entry) const;
+    // The item's part of the line of the pixel at (column, y) of lookup answer `entry`.
+    const std::string& itemPartOf(int entry, std::uint32_t column, int y) const {
+        const int choice = m_variants.choiceOf(entry);
+        if (choice < 0) {
+            return m_itemParts[static_cast<std::size_t>(entry)];
+        }
+        return m_variantParts[m_variants.pick(choice, column, static_cast<std::uint32_t>(y))];
+    }
     // The lookup entry of a pixel, -1 for none, as the run's mode makes it.
     int entryOfPixel(std::uint32_t pixel, LastColor& last) const {
         if (m_skipTransparent && image::Bitmap::IsTransparent(pixel)) {
@@ -102,8 +113,11 @@ private:
     TransparentMode m_transparent;
     bool m_skipTransparent;
     MapPlacement m_placement;
+    std::uint64_t m_variantSeed;
     TileLine m_tileLine;
-    std::vector<std::string> m_itemParts; // of the tile lines, by lookup entry
+    VariantItems m_variants;
+    std::vector<std::string> m_itemParts;    // of the tile lines, by lookup answer
+    std::vector<std::string> m_variantParts; // by variant
     std::size_t m_longestLine = 0;
 
     // The index: entry r is the count before row r; one more entry than rows indexed.

@@ -4,6 +4,7 @@
 #include "image/rgb_text.h"
 #include "lists/line_splitter.h"
 #include "mapgen/color_item_table.h"
+#include "mapgen/item_variants.h"
 #include "util/file_io.h"
 #include "util/integer_text.h"
 
@@ -285,9 +286,32 @@ std::vector<ListProblem> CheckLists(const lists::LineListPair& lists, const List
     return Check(lists.items, lists.colors, paths, nameLines);
 }
 
+std::vector<ListProblem> CheckVariants(const lists::Lines& variants, std::size_t pairs,
+                                       const ListPaths& paths) {
+    std::vector<ListProblem> problems;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        try {
+            mapgen::ParseVariantLine(variants[i]);
+        } catch (const std::runtime_error& e) {
+            std::string text = e.what();
+            if (i < pairs) {
+                text += ": a run fails";
+            }
+            problems.push_back({paths.variants(), static_cast<int>(i + 1), text});
+        }
+    }
+    if (variants.size() > pairs) {
+        problems.push_back({paths.variants(), 0,
+                            LineCount(variants.size()) + " for the " + LineCount(pairs) + " of " +
+                                paths.items + ": the lines after line " + std::to_string(pairs) +
+                                " give no pair variants"});
+    }
+    return problems;
+}
+
 std::vector<ListProblem> CheckByteZeros(const ListPaths& paths) {
     std::vector<ListProblem> problems;
-    for (const std::string& file : {paths.items, paths.colors, paths.names()}) {
+    for (const std::string& file : {paths.items, paths.colors, paths.names(), paths.variants()}) {
         CheckByteZero(file, problems);
     }
     return problems;

@@ -27,7 +27,13 @@ std::vector<ListProblem> CheckLists(const lists::ListPair& lists, const ListPath
 std::vector<ListProblem> CheckLists(const lists::LineListPair& lists, const ListPaths& paths,
                                     std::size_t nameLines);
 
-// A byte 0 in the list files at `paths` (the items, colours or names), which ends every reading
+// The problems of a variant list for `pairs` item lines: lines a run cannot read (a word that is no
+// item, a weight that is no number from 1 to mapgen::MaxVariantWeight, weight 0), and lines past
+// the pairs, which give no pair variants. The file is named by `paths`.
+std::vector<ListProblem> CheckVariants(const lists::Lines& variants, std::size_t pairs,
+                                       const ListPaths& paths);
+
+// A byte 0 in the list files at `paths` (the items, colours, names or variants), which ends every reading
 // of the file before its end. It reads the files, which the lists held in memory no longer show.
 std::vector<ListProblem> CheckByteZeros(const ListPaths& paths);
 

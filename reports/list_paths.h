@@ -28,6 +28,10 @@ struct ListPaths {
     // Its lines, line k naming pair k (see lists::PairName); none when it is missing, whether or
     // not the files were named. Read only by the commands that show names.
     lists::Lines loadNames() const { return lists::LoadNames(names()); }
+    // The variant list beside the item file (lists::VariantListPath), and its lines: none when it
+    // is missing, whether or not the files were named.
+    std::string variants() const { return lists::VariantListPath(items); }
+    lists::Lines loadVariants() const { return lists::LoadVariantLines(variants()); }
 };
 
 } // namespace cli

@@ -42,6 +42,10 @@ public:
     // unless `initialFile` (offered as the name) is given.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& directory,
                                                 const QString& initialFile) = 0;
+    // A line of text typed into a modal box with OK and Cancel, starting as `text`; nothing when
+    // cancelled.
+    virtual std::optional<QString> text(QWidget* parent, const QString& caption,
+                                        const QString& label, const QString& text) = 0;
 };
 
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace widgets {
@@ -96,6 +97,14 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& d
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     return AskForFile(dialog, initialFile);
+}
+
+std::optional<QString> QtDialogs::text(QWidget* parent, const QString& caption,
+                                       const QString& label, const QString& text) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(OwnerOr(parent), caption, label, QLineEdit::Normal, text, &ok);
+    return ok ? std::optional<QString>(typed) : std::nullopt;
 }
 
 } // namespace widgets

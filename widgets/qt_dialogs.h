@@ -12,6 +12,8 @@ public:
     std::optional<QString> openFileName(QWidget* parent, const OpenFileRequest& request) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& directory,
                                         const QString& initialFile) override;
+    std::optional<QString> text(QWidget* parent, const QString& caption, const QString& label,
+                                const QString& text) override;
 };
 
 } // namespace widgets

@@ -46,9 +46,14 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::ToolTipRole) {
-        const std::string_view name =
-            m_names ? m_names->nameOf(static_cast<std::size_t>(index.row())) : std::string_view();
-        return name.empty() ? QVariant() : QVariant(NameText(name));
+        const auto row = static_cast<std::size_t>(index.row());
+        const std::string_view name = m_names ? m_names->nameOf(row) : std::string_view();
+        const std::string_view variants = m_variants ? m_variants->nameOf(row) : std::string_view();
+        QString text = name.empty() ? QString() : NameText(name);
+        if (!variants.empty()) {
+            text += (text.isEmpty() ? "" : "\n") + QStringLiteral("Variants: ") + NameText(variants);
+        }
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
         return {};

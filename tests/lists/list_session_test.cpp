@@ -482,4 +482,46 @@ TEST(ListSession, TheNameListIsSavedBesideThePairOnlyWhenItHoldsNames) {
     EXPECT_EQ(ReadAll(nameFile), "Lava\r\n");
 }
 
+// The variant list travels with the others as the name list does: read at start, written in the
+// same save, and kept as it was, with every other file, when the user refuses a save.
+TEST(ListSession, TheVariantListIsSavedWithTheOthersAllOrNone) {
+    TempDir dir;
+    WriteAll(dir.file(Items), "1\r\n2\r\n");
+    WriteAll(dir.file(Colors), "255\r\n65280\r\n");
+    const std::string variantFile = dir.file(lists::VariantListFileName);
+    WriteAll(variantFile, "10*3 11\n");
+    lists::ListSession session;
+    std::optional<lists::Lines> variants;
+    session.load(
+        {dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {},
+        [](lists::LineList) {},
+        [&variants](lists::LineList lines) { variants = lines.firstLines(lines.size()); });
+    EXPECT_EQ(variants, (lists::Lines{"10*3 11"}));
+    const auto yes = [](const lists::ListSession::Question&) { return true; };
+    const lists::LineList names;
+
+    session.save(lists::LineList(lists::Lines{"1"}), lists::LineList(lists::Lines{"255"}), names,
+                 lists::LineList(lists::Lines{"12*2"}), yes);
+    EXPECT_EQ(ReadAll(variantFile), "12*2\r\n");
+
+    WriteAll(variantFile, "7\r\n"); // another program
+    const bool saved = session.save(
+        lists::LineList(lists::Lines{"3"}), lists::LineList(lists::Lines{"255"}), names,
+        lists::LineList(lists::Lines{"13"}), [](const lists::ListSession::Question& question) {
+            EXPECT_EQ(question.files.size(), 1u);
+            EXPECT_EQ(fs::path(question.files.at(0).path).filename(),
+                      lists::VariantListFileName);
+            return false;
+        });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(variantFile), "7\r\n");
+    EXPECT_EQ(ReadAll(dir.file(Items)), "1\r\n") << "the item file waits for the variants";
+
+    lists::ListSession fresh;
+    fresh.load({dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
+    fresh.save(lists::LineList(lists::Lines{"1"}), lists::LineList(lists::Lines{"255"}), names,
+               lists::LineList(), yes);
+    EXPECT_EQ(ReadAll(variantFile), "") << "a variant file that is there is kept in step";
+}
+
 } // namespace

@@ -25,6 +25,8 @@ public:
     void setNextFileName(const std::optional<QString>& name) {
         m_fileNames.push_back({name.has_value(), name.value_or(QString())});
     }
+    // A typed line, or nothing for a cancelled box.
+    void setNextText(const std::optional<QString>& text) { m_texts.push_back(text); }
     // Runs while each message box is up, to look at the program at that moment.
     void setWhileMessageShown(std::function<void(const Message&)> look) {
         m_whileShown = std::move(look);
@@ -71,6 +73,19 @@ public:
         return nextFileName();
     }
 
+    std::optional<QString> text(QWidget*, const QString& caption, const QString&,
+                                const QString& text) override {
+        m_textRequests.push_back({caption, text});
+        if (m_texts.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<QString> answer = m_texts.front();
+        m_texts.pop_front();
+        return answer;
+    }
+    // The caption and starting text of each text box asked for.
+    const std::vector<std::pair<QString, QString>>& textRequests() const { return m_textRequests; }
+
     std::optional<QString> saveFileName(QWidget*, const QString& directory,
                                         const QString& initialFile) override {
         m_saveDirectories.push_back(directory);
@@ -99,6 +114,8 @@ private:
     std::function<void(const Message&)> m_whileShown;
     std::deque<widgets::DialogAnswer> m_answers;
     std::deque<FileAnswer> m_fileNames;
+    std::deque<std::optional<QString>> m_texts;
+    std::vector<std::pair<QString, QString>> m_textRequests;
     std::vector<Message> m_messages;
     std::vector<widgets::OpenFileRequest> m_openRequests;
     std::vector<QString> m_saveRequests;

@@ -47,6 +47,7 @@ val ListFileNames() {
     result.set("items", std::string(lists::ItemListFileName));
     result.set("colors", std::string(lists::ColorListFileName));
     result.set("names", std::string(lists::NameListFileName));
+    result.set("variants", std::string(lists::VariantListFileName));
     return result;
 }
 

@@ -19,6 +19,8 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -150,13 +152,12 @@ val PageSession::neighbourhood(int x, int y) const {
     return result;
 }
 
-val PageSession::setLists(val items, val colors) {
+val PageSession::setLists(val items, val colors, val variants) {
     m_lists = {StringsOf(items), StringsOf(colors)};
+    m_variants = StringsOf(variants);
     mapgen::ColorItemTable table;
-    val result =
-        Result(FailureText([&] { cli::BuildTableFromLists(table, m_lists, PageListPaths); }));
+    val result = Result(FailureText([&] { table = builtTable(); }));
     if (result["error"].as<std::string>().empty()) {
-        table.setNearest(m_nearest);
         m_table = table;
         m_lookup.emplace(table);
     } else {
@@ -164,7 +165,12 @@ val PageSession::setLists(val items, val colors) {
         m_lookup.reset();
     }
     val problems = val::array();
-    for (const cli::ListProblem& problem : cli::CheckLists(m_lists, PageListPaths)) {
+    std::vector<cli::ListProblem> found = cli::CheckLists(m_lists, PageListPaths);
+    for (cli::ListProblem& problem :
+         cli::CheckVariants(m_variants, m_lists.items.size(), PageListPaths)) {
+        found.push_back(std::move(problem));
+    }
+    for (const cli::ListProblem& problem : found) {
         val entry = val::object();
         entry.set("file", problem.file);
         entry.set("line", problem.line);
@@ -276,13 +282,18 @@ val PageSession::beginRun(double originX, double originY, double floor, double m
 const mapgen::ColorItemTable& PageSession::table() {
     if (!m_table) {
         // The lists' own failure, as a run or a map meets it.
-        mapgen::ColorItemTable table;
-        cli::BuildTableFromLists(table, m_lists, PageListPaths);
-        table.setNearest(m_nearest);
-        m_table = table;
-        m_lookup.emplace(table);
+        m_table = builtTable();
+        m_lookup.emplace(*m_table);
     }
     return *m_table;
+}
+
+mapgen::ColorItemTable PageSession::builtTable() const {
+    mapgen::ColorItemTable table;
+    cli::BuildTableFromLists(table, m_lists, PageListPaths);
+    mapgen::BuildTableVariants(table, m_variants, PageListPaths.variants());
+    table.setNearest(m_nearest);
+    return table;
 }
 
 void PageSession::setNearest(double distance) {

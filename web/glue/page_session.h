@@ -45,11 +45,12 @@ public:
     // the lists give no table.
     emscripten::val neighbourhood(int x, int y) const;
 
-    // Takes the two lists (arrays of strings, one character a byte) and builds the table from
-    // them as a run does: {error, problems: [{file, line, text}], colorValues}, the problems as
-    // the converter's check finds them, and for each colour line the colour it gives a pixel
-    // (null for none), and that colour as #RRGGBB in colorRgbs.
-    emscripten::val setLists(emscripten::val items, emscripten::val colors);
+    // Takes the two lists and the variant list (arrays of strings, one character a byte) and
+    // builds the table from them as a run does: {error, problems: [{file, line, text}],
+    // colorValues}, the problems as the converter's check finds them, and for each colour line
+    // the colour it gives a pixel (null for none), and that colour as #RRGGBB in colorRgbs.
+    emscripten::val setLists(emscripten::val items, emscripten::val colors,
+                             emscripten::val variants);
     // How far a colour that no pair holds may lie from its nearest table colour to take its item
     // (see ColorItemTable::nearest), for the runs, masks and reports from now on; a distance that
     // is negative or not a number counts as 0.
@@ -97,9 +98,12 @@ public:
 private:
     // The table of the lists taken; throws the lists' failure when they give none.
     const mapgen::ColorItemTable& table();
+    // The table of the lists and variants taken, as a run builds it; throws their failure.
+    mapgen::ColorItemTable builtTable() const;
 
     image::Bitmap m_picture;
     lists::ListPair m_lists;
+    lists::Lines m_variants;
     std::optional<mapgen::ColorItemTable> m_table;
     double m_nearest = 0;
     std::optional<mapgen::ColorLookup> m_lookup;

@@ -136,7 +136,7 @@ test('a new item and colour list clear the names, one list alone keeps them, and
   writeFileSync(other, '1\r\n');
   await page.setInputFiles('#import-lists', other);
   await page.waitForFunction(() => document.getElementById('message-box').open);
-  assert.equal(await messageShown(page), '"other.txt" is not a list file: choose listId.txt, ListColor.txt or ListName.txt.');
+  assert.equal(await messageShown(page), '"other.txt" is not a list file: choose listId.txt, ListColor.txt, ListName.txt or ListVariant.txt.');
 });
 
 test('a colour chosen in a row\'s swatch becomes the row\'s colour value', async () => {

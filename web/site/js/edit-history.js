@@ -1,8 +1,8 @@
-// Undo and redo for the table: each step keeps, for each of the three lists, only the lines it
+// Undo and redo for the table: each step keeps, for each of the four lists, only the lines it
 // changed (the run between the unchanged start and the unchanged end), so that a step of a
 // 100,000-pair table costs what the edit touched, and an import keeps the arrays it replaced.
 
-const ListNames = ['items', 'colors', 'names'];
+const ListNames = ['items', 'colors', 'names', 'variants'];
 const MostSteps = 200;
 
 // How `before` became `after`: `removed` lines at `start` gave way to `inserted`.

@@ -347,7 +347,7 @@ $('import-lists').addEventListener('change', async () => {
   for (const file of files) {
     const list = known[file.name.toLowerCase()];
     if (!list) {
-      showMessage(`"${file.name}" is not a list file: choose ${fileNames.items}, ${fileNames.colors} or ${fileNames.names}.`);
+      showMessage(`"${file.name}" is not a list file: choose ${fileNames.items}, ${fileNames.colors}, ${fileNames.names} or ${fileNames.variants}.`);
       return;
     }
     const { lines } = await core.call('splitListFile', [await fileBytes(file)]);
@@ -355,12 +355,13 @@ $('import-lists').addEventListener('change', async () => {
   }
   const names = files.map((f) => f.name).join(', ');
   const whole = imported.items && imported.colors;
-  const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names']]
+  const parts = [['items', 'the items'], ['colors', 'the colours'], ['names', 'the names'], ['variants', 'the variants']]
     .filter(([list]) => imported[list]).map(([, part]) => part).join(' and ');
   if (!await askToReplace(names, whole ? '' : parts)) return;
-  // New pairs keep no names of the old ones; the core tells whether these files make new pairs.
+  // New pairs keep no names or variants of the old ones; the core tells whether these files make
+  // new pairs.
   const { clears } = await core.call('importClearsNames', [!!imported.items, !!imported.colors, !!imported.names]);
-  await pairTable.edit((lists) => ({ ...lists, ...(clears ? { names: [] } : {}), ...imported }));
+  await pairTable.edit((lists) => ({ ...lists, ...(clears ? { names: [], variants: [] } : {}), ...imported }));
   setStatus(`Imported ${names}`);
 });
 
@@ -374,7 +375,7 @@ $('import-palette').addEventListener('change', async () => {
     return;
   }
   if (!await askToReplace(file.name)) return;
-  await pairTable.replace({ items: result.items, colors: result.colors, names: result.names });
+  await pairTable.replace({ items: result.items, colors: result.colors, names: result.names, variants: [] });
   setStatus(`Imported ${result.items.length} pairs from ${file.name}`);
 });
 
@@ -387,6 +388,7 @@ async function exportList(list) {
 $('export-items').addEventListener('click', () => exportList('items'));
 $('export-colors').addEventListener('click', () => exportList('colors'));
 $('export-names').addEventListener('click', () => exportList('names'));
+$('export-variants').addEventListener('click', () => exportList('variants'));
 
 async function exportPalette(kind) {
   const { items, colors, names } = pairTable.lists;

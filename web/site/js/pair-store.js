@@ -28,15 +28,21 @@ export function unpackLines(text) {
 
 const recordOf = (lists, revision) => ({
   revision, items: packLines(lists.items), colors: packLines(lists.colors), names: packLines(lists.names),
+  variants: packLines(lists.variants ?? []),
 });
 
 // The lists of a stored record, in the form of today or in the older one of three arrays.
 function listsOf(record) {
   if (typeof record.items === 'string') {
-    return { items: unpackLines(record.items), colors: unpackLines(record.colors), names: unpackLines(record.names) };
+    return {
+      items: unpackLines(record.items), colors: unpackLines(record.colors), names: unpackLines(record.names),
+      variants: typeof record.variants === 'string' ? unpackLines(record.variants) : [],
+    };
   }
   if (Array.isArray(record.items) && Array.isArray(record.colors)) {
-    return { items: record.items, colors: record.colors, names: Array.isArray(record.names) ? record.names : [] };
+    return {
+      items: record.items, colors: record.colors, names: Array.isArray(record.names) ? record.names : [], variants: [],
+    };
   }
   return null;
 }

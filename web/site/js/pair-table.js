@@ -7,7 +7,7 @@ import { PairGrid } from './pair-grid.js';
 import { PairStore } from './pair-store.js';
 import { typedToLine } from './text.js';
 
-const NoLists = { items: [], colors: [], names: [] };
+const NoLists = { items: [], colors: [], names: [], variants: [] };
 
 // The names list without the empty lines at its end, which a names file does not keep.
 function trimmedNames(names) {
@@ -57,7 +57,7 @@ export class PairTable {
 
   async builtInLists() {
     const { items, colors } = await this.core.call('defaultLists');
-    return { items, colors, names: [] };
+    return { items, colors, names: [], variants: [] };
   }
 
   // Runs `work` once the store is open and the work queued before is done.
@@ -106,10 +106,11 @@ export class PairTable {
   // Shows `lists`, asking the core for the table's problems and colours when the items or the
   // colours changed.
   async show(lists) {
-    const tableChanged = lists.items !== this.lists.items || lists.colors !== this.lists.colors;
+    const tableChanged = lists.items !== this.lists.items || lists.colors !== this.lists.colors ||
+      lists.variants !== this.lists.variants;
     this.lists = lists;
     if (tableChanged) {
-      const result = await this.core.call('setLists', [lists.items, lists.colors]);
+      const result = await this.core.call('setLists', [lists.items, lists.colors, lists.variants]);
       this.tableError = result.error;
       this.problems = result.problems;
       this.colorValues = result.colorValues;
@@ -163,6 +164,7 @@ export class PairTable {
       items: [...lists.items, typedToLine(itemText)],
       colors: [...lists.colors, typedToLine(colorText)],
       names: lists.names,
+      variants: lists.variants,
     }));
     this.grid.reveal(this.rowCount - 1);
   }
@@ -170,7 +172,10 @@ export class PairTable {
   deleteRow(index) {
     const without = (lines) => (index < lines.length ? lines.filter((_, i) => i !== index) : lines);
     return this.edit((lists) => (index < Math.max(lists.items.length, lists.colors.length)
-      ? { items: without(lists.items), colors: without(lists.colors), names: without(lists.names) }
+      ? {
+        items: without(lists.items), colors: without(lists.colors), names: without(lists.names),
+        variants: without(lists.variants),
+      }
       : null));
   }
 

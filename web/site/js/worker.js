@@ -252,8 +252,8 @@ const operations = {
     return { width: result.width, height: result.height, lines: result.lines, bitmap, transfer: bitmap ? [bitmap] : [] };
   },
   neighbourhood: (x, y) => session.neighbourhood(x, y),
-  setLists(items, colors) {
-    return session.setLists(items, colors);
+  setLists(items, colors, variants = []) {
+    return session.setLists(items, colors, variants);
   },
   colorReport(limit, nearest) {
     session.setNearest(nearest);
