@@ -63,7 +63,7 @@ RenderCommand::RenderCommand(CLI::App& parent)
 
 int RenderCommand::execute(const Context& context) {
     const bool bmp = PictureFormatOf(m_output) == PictureFormat::Bmp;
-    const ListTable loaded = LoadListTable(m_lists, context.environment);
+    const ListTable loaded = LoadListTableWithVariants(m_lists, context.environment);
     const bool fromInput = m_map == StandardInputPicture;
     if (fromInput && m_size.empty()) {
         throw std::runtime_error(
@@ -72,7 +72,8 @@ int RenderCommand::execute(const Context& context) {
     RefuseOutputOverInputs(m_output,
                            {{m_map, "the map"},
                             {loaded.paths.items, "the item list"},
-                            {loaded.paths.colors, "the colour list"}},
+                            {loaded.paths.colors, "the colour list"},
+                            {loaded.paths.variants(), "the variant list"}},
                            context.environment.standardInput);
     mapgen::MapView view;
     view.floor = m_floor;

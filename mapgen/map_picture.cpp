@@ -20,6 +20,9 @@ public:
         for (int i = 0; i < table.pairCount(); ++i) {
             if (image::IsPixelColor(table.color(i))) {
                 m_colors.try_emplace(table.item(i), table.color(i));
+                for (const ItemVariant& variant : table.variants(i)) {
+                    m_colors.try_emplace(variant.item, table.color(i));
+                }
                 m_used.insert(table.color(i));
             }
         }

@@ -43,8 +43,8 @@ struct MapPicture {
 };
 
 // Draws each tile of `view`'s floor from the map document in `stream` into a width x height
-// picture, at its x and y less the origin, in the colour of the first pair of `table` whose item
-// it is. Tiles of items no pair has, and places without a tile, get two colours that no pair uses;
+// picture, at its x and y less the origin, in the colour of the first pair of `table` whose item,
+// or one of whose variants, it is. Tiles of items no pair has, and places without a tile, get two colours that no pair uses;
 // a later tile at the same place wins. Throws std::runtime_error for an empty size or one past
 // the picture memory limit, and what ReadMapTiles throws.
 MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const MapView& view,

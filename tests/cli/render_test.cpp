@@ -53,6 +53,22 @@ TEST_F(RenderTest, ReportsWhatNoPairsColourShows) {
     EXPECT_EQ(image::LoadPictureFile(path("p.png")), Picture(3, 1, {Red, 0, 0xFF00FF}));
 }
 
+TEST_F(RenderTest, AVariantItemIsDrawnInItsPairsColour) {
+    const std::string folder = lists();
+    // Pair 2 (Red) gives items 70 and 71 instead of its own 7.
+    writeFile("lists/ListVariant.txt", "\r\n\r\n70*2 71\r\n");
+    const std::string map = writeFile("map.xml", "<map>\n"
+                                                 "<tile x='20' y='20' z='7' ground='71'/>\n"
+                                                 "<tile x='21' y='20' z='7' ground='8'/>\n"
+                                                 "</map>\n");
+
+    const RunResult result = run({"render", map, "--lists", folder, "-o", path("p.png")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(image::LoadPictureFile(path("p.png")), Picture(2, 1, {Red, Blue}));
+}
+
 TEST_F(RenderTest, FloorOriginAndSizeChooseWhatIsDrawn) {
     const std::string map = writeFile("map.xml", "<map>\n"
                                                  "<tile x='5' y='6' z='3' ground='8'/>\n"

@@ -111,6 +111,22 @@ TEST(MapPictureTest, TellsWhatThePictureCouldNotShowALineEach) {
               std::vector<std::string>{});
 }
 
+TEST(MapPictureTest, AVariantItemTakesTheColourOfTheFirstPairThatGivesIt) {
+    mapgen::ColorItemTable table = Table();
+    // Blue's pair gives 5 and 1; item 1 stays Red's, whose pair comes first.
+    std::vector<mapgen::ItemVariants> variants(2);
+    variants[1] = {{5, 2}, {1, 1}};
+    table.setVariants(variants);
+    const std::string map = Document({{20, 20, 7, 5}, {21, 20, 7, 1}});
+    auto stream = Stream(map);
+
+    const mapgen::MapPicture drawn = mapgen::DrawMap(stream, table, {}, 2, 1);
+
+    EXPECT_EQ(drawn.picture.pixel(0, 0), Blue);
+    EXPECT_EQ(drawn.picture.pixel(1, 0), Red);
+    EXPECT_TRUE(drawn.unknownItems.empty());
+}
+
 TEST(MapPictureTest, RefusesAnEmptyPictureAndOnePastTheMemoryLimit) {
     auto stream = Stream(Map);
     EXPECT_THROW(mapgen::DrawMap(stream, Table(), {.floor = 3}, 0, 0), std::runtime_error);
