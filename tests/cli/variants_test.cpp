@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace clitest {
 namespace {
@@ -172,9 +173,11 @@ TEST_F(VariantsTest, CheckJsonCarriesTheVariantProblems) {
     const RunResult result = run({"check", "--lists", lists("5*0\r\n"), "--json"});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.out, HasSubstr("      \"file\": \"" + variantFile() +
-                                      "\",\n      \"line\": 1,\n      \"text\": \"'5*0' has "
-                                      "weight 0: a run fails\"\n"));
+    // Parsed, since JSON escapes the separators of a Windows path.
+    const nlohmann::json expected = {{{"file", variantFile()},
+                                      {"line", 1},
+                                      {"text", "'5*0' has weight 0: a run fails"}}};
+    EXPECT_EQ(nlohmann::json::parse(result.out)["problems"], expected);
 }
 
 TEST_F(VariantsTest, GoodVariantsAreNoProblem) {
