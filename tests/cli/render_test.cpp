@@ -4,6 +4,7 @@
 #include "image/picture_file.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace clitest {
 namespace {
@@ -33,6 +34,33 @@ TEST_F(RenderTest, ConvertingAndRenderingGivesBackThePixels) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "") << "every pixel had a tile of a known item";
         EXPECT_EQ(image::LoadPictureFile(path(name)), picture) << name;
+    }
+}
+
+// Pictures of random sizes and pixels, each pixel one of the four pairs' colours.
+TEST_F(RenderTest, RandomPicturesComeBackPixelForPixel) {
+    const std::string folder = lists();
+    const std::vector<image::ColorValue> colors = {Item4608, Item2767, Red, Blue};
+    std::mt19937 random(2027);
+    for (int round = 0; round < 8; ++round) {
+        const int width = 1 + static_cast<int>(random() % 70);
+        const int height = 1 + static_cast<int>(random() % 40);
+        std::vector<image::ColorValue> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            pixels.push_back(colors[random() % colors.size()]);
+        }
+        const image::Bitmap picture = Picture(width, height, pixels);
+        ASSERT_EQ(run({"convert", writePicture("p.bmp", picture), "--lists", folder, "-o",
+                       path("map.xml")})
+                      .status,
+                  0);
+
+        const RunResult result =
+            run({"render", path("map.xml"), "--lists", folder, "-o", path("back.png")});
+
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(image::LoadPictureFile(path("back.png")), picture)
+            << width << " x " << height;
     }
 }
 
