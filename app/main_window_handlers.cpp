@@ -25,12 +25,12 @@
 #include "widgets/text_view.h"
 
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QDoubleSpinBox>
 #include <QScopeGuard>
 #include <QSettings>
 #include <algorithm>

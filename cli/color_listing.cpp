@@ -68,7 +68,8 @@ std::size_t ItemCellSize(const ListedColor& row, const ListedColorMaker& make,
                make.matchedVariants(row).size();
     }
     if (row.byNearest) {
-        return make.byNearestBefore(row).size() + distances.text(row.finding.squaredDistance).size();
+        return make.byNearestBefore(row).size() +
+               distances.text(row.finding.squaredDistance).size();
     }
     if (!row.hasNearest()) {
         return NoTableColorText.size();

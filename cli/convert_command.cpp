@@ -303,9 +303,8 @@ void ConvertCommand::convertOne(const Context& context, const mapgen::ColorItemT
             transparent.back() = mapgen::CountTransparentPixels(picture, table);
         }
         rows += picture.height();
-        segments.push_back(std::make_shared<mapgen::TileSegment>(std::move(picture), table,
-                                                                 m_transparent.mode(), placement,
-                                                                 m_seed));
+        segments.push_back(std::make_shared<mapgen::TileSegment>(
+            std::move(picture), table, m_transparent.mode(), placement, m_seed));
     }
 
     const util::Durability durability =

@@ -57,8 +57,8 @@ inline void WriteRgbDigits(image::ColorValue color, char* at) {
 // Makes the rows of one colour listing. What a row says of its nearest table colour is the same
 // for every colour near it, so it is made once for each table colour, in the listing's form: the
 // text before the distance and the text after it. A colour that the table's nearest distance
-// covers is listed with the item of its nearest table colour. Pairs named by `names` (line k naming pair k)
-// have their names shown; without a name the listing is as it always was.
+// covers is listed with the item of its nearest table colour. Pairs named by `names` (line k naming
+// pair k) have their names shown; without a name the listing is as it always was.
 class ListedColorMaker {
 public:
     ListedColorMaker(int pictureWidth, const mapgen::ColorItemTable& table, ColorListForm form,

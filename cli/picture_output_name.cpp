@@ -14,10 +14,9 @@ namespace {
 // Whether `name` ends in `extension` (".bmp"), in any case.
 bool EndsWith(const std::string& name, std::string_view extension) {
     return name.size() >= extension.size() &&
-           std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
-                      [](char a, char b) {
-                          return a == std::tolower(static_cast<unsigned char>(b));
-                      });
+           std::equal(
+               extension.begin(), extension.end(), name.end() - extension.size(),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 } // namespace

@@ -113,8 +113,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return ExitUsage;
     }
     return ExecuteChosen(
-        {&convert, &colors, &check, &decode, &info, &render, &snap, &paletteExport,
-         &paletteImport},
+        {&convert, &colors, &check, &decode, &info, &render, &snap, &paletteExport, &paletteImport},
         {out, err, environment});
 }
 

@@ -13,14 +13,14 @@
 
 namespace lists {
 
-// The window's two lists, and the name and variant lists beside them, from opening to closing: read at start,
-// saved at every Change and at Close. The files are one table on disk (line i of each belongs
-// together), so a save writes all of them or none. A file is replaced without asking while it holds
-// what the window last read or saved, and whenever no file is there, since that holds nothing to
-// lose; a file that already holds what the window would write is left as it is. Otherwise the user
-// is asked once for the whole table: when a file was not read at start (it failed, or the item
-// file failed before it), when it was read only in part, or when another program changed its
-// content since. The answer holds for that save only: the next save asks again.
+// The window's two lists, and the name and variant lists beside them, from opening to closing: read
+// at start, saved at every Change and at Close. The files are one table on disk (line i of each
+// belongs together), so a save writes all of them or none. A file is replaced without asking while
+// it holds what the window last read or saved, and whenever no file is there, since that holds
+// nothing to lose; a file that already holds what the window would write is left as it is.
+// Otherwise the user is asked once for the whole table: when a file was not read at start (it
+// failed, or the item file failed before it), when it was read only in part, or when another
+// program changed its content since. The answer holds for that save only: the next save asks again.
 class ListSession {
 public:
     // Takes a list that was read.

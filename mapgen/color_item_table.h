@@ -46,7 +46,6 @@ public:
     std::uint32_t nearestSquared() const;
 
 private:
-
     std::array<std::int32_t, Capacity> m_items{};
     std::array<std::int32_t, Capacity> m_colors{};
     int m_pairCount = 0;

@@ -73,7 +73,9 @@ public:
     // Whether an answer is that of a colour matched by its nearest pair colour.
     bool isNearest(int answer) const { return answer >= entryCount(); }
     // The entry of an answer.
-    int entryOfAnswer(int answer) const { return isNearest(answer) ? answer - entryCount() : answer; }
+    int entryOfAnswer(int answer) const {
+        return isNearest(answer) ? answer - entryCount() : answer;
+    }
     // The item of an answer.
     std::int32_t entryItem(int answer) const {
         return m_items.at(static_cast<std::size_t>(entryOfAnswer(answer)));

@@ -101,8 +101,7 @@ private:
 // it: the header, the tile lines and the footer.
 MapDocument CompletedMapDocument(const image::Bitmap& picture, const ColorItemTable& table,
                                  TransparentMode transparent = TransparentMode::Convert,
-                                 const MapPlacement& placement = {},
-                                 std::uint64_t variantSeed = 0);
+                                 const MapPlacement& placement = {}, std::uint64_t variantSeed = 0);
 // As above, around the tile lines of a run that has already scanned (or will scan) its picture.
 MapDocument CompletedMapDocument(std::shared_ptr<const TileSegment> tiles);
 // As above, around the tile lines of each of `layers` in turn (see setHeaderAndLayers).

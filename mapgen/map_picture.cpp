@@ -134,8 +134,8 @@ MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t* pixels = result.picture.row(static_cast<int>(y));
         for (std::uint32_t x = 0; x < width; ++x) {
-            result.emptyPlaces += (pixels[x] & 0xFFFFFFu) ==
-                                  static_cast<std::uint32_t>(result.emptyColor);
+            result.emptyPlaces +=
+                (pixels[x] & 0xFFFFFFu) == static_cast<std::uint32_t>(result.emptyColor);
         }
     }
     return result;

@@ -34,19 +34,19 @@ MapExtent FindMapExtent(image::ByteStream& stream, const MapView& view);
 // A map drawn as a picture, and what the picture could not show in a pair's colour.
 struct MapPicture {
     image::Bitmap picture;
-    image::ColorValue emptyColor = 0;           // places without a tile
+    image::ColorValue emptyColor = 0; // places without a tile
     std::uint64_t emptyPlaces = 0;
-    image::ColorValue unknownColor = 0;         // tiles of items that no pair has
+    image::ColorValue unknownColor = 0;                 // tiles of items that no pair has
     std::map<std::int32_t, std::uint64_t> unknownItems; // such items, with their tiles
-    std::uint64_t tilesOutside = 0;             // tiles of the floor outside the picture
+    std::uint64_t tilesOutside = 0;                     // tiles of the floor outside the picture
     std::uint64_t tilesOnOtherFloors = 0;
 };
 
 // Draws each tile of `view`'s floor from the map document in `stream` into a width x height
 // picture, at its x and y less the origin, in the colour of the first pair of `table` whose item,
-// or one of whose variants, it is. Tiles of items no pair has, and places without a tile, get two colours that no pair uses;
-// a later tile at the same place wins. Throws std::runtime_error for an empty size or one past
-// the picture memory limit, and what ReadMapTiles throws.
+// or one of whose variants, it is. Tiles of items no pair has, and places without a tile, get two
+// colours that no pair uses; a later tile at the same place wins. Throws std::runtime_error for an
+// empty size or one past the picture memory limit, and what ReadMapTiles throws.
 MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const MapView& view,
                    std::uint32_t width, std::uint32_t height);
 

@@ -299,9 +299,11 @@ private:
             fail("a quoted value expected for " + Shown(m_name) + ", found " + described(quote));
         }
         m_value.clear();
-        if (m_cursor.takeWithinPiece(m_value, [quote](int c) {
-                return c != quote && c != '<' && c != '&' && c != '\t' && c != '\n' && c != '\r';
-            }) &&
+        if (m_cursor.takeWithinPiece(m_value,
+                                     [quote](int c) {
+                                         return c != quote && c != '<' && c != '&' && c != '\t' &&
+                                                c != '\n' && c != '\r';
+                                     }) &&
             peek() == quote && m_value.size() <= LongestText) {
             take();
             return;

@@ -9,9 +9,8 @@
 namespace mapgen {
 
 TileBandWriter::TileBandWriter(const TileSegment& tiles, std::size_t pieceBytes)
-    : m_tiles(tiles),
-      m_scanner(tiles.table(), tiles.transparentMode(), pieceBytes, tiles.placement(),
-                tiles.variantSeed()),
+    : m_tiles(tiles), m_scanner(tiles.table(), tiles.transparentMode(), pieceBytes,
+                                tiles.placement(), tiles.variantSeed()),
       m_bandRows(BandRows(tiles.picture().width())) {}
 
 bool TileBandWriter::writeBand(const util::LineSource::Sink& sink) {

@@ -44,14 +44,12 @@ TileScanner::TileScanner(const ColorItemTable& table, TransparentMode transparen
     : m_lookup(table), m_line(placement), m_transparent(transparent),
       m_variants(m_lookup, table, {.floor = placement.floor, .seed = variantSeed}),
       m_entryTiles(static_cast<std::size_t>(m_lookup.answerCount())),
-      m_variantTiles(m_variants.variantCount()),
-      m_pieceBytes(std::max(pieceBytes, LineRoom)),
+      m_variantTiles(m_variants.variantCount()), m_pieceBytes(std::max(pieceBytes, LineRoom)),
       // Left unset, as lines are formatted over it.
       m_buffer(new char[m_pieceBytes]) {
     static_assert(sizeof(LineEnd::text) == LineEndSize);
     for (int entry = 0; entry < m_lookup.answerCount(); ++entry) {
-        m_lineEnds.push_back(
-            lineEndOf(m_lookup.entryItem(entry), m_variants.choiceOf(entry)));
+        m_lineEnds.push_back(lineEndOf(m_lookup.entryItem(entry), m_variants.choiceOf(entry)));
     }
     for (std::size_t variant = 0; variant < m_variants.variantCount(); ++variant) {
         m_variantEnds.push_back(lineEndOf(m_variants.variantItem(variant), -1));

@@ -96,7 +96,7 @@ private:
     VariantItems m_variants;
     std::vector<LineEnd> m_lineEnds;
     std::vector<LineEnd> m_variantEnds;
-    std::vector<ColumnPart> m_columnParts; // by column, for the width last scanned
+    std::vector<ColumnPart> m_columnParts;   // by column, for the width last scanned
     std::vector<std::uint64_t> m_entryTiles; // by answer, with variants or not
     std::vector<std::uint64_t> m_variantTiles;
     // Lines are formatted here and handed out in large pieces.

@@ -23,7 +23,8 @@ VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& tabl
         if (choice.total <= RollTableLimit) {
             choice.firstRoll = static_cast<std::uint32_t>(m_rolls.size());
             for (std::uint64_t roll = 0; roll < choice.total; ++roll) {
-                m_rolls.push_back(static_cast<std::uint32_t>(choice.firstVariant + choice.pick(roll)));
+                m_rolls.push_back(
+                    static_cast<std::uint32_t>(choice.firstVariant + choice.pick(roll)));
             }
         }
         m_choiceOfEntry[static_cast<std::size_t>(entry)] = static_cast<int>(m_choices.size());
@@ -37,8 +38,8 @@ VariantItems::VariantItems(const ColorLookup& lookup, const ColorItemTable& tabl
 }
 
 std::size_t VariantItems::Choice::pick(std::uint64_t roll) const {
-    return static_cast<std::size_t>(
-        std::upper_bound(cumulative.begin(), cumulative.end(), roll) - cumulative.begin());
+    return static_cast<std::size_t>(std::upper_bound(cumulative.begin(), cumulative.end(), roll) -
+                                    cumulative.begin());
 }
 
 } // namespace mapgen

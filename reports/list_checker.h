@@ -33,8 +33,9 @@ std::vector<ListProblem> CheckLists(const lists::LineListPair& lists, const List
 std::vector<ListProblem> CheckVariants(const lists::Lines& variants, std::size_t pairs,
                                        const ListPaths& paths);
 
-// A byte 0 in the list files at `paths` (the items, colours, names or variants), which ends every reading
-// of the file before its end. It reads the files, which the lists held in memory no longer show.
+// A byte 0 in the list files at `paths` (the items, colours, names or variants), which ends every
+// reading of the file before its end. It reads the files, which the lists held in memory no longer
+// show.
 std::vector<ListProblem> CheckByteZeros(const ListPaths& paths);
 
 } // namespace cli

@@ -51,7 +51,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         const std::string_view variants = m_variants ? m_variants->nameOf(row) : std::string_view();
         QString text = name.empty() ? QString() : NameText(name);
         if (!variants.empty()) {
-            text += (text.isEmpty() ? "" : "\n") + QStringLiteral("Variants: ") + NameText(variants);
+            text +=
+                (text.isEmpty() ? "" : "\n") + QStringLiteral("Variants: ") + NameText(variants);
         }
         return text.isEmpty() ? QVariant() : QVariant(text);
     }

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConvertCase{"WithoutTheOptionOnlyExactColours", {}, false, {Tile(0, 10), Tile(5, 20)}, ""},
         // And its statistics are as they were.
-        ConvertCase{"ZeroIsExactMatching", {"--nearest", "0"}, false, {Tile(0, 10), Tile(5, 20)},
-                    ""},
+        ConvertCase{
+            "ZeroIsExactMatching", {"--nearest", "0"}, false, {Tile(0, 10), Tile(5, 20)}, ""},
         ConvertCase{"JustShortOfTheDistance",
                     {"--nearest", "4.99"},
                     false,
@@ -144,8 +144,7 @@ TEST_F(NearestTest, ColorsSaysWhichColoursAreMatchedByNearness) {
 
 TEST_F(NearestTest, ColorsCsvAndJsonSayHowEachColourIsMatched) {
     // More pixels of Between, so that it comes first.
-    const std::string file =
-        writePicture("q.bmp", Picture(4, 1, {Between, Between, Black, Gray}));
+    const std::string file = writePicture("q.bmp", Picture(4, 1, {Between, Between, Black, Gray}));
     const std::vector<std::string> args{"colors", file, "--lists", lists(), "--nearest", "5"};
     std::vector<std::string> csv = args;
     csv.push_back("--csv");
@@ -210,8 +209,7 @@ TEST_F(NearestTest, SnapRepaintsOnlyTheColoursMatchedByNearness) {
 
 TEST_F(NearestTest, SnapNeedsTheDistanceAndAPictureName) {
     EXPECT_EQ(run({"snap", picture(), "-o", path("s.png")}).status, 2);
-    const RunResult wrongName =
-        run({"snap", picture(), "--nearest", "5", "-o", path("s.gif")});
+    const RunResult wrongName = run({"snap", picture(), "--nearest", "5", "-o", path("s.gif")});
     EXPECT_EQ(wrongName.status, 1);
     EXPECT_NE(wrongName.err.find("must end in .png or .bmp"), std::string::npos) << wrongName.err;
     EXPECT_FALSE(std::filesystem::exists(path("s.gif")));

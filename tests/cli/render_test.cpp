@@ -14,22 +14,22 @@ protected:
     // Four pairs, each colour once: Item4608 and Item2767 to their items, Red to 7, Blue to 8.
     std::string lists() const {
         return writeLists("lists", {"4608", "2767", "7", "8"},
-                          {std::to_string(Item4608), std::to_string(Item2767),
-                           std::to_string(Red), std::to_string(Blue)});
+                          {std::to_string(Item4608), std::to_string(Item2767), std::to_string(Red),
+                           std::to_string(Blue)});
     }
 };
 
 TEST_F(RenderTest, ConvertingAndRenderingGivesBackThePixels) {
-    const image::Bitmap picture =
-        Picture(3, 2, {Item4608, Red, Blue, Blue, Item2767, Item4608});
+    const image::Bitmap picture = Picture(3, 2, {Item4608, Red, Blue, Blue, Item2767, Item4608});
     const std::string folder = lists();
-    ASSERT_EQ(run({"convert", writePicture("p.bmp", picture), "--lists", folder, "-o",
-                   path("map.xml")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        run({"convert", writePicture("p.bmp", picture), "--lists", folder, "-o", path("map.xml")})
+            .status,
+        0);
 
     for (const std::string name : {"back.png", "back.bmp"}) {
-        const RunResult result = run({"render", path("map.xml"), "--lists", folder, "-o", path(name)});
+        const RunResult result =
+            run({"render", path("map.xml"), "--lists", folder, "-o", path(name)});
 
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "") << "every pixel had a tile of a known item";
@@ -59,8 +59,7 @@ TEST_F(RenderTest, RandomPicturesComeBackPixelForPixel) {
             run({"render", path("map.xml"), "--lists", folder, "-o", path("back.png")});
 
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(image::LoadPictureFile(path("back.png")), picture)
-            << width << " x " << height;
+        EXPECT_EQ(image::LoadPictureFile(path("back.png")), picture) << width << " x " << height;
     }
 }
 
@@ -117,7 +116,9 @@ struct RefusalCase {
     std::string message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderRefusalTest : public testing::TestWithParam<RefusalCase>, public CliRunner {};
 
@@ -139,16 +140,20 @@ TEST_P(RenderRefusalTest, SaysWhatIsWrongAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RenderRefusalTest,
     testing::Values(
-        RefusalCase{"DamagedMap", {"$/map.png", "-o", "$/p.png"},
+        RefusalCase{"DamagedMap",
+                    {"$/map.png", "-o", "$/p.png"},
                     "tilvrane-cli: The map \"$/map.png\" cannot be read: line 3: a tile without "
                     "y.\n"},
-        RefusalCase{"UnknownPictureKind", {"$/map.png", "-o", "$/p.jpg"},
+        RefusalCase{"UnknownPictureKind",
+                    {"$/map.png", "-o", "$/p.jpg"},
                     "tilvrane-cli: The picture's name \"$/p.jpg\" must end in .png or .bmp, "
                     "which say what it is.\n"},
-        RefusalCase{"OutputOverTheMap", {"$/map.png", "-o", "$/map.png"},
+        RefusalCase{"OutputOverTheMap",
+                    {"$/map.png", "-o", "$/map.png"},
                     "tilvrane-cli: The output \"$/map.png\" is the map \"$/map.png\" itself; write "
                     "to another file.\n"},
-        RefusalCase{"StandardInputWithoutSize", {"-", "-o", "$/p.png"},
+        RefusalCase{"StandardInputWithoutSize",
+                    {"-", "-o", "$/p.png"},
                     "tilvrane-cli: A map on standard input is read once, so its size cannot be "
                     "found: give --size W,H.\n"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });

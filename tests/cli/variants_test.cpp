@@ -51,8 +51,7 @@ void PrintTo(const ConvertCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ConvertWithVariants : public VariantsTest, public testing::WithParamInterface<ConvertCase> {
-};
+class ConvertWithVariants : public VariantsTest, public testing::WithParamInterface<ConvertCase> {};
 
 TEST_P(ConvertWithVariants, WritesThePickedItems) {
     const ConvertCase& c = GetParam();
@@ -108,8 +107,7 @@ TEST_F(VariantsTest, ANearestMatchPicksItsPairsVariants) {
     const std::string near = writePicture("near.bmp", Picture(2, 1, {Red - 1, Red - 1}));
 
     const RunResult fromExact = run({"convert", exact, "--lists", dir, "-o", "-"});
-    const RunResult fromNear =
-        run({"convert", near, "--lists", dir, "-o", "-", "--nearest", "1"});
+    const RunResult fromNear = run({"convert", near, "--lists", dir, "-o", "-", "--nearest", "1"});
 
     ASSERT_EQ(fromNear.status, 0) << fromNear.err;
     EXPECT_EQ(fromNear.out, fromExact.out);
@@ -145,8 +143,8 @@ TEST_F(VariantsTest, TheDocumentNeverReplacesTheVariantList) {
 }
 
 TEST_F(VariantsTest, StatsCountTheVariantsAndNotThePairsItem) {
-    const RunResult result = run({"convert", picture(), "--lists", lists("10*3 11 12*2\r\n"),
-                                  "-o", path("map.xml"), "--stats", "--quiet"});
+    const RunResult result = run({"convert", picture(), "--lists", lists("10*3 11 12*2\r\n"), "-o",
+                                  path("map.xml"), "--stats", "--quiet"});
 
     EXPECT_EQ(result.status, 0);
     EXPECT_THAT(result.err, HasSubstr("Tiles per item:\n  2: 2\n  10: 2\n  11: 1\n  12: 1\n"));
@@ -174,9 +172,8 @@ TEST_F(VariantsTest, CheckJsonCarriesTheVariantProblems) {
 
     EXPECT_EQ(result.status, 1);
     // Parsed, since JSON escapes the separators of a Windows path.
-    const nlohmann::json expected = {{{"file", variantFile()},
-                                      {"line", 1},
-                                      {"text", "'5*0' has weight 0: a run fails"}}};
+    const nlohmann::json expected = {
+        {{"file", variantFile()}, {"line", 1}, {"text", "'5*0' has weight 0: a run fails"}}};
     EXPECT_EQ(nlohmann::json::parse(result.out)["problems"], expected);
 }
 

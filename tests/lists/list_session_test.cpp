@@ -509,8 +509,7 @@ TEST(ListSession, TheVariantListIsSavedWithTheOthersAllOrNone) {
         lists::LineList(lists::Lines{"3"}), lists::LineList(lists::Lines{"255"}), names,
         lists::LineList(lists::Lines{"13"}), [](const lists::ListSession::Question& question) {
             EXPECT_EQ(question.files.size(), 1u);
-            EXPECT_EQ(fs::path(question.files.at(0).path).filename(),
-                      lists::VariantListFileName);
+            EXPECT_EQ(fs::path(question.files.at(0).path).filename(), lists::VariantListFileName);
             return false;
         });
     EXPECT_FALSE(saved);
@@ -518,7 +517,8 @@ TEST(ListSession, TheVariantListIsSavedWithTheOthersAllOrNone) {
     EXPECT_EQ(ReadAll(dir.file(Items)), "1\r\n") << "the item file waits for the variants";
 
     lists::ListSession fresh;
-    fresh.load({dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
+    fresh.load(
+        {dir.dir(), dir.dir(), false}, [](lists::LineList) {}, [](lists::LineList) {});
     fresh.save(lists::LineList(lists::Lines{"1"}), lists::LineList(lists::Lines{"255"}), names,
                lists::LineList(), yes);
     EXPECT_EQ(ReadAll(variantFile), "") << "a variant file that is there is kept in step";

@@ -28,14 +28,12 @@ TEST_P(BandRowsOfWidth, KeepTheirTextWithinTheLimitAndAreAtLeastOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, BandRowsOfWidth,
-    ::testing::Values(WidthCase{"NoPixels", 0, 65536},
-                      WidthCase{"OnePixel", 1, 65536}, WidthCase{"Width16384", 16384, 4},
-                      WidthCase{"Width65536", 65536, 1},
+    ::testing::Values(WidthCase{"NoPixels", 0, 65536}, WidthCase{"OnePixel", 1, 65536},
+                      WidthCase{"Width16384", 16384, 4}, WidthCase{"Width65536", 65536, 1},
                       // 2^26 pixels of 64 bytes are 2^32 bytes: 0 in a 32-bit size_t.
                       WidthCase{"Width67108864", 67108864, 1},
                       // 64 bytes once wrapped, which would make a band of 65536 such rows.
-                      WidthCase{"Width67108865", 67108865, 1},
-                      WidthCase{"WidestInt", INT_MAX, 1}),
+                      WidthCase{"Width67108865", 67108865, 1}, WidthCase{"WidestInt", INT_MAX, 1}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -126,8 +126,7 @@ TEST(ColorLookup, ADistanceMatchesWhatLiesAtItExactly) {
     ColorItemTable table;
     mapgen::BuildColorItemTable(table, {"7"}, {"0"});
     const image::ColorValue atFive = image::MakeColorValue(3, 4, 0);
-    for (const auto& [distance, item] :
-         std::vector<std::pair<double, std::optional<std::int32_t>>>{
+    for (const auto& [distance, item] : std::vector<std::pair<double, std::optional<std::int32_t>>>{
              {0, std::nullopt}, {4.999, std::nullopt}, {5, 7}, {5.001, 7}}) {
         table.setNearest(distance);
         EXPECT_EQ(ColorLookup(table).item(atFive), item) << distance;

@@ -80,8 +80,12 @@ TEST(MapPictureTest, DrawsEachTileInItsFirstPairsColourAndTheRestInColoursNoPair
     // in the next colours.
     EXPECT_EQ(drawn.emptyColor, 1);
     EXPECT_EQ(drawn.unknownColor, Magenta - 1);
-    const std::vector<image::ColorValue> expected = {Red,  Blue,  drawn.emptyColor, //
-                                                     drawn.unknownColor, Black, drawn.emptyColor};
+    const std::vector<image::ColorValue> expected = {Red,
+                                                     Blue,
+                                                     drawn.emptyColor, //
+                                                     drawn.unknownColor,
+                                                     Black,
+                                                     drawn.emptyColor};
     std::vector<image::ColorValue> pixels;
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {

@@ -65,7 +65,9 @@ struct ReadCase {
     std::string document;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapTileReaderFormTest : public testing::TestWithParam<ReadCase> {};
 
@@ -78,18 +80,21 @@ TEST_P(MapTileReaderFormTest, ReadsTheTile) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, MapTileReaderFormTest,
     testing::Values(
-        ReadCase{"AnyAttributeOrderAndQuote", "<map><tile ground='6' z=\"5\" y='4' x=\"3\"/></map>"},
+        ReadCase{"AnyAttributeOrderAndQuote",
+                 "<map><tile ground='6' z=\"5\" y='4' x=\"3\"/></map>"},
         ReadCase{"SpacesAndLineEndsAnywhereAllowed",
                  "\r\n<map\r>\n\t<tile\n x = \"3\"\r\ny\t=\t'4' z=\"5\"\n ground=\" 6 \"\n/>"
                  "\r</map >\n\n"},
         ReadCase{"OtherAttributesIgnored",
                  "<map width='1'><tile x='3' y='4' z='5' ground='6' flags='x&amp;y'/></map>"},
-        ReadCase{"StartAndEndTags", "<map><tile x='3' y='4' z='5' ground='6'> <!-- - --> </tile></map>"},
+        ReadCase{"StartAndEndTags",
+                 "<map><tile x='3' y='4' z='5' ground='6'> <!-- - --> </tile></map>"},
         ReadCase{"CommentsInstructionsAndDoctype",
                  "\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE map [<!ENTITY a '>'>]><!-- x --->"
                  "<map><?pi ?><!-- <tile x='9'/> --><tile x='3' y='4' z='5' ground='6'/></map>"
                  "<!-- end -->"},
-        ReadCase{"CharacterReferences", "<map><tile x='&#51;' y='&#x34;' z='5' ground='6'/></map>"}),
+        ReadCase{"CharacterReferences",
+                 "<map><tile x='&#51;' y='&#x34;' z='5' ground='6'/></map>"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 struct RefusalCase {
@@ -98,7 +103,9 @@ struct RefusalCase {
     std::string message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapTileReaderRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -151,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1: </map> where </tile> was expected"},
         RefusalCase{"TileWithContent", "<map><tile x='1' y='1' z='7' ground='1'><item/></tile>",
                     "line 1: a tile holds nothing but spaces and comments; </tile> expected"},
-        RefusalCase{"ElementAfterTheMap", "<map></map>\n<map>",
-                    "line 2: '<map>' after </map>"},
-        RefusalCase{"UnclosedComment", "<map><!-- \n\n", "line 3: the document ends inside a comment"},
+        RefusalCase{"ElementAfterTheMap", "<map></map>\n<map>", "line 2: '<map>' after </map>"},
+        RefusalCase{"UnclosedComment", "<map><!-- \n\n",
+                    "line 3: the document ends inside a comment"},
         RefusalCase{"Cdata", "<map><![CDATA[x]]></map>",
                     "line 1: cannot read '<!' inside an element; only comments may stand there"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });

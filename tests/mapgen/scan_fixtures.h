@@ -20,7 +20,7 @@ namespace mapgentest {
 // The tile line of the pixel at (x, y).
 inline std::string TileLine(int x, int y, std::int32_t item) {
     return mapgen::TileLine().text(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                                  item);
+                                   item);
 }
 
 // The document a run gives, made pixel by pixel with the linear walk.

@@ -129,8 +129,7 @@ TEST(VariantChoice, TheSamePictureGivesTheSameDocumentByEveryPath) {
     }
     EXPECT_NE(written.find(joined), std::string::npos);
     const mapgen::TileSegment tiles(picture, table, mapgen::TransparentMode::Convert, {}, 9);
-    EXPECT_EQ(tiles.lineStart(tiles.lineCount() - 1) + tiles.lineLength(tiles.lineCount() - 1) +
-                  2,
+    EXPECT_EQ(tiles.lineStart(tiles.lineCount() - 1) + tiles.lineLength(tiles.lineCount() - 1) + 2,
               joined.size());
 }
 
@@ -157,9 +156,9 @@ TEST(VariantChoice, SeedAndFloorEachGiveAnotherChoice) {
 
 TEST(VariantChoice, ThePairThatWinsTheColourGivesItsVariants) {
     ColorItemTable table;
-    mapgen::BuildColorItemTable(table, {"1", "2", "3"},
-                                {std::to_string(Grass), std::to_string(Water),
-                                 std::to_string(Grass)});
+    mapgen::BuildColorItemTable(
+        table, {"1", "2", "3"},
+        {std::to_string(Grass), std::to_string(Water), std::to_string(Grass)});
     mapgen::BuildTableVariants(table, {"50", "60"}, "ListVariant.txt");
     const image::Bitmap picture = testsupport::Picture(2, 1, {Grass, Water});
     // Pair 2 wins grass and has no variants; pair 0's variants are shadowed with its item.
@@ -180,7 +179,8 @@ TEST(VariantChoice, ANearestMatchTakesItsPairsVariants) {
     const mapgen::TileCounts counts = scanner.counts();
     EXPECT_EQ(counts.nearest, 32u * 32u);
     EXPECT_EQ(counts.tilesPerItem.count(100), 0u);
-    EXPECT_EQ(counts.tilesPerItem.at(10) + counts.tilesPerItem.at(11) + counts.tilesPerItem.at(12), 32u * 32u);
+    EXPECT_EQ(counts.tilesPerItem.at(10) + counts.tilesPerItem.at(11) + counts.tilesPerItem.at(12),
+              32u * 32u);
 }
 
 } // namespace

@@ -19,8 +19,8 @@ BlobByteStream::BlobByteStream(val blob)
       m_size(static_cast<std::uint64_t>(m_blob["size"].as<double>())) {}
 
 std::size_t BlobByteStream::readSome(std::uint8_t* into, std::size_t count) {
-    const std::uint64_t wanted = std::min({static_cast<std::uint64_t>(count), PieceBytes,
-                                           m_size - std::min(m_offset, m_size)});
+    const std::uint64_t wanted = std::min(
+        {static_cast<std::uint64_t>(count), PieceBytes, m_size - std::min(m_offset, m_size)});
     if (wanted == 0) {
         return 0;
     }

@@ -32,9 +32,8 @@ template <typename Use> auto FromStart(const val& file, const std::string& name,
 
 mapgen::MapPicture DrawMapFile(const val& file, const std::string& name,
                                const mapgen::ColorItemTable& table, const mapgen::MapView& view) {
-    const mapgen::MapExtent extent = FromStart(file, name, [&](image::ByteStream& stream) {
-        return mapgen::FindMapExtent(stream, view);
-    });
+    const mapgen::MapExtent extent = FromStart(
+        file, name, [&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
     return FromStart(file, name, [&](image::ByteStream& stream) {
         return mapgen::DrawMap(stream, table, view, extent.width, extent.height);
     });
