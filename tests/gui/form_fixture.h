@@ -2,11 +2,14 @@
 
 #include "app/main_window.h"
 #include "image/bitmap.h"
+#include "image/ui/image_control.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -64,6 +67,19 @@ protected:
     }
 
     void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+
+    // What the picture control draws, as a picture.
+    image::Bitmap previewDrawn() const {
+        const QImage shown = find<image::ImageControl>("imgPrw")->grab().toImage();
+        image::Bitmap picture(shown.width(), shown.height());
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                picture.setPixel(x, y, image::MakeColorValue(c.red(), c.green(), c.blue()));
+            }
+        }
+        return picture;
+    }
 
     template <typename T> T* find(const char* name) const {
         T* control = m_form->findChild<T*>(QString::fromLatin1(name));

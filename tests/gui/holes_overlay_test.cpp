@@ -40,19 +40,6 @@ protected:
         return picture;
     }
 
-    // What the preview draws, as a picture.
-    image::Bitmap drawn() {
-        const QImage shown = preview()->grab().toImage();
-        image::Bitmap picture(shown.width(), shown.height());
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QColor c = shown.pixelColor(x, y);
-                picture.setPixel(x, y, image::MakeColorValue(c.red(), c.green(), c.blue()));
-            }
-        }
-        return picture;
-    }
-
     mapgen::ColorItemTable table(std::vector<std::string> items, std::vector<std::string> colors) {
         mapgen::ColorItemTable result;
         mapgen::BuildColorItemTable(result, items, colors);
@@ -69,18 +56,18 @@ protected:
 
 TEST_F(HolesOverlayTest, TheKeyShowsTheMaskOfTheConverterOverThePictureAndHidesItAgain) {
     load(Stripes());
-    const image::Bitmap plain = drawn();
+    const image::Bitmap plain = previewDrawn();
     ASSERT_TRUE(plain == Stripes());
     EXPECT_TRUE(preview()->toolTip().isEmpty()) << "no tooltip without the holes";
 
     QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(holes()->isChecked());
-    EXPECT_TRUE(drawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})));
+    EXPECT_TRUE(previewDrawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})));
     EXPECT_TRUE(preview()->picture() == Stripes()) << "the picture itself is untouched";
 
     QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_FALSE(holes()->isChecked());
-    EXPECT_TRUE(drawn() == plain);
+    EXPECT_TRUE(previewDrawn() == plain);
     EXPECT_TRUE(preview()->toolTip().isEmpty());
 }
 
@@ -95,7 +82,7 @@ TEST_F(HolesOverlayTest, ThePreviewMenuHoldsTheToggleAndTheZoom) {
     EXPECT_TRUE(names.contains("actFit"));
     load(Stripes());
     holes()->trigger();
-    EXPECT_TRUE(drawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})));
+    EXPECT_TRUE(previewDrawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})));
 }
 
 TEST_F(HolesOverlayTest, TheTooltipNamesTheColourItsItemOrTheNearestAndCountsTheHoles) {
@@ -116,11 +103,11 @@ TEST_F(HolesOverlayTest, TheOverlayFollowsTheListsAsTheyAreEdited) {
     click("btnOpt");
     find<QLineEdit>("txtID")->setText("7");
     click("btnAddItem");
-    EXPECT_TRUE(drawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})))
+    EXPECT_TRUE(previewDrawn() == mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"})))
         << "the item waits for its colour";
     click("btnSel");
     QTest::mouseClick(preview(), Qt::LeftButton, Qt::NoModifier, {1, 2});
-    EXPECT_TRUE(drawn() ==
+    EXPECT_TRUE(previewDrawn() ==
                 mapgen::UnmatchedMask(Stripes(), table({"4608", "7"}, {"255", "65280"})));
     move({3, 0});
     EXPECT_EQ(preview()->toolTip().toStdString(),
@@ -129,7 +116,7 @@ TEST_F(HolesOverlayTest, TheOverlayFollowsTheListsAsTheyAreEdited) {
 
     find<QLineEdit>("txtID")->setText("x");
     click("btnAddItem");
-    EXPECT_TRUE(drawn() ==
+    EXPECT_TRUE(previewDrawn() ==
                 mapgen::UnmatchedMask(Stripes(), table({"4608", "7"}, {"255", "65280"})));
 }
 
@@ -139,7 +126,7 @@ TEST_F(HolesOverlayTest, ListsThatMakeNoTableSayWhyAndShowThePlainPicture) {
     createForm();
     load(Stripes());
     holes()->trigger();
-    EXPECT_TRUE(drawn() == Stripes());
+    EXPECT_TRUE(previewDrawn() == Stripes());
     EXPECT_EQ(preview()->toolTip().toStdString(),
               "The lists make no table: 'abc' is not a valid integer value");
 }
@@ -150,7 +137,7 @@ TEST_F(HolesOverlayTest, TheHolesShowAtEveryZoom) {
     QTest::keyClick(m_form.get(), Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(m_form.get(), Qt::Key_Plus, Qt::ControlModifier);
     const image::Bitmap mask = mapgen::UnmatchedMask(Stripes(), table({"4608"}, {"255"}));
-    const image::Bitmap shown = drawn();
+    const image::Bitmap shown = previewDrawn();
     ASSERT_EQ(shown.width(), 12);
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {

@@ -4,10 +4,8 @@
 #include "image/ui/image_control.h"
 
 #include <QAction>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QToolTip>
 #include <filesystem>
 
 namespace {
@@ -29,16 +27,6 @@ protected:
     ListControl items() { return ListControl(find<QListView>("lstID")); }
     ListControl colors() { return ListControl(find<QListView>("lstColor")); }
 
-    // The tooltip the list shows over `row`, as the pointer resting there asks for it.
-    QString rowTooltip(const ListControl& list, int row) {
-        QToolTip::hideText();
-        const QPoint at = list.rowRect(row).center();
-        QHelpEvent event(QEvent::ToolTip, at, list.view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list.view->viewport(), &event);
-        // A row without a tooltip leaves the event to the list, and an earlier tooltip fading.
-        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
-
     QString pictureTooltip(QPoint at) {
         auto* preview = find<image::ImageControl>("imgPrw");
         QMouseEvent event(
@@ -50,10 +38,10 @@ protected:
 };
 
 TEST_F(ItemNamesTest, TheRowsAndThePictureShowThePairsName) {
-    EXPECT_EQ(rowTooltip(items(), 0), QString::fromUtf8("Gr\xC3\xA4s"));
-    EXPECT_EQ(rowTooltip(colors(), 0), QString::fromUtf8("Gr\xC3\xA4s")) << "the pair's name";
-    EXPECT_EQ(rowTooltip(items(), 1), "") << "an empty line names nothing";
-    EXPECT_EQ(rowTooltip(colors(), 2), "Deep water");
+    EXPECT_EQ(items().tooltip(0), QString::fromUtf8("Gr\xC3\xA4s"));
+    EXPECT_EQ(colors().tooltip(0), QString::fromUtf8("Gr\xC3\xA4s")) << "the pair's name";
+    EXPECT_EQ(items().tooltip(1), "") << "an empty line names nothing";
+    EXPECT_EQ(colors().tooltip(2), "Deep water");
 
     click("btnChange");
     image::Bitmap picture(3, 1);
@@ -76,15 +64,15 @@ TEST_F(ItemNamesTest, DeletedAndAddedItemsKeepTheNamesInStepAndChangeSavesThem) 
     items().setCurrentRow(0);
     items().view->setFocus();
     find<QAction>("Delete1")->trigger();
-    EXPECT_EQ(rowTooltip(items(), 1), "Deep water");
+    EXPECT_EQ(items().tooltip(1), "Deep water");
     colors().setCurrentRow(0);
     colors().view->setFocus();
     find<QAction>("Delete1")->trigger();
-    EXPECT_EQ(rowTooltip(items(), 1), "Deep water") << "a colour line takes no name along";
+    EXPECT_EQ(items().tooltip(1), "Deep water") << "a colour line takes no name along";
 
     find<QLineEdit>("txtID")->setText("7");
     click("btnAddItem");
-    EXPECT_EQ(rowTooltip(items(), 2), "") << "a new item has no name";
+    EXPECT_EQ(items().tooltip(2), "") << "a new item has no name";
     click("btnChange");
 
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")), "598\r\n101\r\n7\r\n");

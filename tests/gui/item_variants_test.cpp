@@ -5,9 +5,7 @@
 #include "mapgen/map_document.h"
 
 #include <QAction>
-#include <QHelpEvent>
 #include <QListView>
-#include <QToolTip>
 
 namespace {
 
@@ -28,20 +26,12 @@ protected:
 
     ListControl items() { return ListControl(find<QListView>("lstID")); }
     ListControl colors() { return ListControl(find<QListView>("lstColor")); }
-
-    QString rowTooltip(const ListControl& list, int row) {
-        QToolTip::hideText();
-        const QPoint at = list.rowRect(row).center();
-        QHelpEvent event(QEvent::ToolTip, at, list.view->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list.view->viewport(), &event);
-        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
 };
 
 TEST_F(ItemVariantsTest, TheColourRowsShowTheirPairsVariants) {
-    EXPECT_EQ(rowTooltip(colors(), 0), "Variants: 10*3 11 12*2");
-    EXPECT_EQ(rowTooltip(colors(), 1), "") << "an empty line lists none";
-    EXPECT_EQ(rowTooltip(colors(), 2), "Variants: 7");
+    EXPECT_EQ(colors().tooltip(0), "Variants: 10*3 11 12*2");
+    EXPECT_EQ(colors().tooltip(1), "") << "an empty line lists none";
+    EXPECT_EQ(colors().tooltip(2), "Variants: 7");
 }
 
 TEST_F(ItemVariantsTest, StartPicksTheVariantsTheConverterPicks) {
@@ -69,7 +59,7 @@ TEST_F(ItemVariantsTest, ADeletedItemTakesItsVariantsAlongAndChangeSavesThem) {
     items().setCurrentRow(1);
     items().view->setFocus();
     find<QAction>("Delete1")->trigger();
-    EXPECT_EQ(rowTooltip(colors(), 1), "Variants: 7");
+    EXPECT_EQ(colors().tooltip(1), "Variants: 7");
     click("btnChange");
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("listId.txt")), "4608\r\n101\r\n");
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListVariant.txt")), "10*3 11 12*2\r\n7\r\n");
@@ -93,7 +83,7 @@ TEST_F(ItemVariantsTest, TheVariantsBoxEditsAPairsLineAndChangeSavesIt) {
     ASSERT_EQ(m_dialogs.textRequests().size(), 1u);
     EXPECT_EQ(m_dialogs.textRequests().back().first, "Variants of pair 2");
     EXPECT_EQ(m_dialogs.textRequests().back().second, "") << "the pair's line as it is";
-    EXPECT_EQ(rowTooltip(colors(), 1), "Variants: 20 21*4");
+    EXPECT_EQ(colors().tooltip(1), "Variants: 20 21*4");
 
     items().setCurrentRow(2);
     items().view->setFocus();
@@ -101,11 +91,11 @@ TEST_F(ItemVariantsTest, TheVariantsBoxEditsAPairsLineAndChangeSavesIt) {
     find<QAction>("actVariants")->trigger();
     ASSERT_FALSE(m_dialogs.messages().empty());
     EXPECT_EQ(m_dialogs.messages().back().text, "'7*0' has weight 0.");
-    EXPECT_EQ(rowTooltip(colors(), 2), "Variants: 7") << "a refused line changes nothing";
+    EXPECT_EQ(colors().tooltip(2), "Variants: 7") << "a refused line changes nothing";
 
     m_dialogs.setNextText(std::nullopt);
     find<QAction>("actVariants")->trigger();
-    EXPECT_EQ(rowTooltip(colors(), 2), "Variants: 7") << "Cancel changes nothing";
+    EXPECT_EQ(colors().tooltip(2), "Variants: 7") << "Cancel changes nothing";
 
     click("btnChange");
     EXPECT_EQ(testsupport::ReadAll(m_dir.file("ListVariant.txt")),

@@ -2,8 +2,11 @@
 
 #include "lists/ui/list_model.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QListView>
 #include <QStringList>
+#include <QToolTip>
 
 namespace testsupport {
 
@@ -42,6 +45,15 @@ public:
     void setCurrentRow(int row) const { view->setCurrentIndex(model().index(row)); }
     void clearSelection() const { view->clearSelection(); }
     QRect rowRect(int row) const { return view->visualRect(model().index(row)); }
+    // The tooltip the list shows over `row`, as the pointer resting there asks for it.
+    QString tooltip(int row) const {
+        QToolTip::hideText();
+        const QPoint at = rowRect(row).center();
+        QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        // A row without a tooltip leaves the event to the list, and an earlier tooltip fading.
+        return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
 
     QListView* view;
 };

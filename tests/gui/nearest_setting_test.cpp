@@ -43,19 +43,6 @@ protected:
         return picture;
     }
 
-    // What the preview draws, as a picture.
-    image::Bitmap drawn() {
-        const QImage shown = find<image::ImageControl>("imgPrw")->grab().toImage();
-        image::Bitmap picture(shown.width(), shown.height());
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QColor c = shown.pixelColor(x, y);
-                picture.setPixel(x, y, image::MakeColorValue(c.red(), c.green(), c.blue()));
-            }
-        }
-        return picture;
-    }
-
     static mapgen::ColorItemTable Table(double distance) {
         mapgen::ColorItemTable table;
         mapgen::BuildColorItemTable(table, {"10"}, {std::to_string(Gray)});
@@ -82,12 +69,12 @@ TEST_F(NearestSettingTest, TheHolesShowWhatStaysUnmatchedUnderTheDistance) {
     load(Row());
     QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
     ASSERT_TRUE(find<QAction>("actHoles")->isChecked());
-    EXPECT_TRUE(drawn() == mapgen::UnmatchedMask(Row(), Table(0)));
+    EXPECT_TRUE(previewDrawn() == mapgen::UnmatchedMask(Row(), Table(0)));
 
     typeNearest("5");
     const image::Bitmap near = mapgen::UnmatchedMask(Row(), Table(5));
     ASSERT_FALSE(near == mapgen::UnmatchedMask(Row(), Table(0))) << "the mask itself changes";
-    EXPECT_TRUE(drawn() == near);
+    EXPECT_TRUE(previewDrawn() == near);
 }
 
 } // namespace
