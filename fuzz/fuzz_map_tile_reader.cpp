@@ -1,36 +1,15 @@
 // A map document must read the same whether the stream gives it whole or a few bytes at a time:
 // the same tiles, or the same failure on the same line. Any other exception is a fault.
 #include "mapgen/map_tile_reader.h"
+#include "tests/support/piece_stream.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-class PieceStream : public image::ByteStream {
-public:
-    PieceStream(const std::uint8_t* data, std::size_t size, std::size_t piece)
-        : m_data(data), m_size(size), m_piece(piece) {}
-
-protected:
-    std::size_t readSome(std::uint8_t* into, std::size_t count) override {
-        const std::size_t length = std::min({count, m_piece, m_size - m_at});
-        std::memcpy(into, m_data + m_at, length);
-        m_at += length;
-        return length;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_piece;
-    std::size_t m_at = 0;
-};
 
 struct Reading {
     std::vector<mapgen::MapTile> tiles;
@@ -38,7 +17,7 @@ struct Reading {
 };
 
 Reading Read(const std::uint8_t* data, std::size_t size, std::size_t piece) {
-    PieceStream stream(data, size, piece);
+    testsupport::PieceStream stream(data, size, piece);
     Reading reading;
     try {
         mapgen::ReadMapTiles(stream, [&](std::span<const mapgen::MapTile> tiles) {

@@ -1,8 +1,8 @@
 #include "mapgen/map_tile_reader.h"
+#include "tests/support/piece_stream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,27 +18,8 @@ namespace {
 
 using mapgen::MapTile;
 
-// Gives its bytes `piece` at a time, so that every place in a document meets a piece's end.
-class PieceStream : public image::ByteStream {
-public:
-    PieceStream(std::string bytes, std::size_t piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
-
-protected:
-    std::size_t readSome(std::uint8_t* into, std::size_t count) override {
-        const std::size_t length = std::min({count, m_piece, m_bytes.size() - m_at});
-        std::memcpy(into, m_bytes.data() + m_at, length);
-        m_at += length;
-        return length;
-    }
-
-private:
-    std::string m_bytes;
-    std::size_t m_piece;
-    std::size_t m_at = 0;
-};
-
 std::vector<MapTile> Tiles(const std::string& document, std::size_t piece = 1 << 20) {
-    PieceStream stream(document, piece);
+    testsupport::PieceStream stream(document.data(), document.size(), piece);
     std::vector<MapTile> tiles;
     mapgen::ReadMapTiles(stream, [&](std::span<const MapTile> read) {
         tiles.insert(tiles.end(), read.begin(), read.end());
