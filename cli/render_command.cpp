@@ -14,6 +14,7 @@
 #include "mapgen/map_tile_reader.h"
 #include "util/file_io.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace cli {
@@ -83,26 +84,22 @@ int RenderCommand::execute(const Context& context) {
     }
     const std::string path = fromInput ? context.environment.standardInput : m_map;
     const std::string name = PictureName(m_map);
-    const auto read = [&](const auto& use) {
+    const mapgen::MapDocumentReader read = [&](const auto& use) {
         const util::FileDescriptor file = util::OpenForReading(path);
         image::FileByteStream stream(file, path);
-        try {
-            return use(stream);
-        } catch (const mapgen::MapReadError& e) {
-            throw std::runtime_error(mapgen::MapReadFailureText(
-                fromInput ? "on standard input" : "\"" + util::FullPath(m_map) + "\"", e));
-        }
+        use(stream);
     };
-    mapgen::MapExtent extent;
-    if (m_size.empty()) {
-        extent =
-            read([&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
-    } else {
-        extent = {m_size[0], m_size[1]};
+    std::optional<mapgen::MapExtent> size;
+    if (!m_size.empty()) {
+        size = mapgen::MapExtent{m_size[0], m_size[1]};
     }
-    const mapgen::MapPicture drawn = read([&](image::ByteStream& stream) {
-        return mapgen::DrawMap(stream, loaded.table, view, extent.width, extent.height);
-    });
+    mapgen::MapPicture drawn;
+    try {
+        drawn = mapgen::DrawMapDocument(read, loaded.table, view, size);
+    } catch (const mapgen::MapReadError& e) {
+        throw std::runtime_error(mapgen::MapReadFailureText(
+            fromInput ? "on standard input" : "\"" + util::FullPath(m_map) + "\"", e));
+    }
     OutputTarget output(m_output, context.out);
     output.write(bmp ? image::EncodeBmp(drawn.picture) : image::EncodePng(drawn.picture));
     output.commit();

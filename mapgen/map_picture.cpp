@@ -169,4 +169,16 @@ std::vector<std::string> UndrawnLines(const MapPicture& drawn) {
     return lines;
 }
 
+MapPicture DrawMapDocument(const MapDocumentReader& read, const ColorItemTable& table,
+                           const MapView& view, std::optional<MapExtent> size) {
+    if (!size) {
+        read([&](image::ByteStream& stream) { size = FindMapExtent(stream, view); });
+    }
+    MapPicture drawn;
+    read([&](image::ByteStream& stream) {
+        drawn = DrawMap(stream, table, view, size->width, size->height);
+    });
+    return drawn;
+}
+
 } // namespace mapgen

@@ -7,7 +7,9 @@
 #include "mapgen/map_placement.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,15 @@ struct MapPicture {
 // empty size or one past the picture memory limit, and what ReadMapTiles throws.
 MapPicture DrawMap(image::ByteStream& stream, const ColorItemTable& table, const MapView& view,
                    std::uint32_t width, std::uint32_t height);
+
+// Gives `use` a stream from the start of a map document, each time it is called.
+using MapDocumentReader =
+    std::function<void(const std::function<void(image::ByteStream& stream)>& use)>;
+
+// Draws the map document that `read` gives, as DrawMap does, into a picture of `size` or, without
+// one, of the extent of `view`'s tiles, which a reading of the whole document before finds.
+MapPicture DrawMapDocument(const MapDocumentReader& read, const ColorItemTable& table,
+                           const MapView& view, std::optional<MapExtent> size = {});
 
 // What `drawn` shows in colours of no pair and what it leaves out, a sentence a line ("2 places
 // without a tile, drawn #000000"); none when every place shows a known item's tile.

@@ -11,32 +11,25 @@ namespace web {
 
 using emscripten::val;
 
-namespace {
-
-// Runs `use` on a stream from the start of `file`.
-template <typename Use> auto FromStart(const val& file, const std::string& name, const Use& use) {
-    try {
-        if (file.instanceof (val::global("Uint8Array"))) {
-            const std::vector<std::uint8_t> bytes = BytesOf(file);
+mapgen::MapPicture DrawMapFile(const val& file, const std::string& name,
+                               const mapgen::ColorItemTable& table, const mapgen::MapView& view) {
+    // The bytes that a page without file reading in its worker hands over are copied in once.
+    const bool inMemory = file.instanceof (val::global("Uint8Array"));
+    const std::vector<std::uint8_t> bytes = inMemory ? BytesOf(file) : std::vector<std::uint8_t>();
+    const mapgen::MapDocumentReader read = [&](const auto& use) {
+        if (inMemory) {
             image::MemoryByteStream stream(bytes);
-            return use(stream);
+            use(stream);
+            return;
         }
         BlobByteStream stream(file);
-        return use(stream);
+        use(stream);
+    };
+    try {
+        return mapgen::DrawMapDocument(read, table, view);
     } catch (const mapgen::MapReadError& e) {
         throw std::runtime_error(mapgen::MapReadFailureText("\"" + name + "\"", e));
     }
-}
-
-} // namespace
-
-mapgen::MapPicture DrawMapFile(const val& file, const std::string& name,
-                               const mapgen::ColorItemTable& table, const mapgen::MapView& view) {
-    const mapgen::MapExtent extent = FromStart(
-        file, name, [&](image::ByteStream& stream) { return mapgen::FindMapExtent(stream, view); });
-    return FromStart(file, name, [&](image::ByteStream& stream) {
-        return mapgen::DrawMap(stream, table, view, extent.width, extent.height);
-    });
 }
 
 } // namespace web
