@@ -5,11 +5,9 @@
 #include "cli/load_list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
-#include "cli/picture_output_name.h"
+#include "cli/picture_output.h"
 #include "cli/same_file.h"
-#include "image/bmp_encoder.h"
 #include "image/file_byte_stream.h"
-#include "image/png_file.h"
 #include "mapgen/map_picture.h"
 #include "mapgen/map_tile_reader.h"
 #include "util/file_io.h"
@@ -63,7 +61,7 @@ RenderCommand::RenderCommand(CLI::App& parent)
 }
 
 int RenderCommand::execute(const Context& context) {
-    const bool bmp = PictureFormatOf(m_output) == PictureFormat::Bmp;
+    const PictureFormat format = PictureFormatOf(m_output);
     const ListTable loaded = LoadListTableWithVariants(m_lists, context.environment);
     const bool fromInput = m_map == StandardInputPicture;
     if (fromInput && m_size.empty()) {
@@ -101,7 +99,7 @@ int RenderCommand::execute(const Context& context) {
             fromInput ? "on standard input" : "\"" + util::FullPath(m_map) + "\"", e));
     }
     OutputTarget output(m_output, context.out);
-    output.write(bmp ? image::EncodeBmp(drawn.picture) : image::EncodePng(drawn.picture));
+    WritePicture(output, drawn.picture, format);
     output.commit();
     ReportUndrawn(context.err, name, drawn);
     return ExitSuccess;

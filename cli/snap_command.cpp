@@ -4,10 +4,8 @@
 #include "cli/load_list_table.h"
 #include "cli/output_target.h"
 #include "cli/picture_input.h"
-#include "cli/picture_output_name.h"
+#include "cli/picture_output.h"
 #include "cli/same_file.h"
-#include "image/bmp_encoder.h"
-#include "image/png_file.h"
 #include "mapgen/nearest_snap.h"
 
 namespace cli {
@@ -24,7 +22,7 @@ SnapCommand::SnapCommand(CLI::App& parent)
 }
 
 int SnapCommand::execute(const Context& context) {
-    const bool bmp = PictureFormatOf(m_output) == PictureFormat::Bmp;
+    const PictureFormat format = PictureFormatOf(m_output);
     const ListTable loaded = LoadListTable(m_lists, context.environment);
     RefuseOutputOverInputs(m_output,
                            {{m_picture, "the picture"},
@@ -35,7 +33,7 @@ int SnapCommand::execute(const Context& context) {
     const std::uint64_t repainted =
         mapgen::SnapToNearestColors(picture, m_nearest.tableFor(loaded.table));
     OutputTarget output(m_output, context.out);
-    output.write(bmp ? image::EncodeBmp(picture) : image::EncodePng(picture));
+    WritePicture(output, picture, format);
     output.commit();
     context.err << "Repainted pixels: " << repainted << '\n';
     return ExitSuccess;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cli/output_target.h"
+#include "image/bitmap.h"
+
 #include <CLI/CLI.hpp>
 
 #include <string>
@@ -15,5 +18,9 @@ PictureFormat PictureFormatOf(const std::string& name);
 
 // The required -o PICTURE option of a command that writes a picture, named as above.
 void AddPictureOutputOption(CLI::App& command, std::string& output);
+
+// Writes `picture`, which is not empty, to `output` as `format`; a PNG a row at a time, so that
+// the file is never held whole. The caller commits.
+void WritePicture(OutputTarget& output, const image::Bitmap& picture, PictureFormat format);
 
 } // namespace cli

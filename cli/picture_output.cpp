@@ -1,6 +1,7 @@
-#include "cli/picture_output_name.h"
+#include "cli/picture_output.h"
 
-#include "cli/output_target.h"
+#include "image/bmp_encoder.h"
+#include "image/png_row_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,18 @@ void AddPictureOutputOption(CLI::App& command, std::string& output) {
                     "standard output")
         ->required()
         ->type_name("PICTURE");
+}
+
+void WritePicture(OutputTarget& output, const image::Bitmap& picture, PictureFormat format) {
+    if (format == PictureFormat::Bmp) {
+        output.write(image::EncodeBmp(picture));
+        return;
+    }
+    image::PngRowWriter writer(picture.width(), picture.height(),
+                               [&output](std::string_view bytes) { output.write(bytes); });
+    for (int y = 0; y < picture.height(); ++y) {
+        writer.writeRow(std::span(picture.row(y), static_cast<std::size_t>(picture.width())));
+    }
 }
 
 } // namespace cli
